@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package Tavio needs to build, run and test.
+# Idempotent: packages already present are left alone. Runs apt-get as root,
+# through sudo otherwise.
+set -euo pipefail
+
+packages=(
+    build-essential cmake pkg-config git
+    qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev libglu1-mesa-dev
+    libsystemd-dev
+    libjpeg62-turbo-dev libturbojpeg0-dev libexif-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-vlgothic xdg-utils tzdata
+    xvfb xauth libgl1-mesa-dri dbus python3-dbusmock
+    clang-format
+)
+
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=()
+else
+    SUDO=(sudo)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "install-deps: all ${#packages[@]} packages present"
+    exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
