@@ -1,0 +1,75 @@
+#include "app/command_line.h"
+
+namespace tavio {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    const char* blanks = " \t\r\n\f\v";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+void TokenizeCommandLine(const std::string& text, std::vector<std::string>& tokens) {
+    tokens.clear();
+    std::vector<std::string> pieces;
+    size_t begin = 0;
+    for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', begin)) {
+        pieces.push_back(text.substr(begin, at - begin));
+        begin = at + 1;
+    }
+    if (!text.empty()) pieces.push_back(text.substr(begin));
+
+    std::string accumulator;
+    bool in_quotes = false;
+    for (const std::string& piece : pieces) {
+        if (piece.empty()) continue;
+        const bool opens = piece.front() == '"';
+        const bool closes = piece.back() == '"';
+        if (!in_quotes) {
+            if (opens && closes) {
+                tokens.push_back(piece.size() >= 2 ? piece.substr(1, piece.size() - 2) : "");
+            } else if (opens) {
+                accumulator = piece.substr(1);
+                in_quotes = true;
+            } else {
+                tokens.push_back(piece);
+            }
+        } else if (!closes) {
+            accumulator += ' ' + piece;
+        } else {
+            accumulator += ' ' + piece.substr(0, piece.size() - 1);
+            tokens.push_back(accumulator);
+            accumulator.clear();
+            in_quotes = false;
+        }
+    }
+    for (std::string& token : tokens)
+        token = Trim(token);
+}
+
+std::vector<std::string> TokensFromArguments(int argc, const char* const* argv) {
+    std::vector<std::string> tokens;
+    for (int i = 1; i < argc; ++i)
+        tokens.push_back(Trim(argv[i] ? argv[i] : ""));
+    return tokens;
+}
+
+std::string OptionErrorText(const std::string& option, const std::string& value) {
+    return "Illegal Option Error:\n" + option + "\n" + value + "\n";
+}
+
+std::string UnknownOptionText(const std::string& token) {
+    return "Unknown option : " + token;
+}
+
+void ShowOptionError(const OptionMessageSink& show, const std::string& option,
+                     const std::string& value) {
+    if (show) show(OptionErrorText(option, value));
+}
+
+}  // namespace tavio

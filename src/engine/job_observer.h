@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tavio {
+
+// A picture handed from the worker to a front end: a copy owned by the receiver, 24-bit RGB,
+// rows top to bottom without padding.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // width * height * 3 bytes
+
+    bool IsValid() const {
+        return width > 0 && height > 0 && rgb.size() == static_cast<size_t>(width) * height * 3;
+    }
+};
+
+// One entry the job adds below the visible bottom of the thumbnail strip.
+struct StripEntry {
+    enum class Kind {
+        kSkip,       // fill 0x408040, "SKIP:" + the target's file name
+        kFile,       // a copied picture or video that is not a JPEG: fill 0x804040, its name
+        kPicture,    // a copied JPEG: the picture (already resampled to the strip width)
+        kLoadError,  // a copied JPEG that does not load: "JPEG LOAD ERROR", nothing taken
+    };
+    Kind kind = Kind::kFile;
+    std::string text;    // what is written at (1, top) of the entry
+    int height = 0;      // pixels the strip has to scroll for this entry
+    RgbPicture picture;  // kPicture only, drawn stretched to strip width x height
+    std::string target;  // the copy's full path (empty for kLoadError)
+};
+
+// A picture for the 3D scene: 128 x 128, with the aspect of the original and its shooting time.
+struct ScenePicture {
+    RgbPicture picture;
+    double aspect = 1.0;
+    int64_t shot_time = 0;
+};
+
+// One row of the plan shown for confirmation and printed by --plan.
+struct PlanRow {
+    std::string src_dir;
+    std::string src_name;
+    std::string dst_dir;
+    std::string dst_name;
+};
+
+enum class MessageIcon { kError, kWarning, kInformation };
+
+// How the copy job talks to its front end (the window, the terminal, a test's recording).
+// Every call comes from the worker thread and carries values, never pointers into the job's
+// state. Calls that act on the user interface are carried out on its thread; ShowMessage and
+// Confirm block the worker until the user answered, the other calls need not wait.
+class JobObserver {
+public:
+    virtual ~JobObserver() = default;
+
+    // Status text 1006 and count text 1040.
+    virtual void SetStatusText(const std::string& text) = 0;
+    virtual void SetCountText(const std::string& text) = 0;
+
+    // The remaining-files counter (m_remaining), drawn at once.
+    virtual void SetRemaining(int remaining) = 0;
+
+    // The hidden progress bar 1000: range 0..range (already taken modulo 65536) and position.
+    virtual void SetProgressRange(int range) { (void)range; }
+    virtual void SetProgressPosition(int position) { (void)position; }
+
+    // The percentage bar's target (m_gaugeTarget, 0..100) and the restart of its pulse
+    // (m_barPhase := 0). DrawGauge draws and shows the bar at once.
+    virtual void SetGaugeTarget(double percent) = 0;
+    virtual void ResetBarPhase() {}
+    virtual void DrawGauge() {}
+
+    // Job state: m_running (with UpdateControlStates) and the scene's m_sceneActive.
+    virtual void SetRunning(bool running) = 0;
+    virtual void SetSceneActive(bool active) { (void)active; }
+
+    // The thumbnail strip. StripWidth is its client width in pixels (the width the job resamples
+    // pictures to); ShowStrip shows its surface; AddStripEntry draws one entry below the visible
+    // bottom; EndStrip scrolls the last entry and draws the end picture.
+    virtual int StripWidth() const { return 64; }
+    virtual void ShowStrip() {}
+    virtual void AddStripEntry(const StripEntry& entry) { (void)entry; }
+    virtual void EndStrip() {}
+
+    // Drive lamps: index 0..25 for drive letters A..Z; 2 working, 1 done (fades), 0 failed.
+    virtual void SetLamp(int index, int value) {
+        (void)index;
+        (void)value;
+    }
+    // A flying picture for the scene (only asked for when pictures are enabled).
+    virtual bool WantsScenePictures() const { return false; }
+    virtual void AddScenePicture(const ScenePicture& picture) { (void)picture; }
+    // "CANCELED" or "FINISHED" over the scene.
+    virtual void ShowCaption(const std::string& caption) { (void)caption; }
+
+    // The confirmation of the plan. ShowPlan fills and shows it with the answer reset to -1
+    // (it may block until the user answered); the job then polls ConfirmAnswer every 100 ms
+    // (-1 waiting, 0 stop, 1 continue) and the cancel flag, and finally calls HidePlan.
+    virtual void ShowPlan(const std::vector<PlanRow>& plan) = 0;
+    virtual int ConfirmAnswer() = 0;
+    virtual void HidePlan() {}
+
+    // A message box captioned "Tavio" with an OK button; returns when it was dismissed.
+    virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
+
+    // Instead of a message box: the final message flashes `times` times in the status text.
+    virtual void Blink(const std::string& message, int times) = 0;
+
+    // After an ejection in automatic mode: detect the cards again and show their list.
+    virtual void RefreshCards() {}
+
+    // The user asked for the program to end after the job (the window starts timer 105).
+    virtual void RequestAutoQuit() {}
+};
+
+// The blinking as the window does it on its status text: `times` times an empty text, 70 ms,
+// the message, 500 ms. Front ends that blink call this from their Blink.
+void BlinkStatusText(JobObserver& observer, const std::string& message, int times);
+
+}  // namespace tavio

@@ -1,0 +1,45 @@
+#include "platform/interrupt.h"
+
+#include <signal.h>
+
+namespace tavio {
+
+namespace {
+
+std::atomic<bool>* g_cancel = nullptr;
+volatile sig_atomic_t g_signal = 0;
+
+static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
+
+void OnInterrupt(int signal_number) {
+    g_signal = signal_number;
+    if (g_cancel) g_cancel->store(true);
+}
+
+}  // namespace
+
+void InstallInterruptHandler(std::atomic<bool>* cancel) {
+    g_cancel = cancel;
+    g_signal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a prompt's read returns with EINTR
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int LastInterruptSignal() {
+    return g_signal;
+}
+
+void RemoveInterruptHandler() {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    g_cancel = nullptr;
+}
+
+}  // namespace tavio
