@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tavio {
+
+// The process's current folder (no trailing "/", the root stays "/"); nothing when it
+// cannot be read (removed, or not reachable any more).
+std::optional<std::string> CurrentFolder();
+
+// Full path of the running executable (/proc/self/exe); empty when unknown.
+std::string ExecutablePath();
+
+// Creates every missing folder along path, from the left: each prefix ending before a
+// "/", and the whole path. Existing folders are left alone. True when path is a folder
+// afterwards; false when a part of it is a file or could not be created.
+bool CreateFolderChain(const std::string& path);
+
+}  // namespace tavio

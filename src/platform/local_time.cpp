@@ -1,0 +1,50 @@
+#include "platform/local_time.h"
+
+#include <time.h>
+
+#include <climits>
+
+namespace tavio {
+
+std::optional<LocalTime> ToLocalTime(std::int64_t seconds) {
+    if (seconds < kEarliestTime || seconds > kLatestTime) return std::nullopt;
+    time_t t = static_cast<time_t>(seconds);
+    tm fields{};
+    if (!localtime_r(&t, &fields)) return std::nullopt;
+    LocalTime out;
+    out.year = fields.tm_year + 1900;
+    out.month = fields.tm_mon + 1;
+    out.day = fields.tm_mday;
+    out.hour = fields.tm_hour;
+    out.minute = fields.tm_min;
+    out.second = fields.tm_sec;
+    out.weekday = fields.tm_wday;
+    out.yearday = fields.tm_yday;
+    out.daylight_saving = fields.tm_isdst > 0;
+    return out;
+}
+
+std::optional<std::int64_t> FromLocalTime(const LocalTime& local) {
+    // Guard the subtraction below; any year this far out is rejected anyway.
+    if (local.year < INT_MIN + 1900 || local.month < INT_MIN + 1) return std::nullopt;
+    tm fields{};
+    fields.tm_year = local.year - 1900;
+    fields.tm_mon = local.month - 1;
+    fields.tm_mday = local.day;
+    fields.tm_hour = local.hour;
+    fields.tm_min = local.minute;
+    fields.tm_sec = local.second;
+    fields.tm_isdst = -1;
+    // mktime answers -1 both for failure and for 1969-12-31 23:59:59 UTC; both are rejected.
+    time_t t = mktime(&fields);
+    if (t == static_cast<time_t>(-1)) return std::nullopt;
+    std::int64_t seconds = static_cast<std::int64_t>(t);
+    if (seconds < kEarliestTime || seconds > kLatestTime) return std::nullopt;
+    return seconds;
+}
+
+std::int64_t CurrentTime() {
+    return static_cast<std::int64_t>(time(nullptr));
+}
+
+}  // namespace tavio

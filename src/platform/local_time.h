@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace tavio {
+
+// Broken-down local time in the process's time zone (TZ).
+struct LocalTime {
+    int year = 0;     // e.g. 2024
+    int month = 0;    // 1..12
+    int day = 0;      // 1..31
+    int hour = 0;     // 0..23
+    int minute = 0;   // 0..59
+    int second = 0;   // 0..60
+    int weekday = 0;  // 0 = Sunday .. 6 = Saturday
+    int yearday = 0;  // 0..365
+    bool daylight_saving = false;
+
+    bool operator==(const LocalTime&) const = default;
+};
+
+// The range a time value may take: 1970-01-01 00:00:00 to 3000-12-31 23:59:59 UTC,
+// the range the Windows conversion accepts. Times outside it convert to nothing.
+inline constexpr std::int64_t kEarliestTime = 0;
+inline constexpr std::int64_t kLatestTime = 32535215999;
+
+// Seconds since 1970 (UTC) to local time; nothing outside the accepted range.
+std::optional<LocalTime> ToLocalTime(std::int64_t seconds);
+
+// Local time to seconds since 1970 (UTC). Fields out of their range are carried over
+// (month 13 is January of the next year, as mktime does); weekday, yearday and
+// daylight_saving are ignored (the zone's rule decides). Nothing when the result lies
+// outside the accepted range or the fields cannot be represented.
+std::optional<std::int64_t> FromLocalTime(const LocalTime& local);
+
+// The current time, seconds since 1970 (UTC).
+std::int64_t CurrentTime();
+
+}  // namespace tavio
