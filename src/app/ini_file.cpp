@@ -1,0 +1,183 @@
+#include "app/ini_file.h"
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "platform/atomic_file.h"
+#include "platform/file_status.h"
+#include "platform/text_encoding.h"
+
+namespace tavio {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string_view Trim(std::string_view text) {
+    const std::string_view blanks = " \t\r";
+    size_t start = text.find_first_not_of(blanks);
+    if (start == std::string_view::npos) return {};
+    size_t end = text.find_last_not_of(blanks);
+    return text.substr(start, end - start + 1);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// The section name of a "[name]" line, or nothing for any other line.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() != '[') return std::nullopt;
+    size_t close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return Trim(line.substr(1, close - 1));
+}
+
+// Splits a "key=value" line; nothing for a line without "=".
+std::optional<std::pair<std::string_view, std::string_view>> KeyValueOf(std::string_view line) {
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos) return std::nullopt;
+    return std::make_pair(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
+}
+
+struct SectionRange {
+    size_t header;  // index of the "[name]" line
+    size_t end;     // one past its last line
+};
+
+std::optional<SectionRange> FindSection(const std::vector<std::string>& lines,
+                                        std::string_view section) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto name = SectionOf(lines[i]);
+        if (!name || !EqualsIgnoringCase(*name, section)) continue;
+        size_t end = i + 1;
+        while (end < lines.size() && !SectionOf(lines[end]))
+            ++end;
+        return SectionRange{i, end};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+IniDocument IniDocument::Parse(std::string_view text) {
+    IniDocument doc;
+    if (text.substr(0, kBom.size()) == kBom) {
+        doc.bom_ = kBom;
+        text.remove_prefix(kBom.size());
+    }
+    if (text.empty()) return doc;
+    doc.final_newline_ = text.back() == '\n';
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        doc.lines_.emplace_back(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    doc.crlf_ = !doc.lines_.front().empty() && doc.lines_.front().back() == '\r';
+    return doc;
+}
+
+std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
+    auto range = FindSection(lines_, section);
+    if (!range) return std::nullopt;
+    for (size_t i = range->header + 1; i < range->end; ++i) {
+        auto kv = KeyValueOf(lines_[i]);
+        if (kv && EqualsIgnoringCase(kv->first, key)) return std::string(kv->second);
+    }
+    return std::nullopt;
+}
+
+void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+    const std::string end_of_line = crlf_ ? "\r" : "";
+    std::string line(key);
+    line += '=';
+    for (char c : value) {
+        if (c != '\n' && c != '\r') line += c;
+    }
+    line += end_of_line;
+
+    final_newline_ = true;
+    auto range = FindSection(lines_, section);
+    if (!range) {
+        lines_.push_back("[" + std::string(section) + "]" + end_of_line);
+        lines_.push_back(line);
+        return;
+    }
+    size_t last = range->header;
+    for (size_t i = range->header + 1; i < range->end; ++i) {
+        auto kv = KeyValueOf(lines_[i]);
+        if (kv && EqualsIgnoringCase(kv->first, key)) {
+            lines_[i] = line;
+            return;
+        }
+        if (!Trim(lines_[i]).empty()) last = i;
+    }
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), line);
+}
+
+std::string IniDocument::Text() const {
+    std::string text = bom_;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        text += lines_[i];
+        if (i + 1 < lines_.size() || final_newline_) text += '\n';
+    }
+    return text;
+}
+
+std::optional<std::string> ReadIniText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ToUtf8FromUtf8OrCp932(bytes.str());
+}
+
+bool WriteIniValues(const std::string& path, std::string_view section,
+                    const std::vector<std::pair<std::string, std::string>>& values) {
+    IniDocument doc;
+    FileStatus status = ReadFileStatus(path);
+    if (status.exists) {
+        // Never replace a file whose content we could not read: it would be lost.
+        auto text = status.is_regular ? ReadIniText(path) : std::nullopt;
+        if (!text) return false;
+        doc = IniDocument::Parse(*text);
+    } else if (status.error != ENOENT) {
+        return false;
+    }
+    for (const auto& [key, value] : values)
+        doc.Set(section, key, value);
+    return ReplaceFileContents(path, doc.Text());
+}
+
+std::uint32_t ParseIniUInt32(std::string_view text) {
+    text = Trim(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    std::uint32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') break;
+        value = value * 10u + static_cast<std::uint32_t>(c - '0');
+    }
+    return negative ? 0u - value : value;
+}
+
+std::string FormatIniInt(std::int32_t value) {
+    return std::to_string(value);
+}
+
+}  // namespace tavio

@@ -1,0 +1,345 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "support/platform_scoped.h"
+
+namespace tavio {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+MachineFolders Folders(std::optional<std::string> current) {
+    return {std::move(current), "/home/u", "/home/u/Pictures", "/home/u/Videos"};
+}
+
+TEST(Settings, MachineDependentDefaults) {
+    struct Case {
+        std::optional<std::string> current;
+        std::string indir;
+    };
+    const Case cases[] = {
+        {"/home/u/work", "/home/u/work/in/"},
+        {"/", "/in/"},
+        {std::nullopt, "/home/u/pic/in/"},
+    };
+    for (const auto& c : cases) {
+        JobSettings s = DefaultJobSettings(Folders(c.current));
+        EXPECT_EQ(s.indir, c.indir);
+        EXPECT_EQ(s.outdir, "/home/u/Pictures/%Y%m/");
+        EXPECT_EQ(s.thumbdir, "/home/u/Pictures/%Y%m/thumb_out/%Y%m/");
+        EXPECT_EQ(s.video_dir, "/home/u/Videos/%Y%m/");
+    }
+}
+
+// A machine of our own: home, configuration folder and current folder in a temporary tree.
+class SettingsMachine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.ok());
+        fs::create_directories(root_ / "home/work");
+        before_ = fs::current_path();
+        fs::current_path(root_ / "home/work");
+    }
+    void TearDown() override { fs::current_path(before_); }
+
+    std::string home() const { return root_ / "home"; }
+
+    test::TempFolder root_;
+    test::ScopedEnvironment home_{"HOME", root_ / "home"};
+    test::ScopedEnvironment config_{"XDG_CONFIG_HOME", std::nullopt};
+    test::ScopedEnvironment tz_{"TZ", "Asia/Tokyo"};
+    fs::path before_;
+};
+
+TEST_F(SettingsMachine, FirstStartCreatesTheFolderAndLoadsTheDefaults) {
+    const std::string path = PrepareSettingsFile();
+    EXPECT_EQ(path, home() + "/.config/zuv/Tavio/Tavio.ini");
+    EXPECT_TRUE(fs::is_directory(home() + "/.config/zuv/Tavio"));
+    EXPECT_FALSE(fs::exists(path));
+
+    const JobSettings s = LoadSettings(path, DefaultJobSettings(ReadMachineFolders()));
+    EXPECT_EQ(s.b_auto_detect, 1);
+    EXPECT_EQ(s.b_manual_detect, 0);
+    EXPECT_EQ(s.b_nocopy, 1);
+    EXPECT_EQ(s.b_add_serial, 0);
+    EXPECT_EQ(s.b_eject, 1);
+    EXPECT_EQ(s.thumbwidth, 128);
+    EXPECT_EQ(s.thumbheight, 128);
+    EXPECT_EQ(s.naming, "%y%m%d_%H%M%S");
+    EXPECT_EQ(s.thumbnaming, "%y%m%d_%H%M%S");
+    EXPECT_EQ(s.indir, fs::canonical(home() + "/work").string() + "/in/");
+    EXPECT_EQ(s.outdir, home() + "/Pictures/%Y%m/");
+    EXPECT_EQ(s.thumbdir, home() + "/Pictures/%Y%m/thumb_out/%Y%m/");
+    EXPECT_EQ(s.video_dir, home() + "/Videos/%Y%m/");
+    EXPECT_EQ(s.m_extensions, "JPG");
+    EXPECT_EQ(s.m_extensions_video, "AVI,MOV,MPG,MP4,3GP,MTS");
+    EXPECT_EQ(s.m_EDIT_LUMEX_DIR, "/opt/Lumex");
+    EXPECT_EQ(s.m_detect_time, 1500);
+    EXPECT_EQ(LoadWindowSize(path), 0);
+
+    // Nothing saved: the first exit writes the four counters only.
+    ASSERT_TRUE(SaveCounters(path, s));
+    EXPECT_EQ(ReadAll(path),
+              "[ProgramData]\nm_counter_byday=0\nm_counter_odd=0\nm_counter_exec=0\n"
+              "m_last_exec=0\n");
+}
+
+TEST_F(SettingsMachine, SettingsFolderFollowsConfigHome) {
+    test::ScopedEnvironment config("XDG_CONFIG_HOME", root_ / "cfg");
+    EXPECT_EQ(PrepareSettingsFile("Other.ini"), root_ / "cfg/zuv/Tavio/Other.ini");
+    EXPECT_TRUE(fs::is_directory(root_ / "cfg/zuv/Tavio"));
+}
+
+TEST(Settings, OrdersHoldEveryKeyOnce) {
+    std::set<std::string_view> save(std::begin(kSaveOrder), std::end(kSaveOrder));
+    std::set<std::string_view> load(std::begin(kLoadOrder), std::end(kLoadOrder));
+    EXPECT_EQ(save.size(), 44u);
+    EXPECT_EQ(save, load);
+}
+
+JobSettings Unusual() {
+    JobSettings s = DefaultJobSettings(Folders("/home/u"));
+    s.indir = "/media/u/CARD/DCIM/,/home/u/写真/";
+    s.naming = "%Y%m%d-%c";
+    s.thumbpad = 0x00FF8040;
+    s.thumb_method = 2;
+    s.b_thumb = 1;
+    s.b_confirm = 1;
+    s.b_auto_detect = 0;
+    s.b_manual_detect = 1;
+    s.m_serialChar = "-";
+    s.m_serialColumn = 4;
+    s.m_counter_byday = 3;
+    s.m_counter_odd = 1234;
+    s.m_counter_exec = 56;
+    s.m_last_exec = 2200000000;  // after 2038: its low 32 bits are written negative
+    s.b_auto_start = 1;
+    s.m_CHECK_OTHERTHANDCIM = 1;
+    s.thumbwidth = -5;
+    return s;
+}
+
+TEST(Settings, FirstSaveWritesEveryKeyInOrderAndLoadsBack) {
+    test::TempFolder tmp;
+    ASSERT_TRUE(tmp.ok());
+    const std::string path = tmp / "Tavio.ini";
+    const JobSettings s = Unusual();
+    ASSERT_TRUE(SaveSettings(path, s));
+
+    const std::string text = ReadAll(path);
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "[ProgramData]");
+    for (std::string_view key : kSaveOrder) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.substr(0, line.find('=')), key);
+    }
+    EXPECT_FALSE(std::getline(lines, line));
+    EXPECT_NE(text.find("\nm_last_exec=-2094967296\n"), std::string::npos);
+    EXPECT_NE(text.find("\nthumbpad=16744512\n"), std::string::npos);
+    EXPECT_NE(text.find("\nindir=/media/u/CARD/DCIM/,/home/u/写真/\n"), std::string::npos);
+
+    EXPECT_EQ(LoadSettings(path, JobSettings{}), s);
+}
+
+TEST(Settings, LastExecKeepsItsLow32Bits) {
+    test::TempFolder tmp;
+    ASSERT_TRUE(tmp.ok());
+    struct Case {
+        std::int64_t stored;
+        std::int64_t loaded;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {1700000000, 1700000000},
+        {4294967295, 4294967295},
+        {(std::int64_t{1} << 32) + 5, 5},
+    };
+    for (const auto& c : cases) {
+        JobSettings s;
+        s.m_last_exec = c.stored;
+        ASSERT_TRUE(SaveCounters(tmp / "Tavio.ini", s));
+        EXPECT_EQ(LoadSettings(tmp / "Tavio.ini", JobSettings{}).m_last_exec, c.loaded);
+    }
+}
+
+TEST(Settings, LoadTakesValuesAsTheyStandAndDefaultsTheRest) {
+    test::TempFolder tmp;
+    ASSERT_TRUE(tmp.ok());
+    const std::string path = tmp / "Tavio.ini";
+    const JobSettings defaults = DefaultJobSettings(Folders("/w"));
+
+    WriteAll(path, "[ProgramData]\nthumbwidth=5000\n");
+    JobSettings expected = defaults;
+    expected.thumbwidth = 5000;
+    EXPECT_EQ(LoadSettings(path, defaults), expected);
+
+    WriteAll(path, "[ProgramData]\nb_thumb=7\nm_jpeg_q=abc\nm_gl_time=-3\nnaming=\n");
+    expected = defaults;
+    expected.b_thumb = 7;
+    expected.m_jpeg_q = 0;
+    expected.m_gl_time = -3;
+    expected.naming = "";
+    EXPECT_EQ(LoadSettings(path, defaults), expected);
+
+    // Keys of the other section are not ours.
+    WriteAll(path, "[ProgramData2]\nthumbwidth=5000\n");
+    EXPECT_EQ(LoadSettings(path, defaults), defaults);
+    EXPECT_EQ(LoadSettings(tmp / "missing.ini", defaults), defaults);
+}
+
+TEST(Settings, WindowFileFromWindowsInCodePage932IsRead) {
+    test::TempFolder tmp;
+    ASSERT_TRUE(tmp.ok());
+    const std::string path = tmp / "Tavio.ini";
+    // "写真" and "ソ" (whose second byte is a backslash) in code page 932, CRLF line ends.
+    WriteAll(path,
+             "[ProgramData]\r\noutdir=D:\\\x8E\xCA\x90\x5E\\%Y%m\\\r\n"
+             "m_serialChar=\x83\x5C\r\n[ProgramData2]\r\nbMiniSize=1\r\n");
+    const JobSettings s = LoadSettings(path, JobSettings{});
+    EXPECT_EQ(s.outdir, "D:\\写真\\%Y%m\\");
+    EXPECT_EQ(s.m_serialChar, "ソ");
+    EXPECT_EQ(LoadWindowSize(path), 1);
+}
+
+TEST(Settings, SaveReplacesKeysInPlaceAndKeepsTheRest) {
+    test::TempFolder tmp;
+    ASSERT_TRUE(tmp.ok());
+    const std::string path = tmp / "Tavio.ini";
+    WriteAll(path,
+             "; my notes\n[ProgramData]\nnaming=old\nunknown_key=kept\nthumbwidth=64\n\n"
+             "[ProgramData2]\nbMiniSize=1\n");
+    JobSettings s;
+    s.naming = "new";
+    s.thumbwidth = 200;
+    ASSERT_TRUE(SaveSettings(path, s));
+
+    const std::string text = ReadAll(path);
+    EXPECT_EQ(text.rfind("; my notes\n[ProgramData]\nnaming=new\nunknown_key=kept\nthumbwidth=200\n"
+                         "indir=\n",
+                         0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("\nb_auto_start=0\n\n[ProgramData2]\nbMiniSize=1\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(LoadWindowSize(path), 1);
+    EXPECT_EQ(LoadSettings(path, JobSettings{}), s);
+}
+
+TEST(Settings, CountersAndWindowSizeTouchNothingElse) {
+    test::TempFolder tmp;
+    ASSERT_TRUE(tmp.ok());
+    const std::string path = tmp / "Tavio.ini";
+    JobSettings saved = Unusual();
+    ASSERT_TRUE(SaveSettings(path, saved));
+
+    // Changed in memory by the command line or the controls, then only counters written.
+    JobSettings changed = saved;
+    changed.naming = "changed";
+    changed.b_deleteok = 1;
+    changed.m_counter_byday = 9;
+    changed.m_counter_odd = 99;
+    changed.m_counter_exec = 999;
+    changed.m_last_exec = 1700000000;
+    ASSERT_TRUE(SaveCounters(path, changed));
+    JobSettings expected = saved;
+    expected.m_counter_byday = 9;
+    expected.m_counter_odd = 99;
+    expected.m_counter_exec = 999;
+    expected.m_last_exec = 1700000000;
+    EXPECT_EQ(LoadSettings(path, JobSettings{}), expected);
+
+    const std::string before = ReadAll(path);
+    ASSERT_TRUE(SaveWindowSize(path, 1));
+    EXPECT_EQ(ReadAll(path), before + "[ProgramData2]\nbMiniSize=1\n");
+    EXPECT_EQ(LoadWindowSize(path), 1);
+    ASSERT_TRUE(SaveWindowSize(path, 0));
+    EXPECT_EQ(ReadAll(path), before + "[ProgramData2]\nbMiniSize=0\n");
+    ASSERT_TRUE(SaveSettings(path, saved));
+    EXPECT_EQ(LoadWindowSize(path), 0);
+    ASSERT_TRUE(SaveWindowSize(path, 1));
+    ASSERT_TRUE(SaveSettings(path, saved));
+    EXPECT_EQ(LoadWindowSize(path), 1);
+}
+
+TEST(Settings, StartCountsResetTheDailyCounterOnANewLocalDay) {
+    test::ScopedEnvironment tz("TZ", "Asia/Tokyo");
+    struct Case {
+        const char* name;
+        std::int64_t last_exec;
+        std::int64_t now;
+        int byday_after;
+    };
+    const Case cases[] = {
+        {"very first start", 0, 1700000000, 1},
+        {"same day", 1700000000, 1700060399, 5},  // 07:13:20 and 23:59:59 JST
+        {"next day by a second", 1700060399, 1700060400, 1},
+        {"same local day, different UTC day", 1700002800, 1700056800, 5},
+        {"same UTC day, next local day", 1700056800, 1700062200, 1},
+        {"same day a year earlier", 1668464000, 1700000000, 1},
+        {"stored time not convertible", -5, 1700000000, 1},
+    };
+    for (const auto& c : cases) {
+        JobSettings s;
+        s.m_counter_byday = 5;
+        s.m_counter_exec = 41;
+        s.m_last_exec = c.last_exec;
+        CountProgramStart(s, c.now);
+        EXPECT_EQ(s.m_counter_byday, c.byday_after) << c.name;
+        EXPECT_EQ(s.m_counter_exec, 42) << c.name;
+        EXPECT_EQ(s.m_last_exec, c.now) << c.name;
+    }
+}
+
+TEST_F(SettingsMachine, CountersAcrossStartsJobsAndDays) {
+    const std::string path = PrepareSettingsFile();
+    const std::int64_t morning = 1700000000;  // 2023-11-15 07:13:20 JST
+    const std::int64_t evening = morning + 12 * 3600;
+    const std::int64_t next_day = morning + 24 * 3600;
+
+    auto start = [&](std::int64_t now) {
+        JobSettings s = LoadSettings(path, DefaultJobSettings(ReadMachineFolders()));
+        CountProgramStart(s, now);
+        return s;
+    };
+    JobSettings s = start(morning);
+    EXPECT_EQ(s.m_counter_byday, 1);
+    CountFinishedJob(s, 10);
+    CountFinishedJob(s, 0);  // a job that copied nothing leaves the daily counter alone
+    CountFinishedJob(s, 2);
+    EXPECT_EQ(s.m_counter_byday, 3);
+    EXPECT_EQ(s.m_counter_odd, 12);
+    ASSERT_TRUE(SaveCounters(path, s));
+
+    s = start(evening);
+    EXPECT_EQ(s.m_counter_byday, 3);
+    EXPECT_EQ(s.m_counter_exec, 2);
+    ASSERT_TRUE(SaveCounters(path, s));
+
+    s = start(next_day);
+    EXPECT_EQ(s.m_counter_byday, 1);
+    EXPECT_EQ(s.m_counter_odd, 12);
+    EXPECT_EQ(s.m_counter_exec, 3);
+    EXPECT_EQ(s.m_last_exec, next_day);
+}
+
+}  // namespace
+}  // namespace tavio
