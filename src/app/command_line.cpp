@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <cctype>
+
 namespace tavio {
 
 namespace {
@@ -57,6 +59,22 @@ std::vector<std::string> TokensFromArguments(int argc, const char* const* argv) 
     for (int i = 1; i < argc; ++i)
         tokens.push_back(Trim(argv[i] ? argv[i] : ""));
     return tokens;
+}
+
+bool CommandLineOptionTakesValue(const std::string& token) {
+    static const char* const kValued[] = {
+        "-confirm",          "-autoquit",       "-autodetect",
+        "-deleteorg",        "-makethumbnails", "-rotatebyexif",
+        "-smartcopy",        "-addsn",          "-indir",
+        "-outdir",           "-outfile",        "-thumbnailoutdir",
+        "-thumbnailoutfile", "-accept",         "-thumbnailwidth",
+        "-ow_sndigits",      "-ow_snchar"};
+    std::string lowered = token;
+    for (char& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : kValued)
+        if (lowered == name) return true;
+    return false;
 }
 
 std::string OptionErrorText(const std::string& option, const std::string& value) {

@@ -17,6 +17,9 @@ void TokenizeCommandLine(const std::string& text, std::vector<std::string>& toke
 // token (trimmed), so paths with blanks need no quoting.
 std::vector<std::string> TokensFromArguments(int argc, const char* const* argv);
 
+// Whether the option (any case) takes the next token as its value.
+bool CommandLineOptionTakesValue(const std::string& token);
+
 // "Illegal Option Error:\n%s\n%s\n" filled with the option and its value.
 std::string OptionErrorText(const std::string& option, const std::string& value);
 // "Unknown option : %s" filled with the token.
