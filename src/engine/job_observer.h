@@ -48,6 +48,18 @@ struct PlanRow {
     std::string dst_name;
 };
 
+// Where the copy loop stands as it starts copying one file (the figures of its status text).
+struct FileProgress {
+    int index = 0;  // from 0
+    int count = 0;
+    double copied_bytes = 0;
+    double total_bytes = 0;
+    std::int64_t elapsed = 0;     // seconds since the copy phase began
+    std::int64_t remaining = -1;  // estimated seconds left, -1 while unknown
+    std::string source;
+    std::string target;
+};
+
 enum class MessageIcon { kError, kWarning, kInformation };
 
 // How the copy job talks to its front end (the window, the terminal, a test's recording).
@@ -62,6 +74,10 @@ public:
     virtual void SetStatusText(const std::string& text) = 0;
     virtual void SetCountText(const std::string& text) = 0;
 
+    // The copy of one file begins; its status text follows at once. Front ends that draw their
+    // own progress (a terminal's bar) take the figures from here.
+    virtual void OnFileStarted(const FileProgress& progress) { (void)progress; }
+
     // The remaining-files counter (m_remaining), drawn at once.
     virtual void SetRemaining(int remaining) = 0;
 
@@ -75,8 +91,10 @@ public:
     virtual void ResetBarPhase() {}
     virtual void DrawGauge() {}
 
-    // Job state: m_running (with UpdateControlStates) and the scene's m_sceneActive.
+    // Job state: m_running, the enabling of the controls by it (UpdateControlStates) and the
+    // scene's m_sceneActive.
     virtual void SetRunning(bool running) = 0;
+    virtual void UpdateControlStates() {}
     virtual void SetSceneActive(bool active) { (void)active; }
 
     // The thumbnail strip. StripWidth is its client width in pixels (the width the job resamples
