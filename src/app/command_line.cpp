@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "naming/lists.h"
+
 namespace tavio {
 
 namespace {
@@ -18,13 +20,7 @@ std::string Trim(const std::string& text) {
 
 void TokenizeCommandLine(const std::string& text, std::vector<std::string>& tokens) {
     tokens.clear();
-    std::vector<std::string> pieces;
-    size_t begin = 0;
-    for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', begin)) {
-        pieces.push_back(text.substr(begin, at - begin));
-        begin = at + 1;
-    }
-    if (!text.empty()) pieces.push_back(text.substr(begin));
+    const std::vector<std::string> pieces = SplitList(text, ' ');
 
     std::string accumulator;
     bool in_quotes = false;

@@ -2,6 +2,8 @@
 
 namespace tavio {
 
-const char* VersionText() { return TAVIO_VERSION; }
+const char* VersionText() {
+    return TAVIO_VERSION;
+}
 
 }  // namespace tavio
