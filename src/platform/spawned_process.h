@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavio {
+
+// How a spawned program ended.
+struct SpawnExit {
+    bool exited = false;  // ended by itself with `code`; otherwise killed by `signal`
+    int code = -1;
+    int signal = 0;
+};
+
+// What a program is started with. Standard input comes from `input_path` (/dev/null when
+// empty); standard output and error go to the files named (/dev/null when empty).
+struct SpawnOptions {
+    std::vector<std::pair<std::string, std::string>> environment;  // set (or, empty, unset)
+    std::string working_folder;
+    std::string input_path;
+    std::string output_path;
+    std::string error_path;
+};
+
+// A program started without a shell, to be watched, interrupted or killed: what the
+// end-to-end tests and the benchmarks drive tavio-cli with. A child still running when the
+// object goes is killed and reaped.
+class SpawnedProcess {
+public:
+    SpawnedProcess() = default;
+    ~SpawnedProcess();
+    SpawnedProcess(const SpawnedProcess&) = delete;
+    SpawnedProcess& operator=(const SpawnedProcess&) = delete;
+
+    bool Start(const std::string& executable, const std::vector<std::string>& args,
+               const SpawnOptions& options, std::string* error = nullptr);
+    bool Running() const { return pid_ > 0; }
+
+    // Sends Ctrl-C's signal (SIGINT), or kills at once (SIGKILL).
+    bool Interrupt();
+    bool Kill();
+
+    // Waits for the end, at most `limit`; nothing when it is still running then.
+    std::optional<SpawnExit> WaitFor(std::chrono::milliseconds limit);
+
+private:
+    int pid_ = -1;
+};
+
+// Runs a program to its end (at most `limit`, then it is killed) and answers how it ended.
+std::optional<SpawnExit> RunToEnd(const std::string& executable,
+                                  const std::vector<std::string>& args, const SpawnOptions& options,
+                                  std::chrono::milliseconds limit);
+
+}  // namespace tavio

@@ -1,0 +1,52 @@
+#include "support/job_card.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace tavio::testing {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate =
+            fs::temp_directory_path() / ("tavio-job-" + std::to_string(random()));
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec)) {
+            path_ = candidate;
+            return;
+        }
+    }
+}
+
+TempFolder::~TempFolder() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+std::string TempFolder::Folder(const std::string& below) const {
+    std::string text = (below.empty() ? path_ : path_ / below).string();
+    if (text.back() != '/') text += '/';
+    return text;
+}
+
+bool MakeSampleCard(const fs::path& folder, int photos, int videos) {
+    const std::string tool = std::string(TAVIO_BINARY_DIR) + "/tools/sample_card/tavio-sample-card";
+    if (!fs::exists(tool)) return false;
+    const std::string command = "'" + tool + "' '" + folder.string() + "' --photos " +
+                                std::to_string(photos) + " --videos " + std::to_string(videos) +
+                                " --width 256 --height 192 > /dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+}  // namespace tavio::testing
