@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 
@@ -10,6 +12,7 @@
 #include "platform/local_time.h"
 #include "platform/user_dirs.h"
 #include "support/naming_time.h"
+#include "support/platform_scoped.h"
 
 namespace tavio {
 namespace {
@@ -18,7 +21,7 @@ using test::TokyoSeconds;
 
 class PatternTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { test::UseTokyoTime(); }
+    test::ScopedEnvironment m_zone{"TZ", "Asia/Tokyo"};
 };
 
 struct PatternCase {
@@ -109,10 +112,15 @@ TEST_F(PatternTest, CounterWidthAndSign) {
 }
 
 TEST_F(PatternTest, PicturesFolderWithoutTrailingSlash) {
-    test::ScopedUserDirs dirs("XDG_PICTURES_DIR=\"$HOME/Bilder/\"\n");
+    test::TempFolder home;
+    ASSERT_TRUE(home.ok());
+    std::filesystem::create_directories(home / ".config");
+    std::ofstream(home / ".config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder/\"\n";
+    test::ScopedEnvironment homeVariable("HOME", home.path());
+    test::ScopedEnvironment config("XDG_CONFIG_HOME", home / ".config");
     std::string out;
     ExpandPattern(out, 0, "%p|%ap", 0, "", "", "", "", "", 0);
-    EXPECT_EQ(out, dirs.home() + "/Bilder|" + dirs.home() + "/Bilder");
+    EXPECT_EQ(out, home / "Bilder|" + home.path() + "/Bilder");
 }
 
 TEST_F(PatternTest, OutputMayAliasAnInput) {

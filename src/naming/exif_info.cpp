@@ -1,0 +1,281 @@
+#include "naming/exif_info.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "imaging/exif_fallback.h"
+#include "platform/local_time.h"
+
+namespace tavio {
+namespace {
+
+constexpr std::size_t kTiffStart = 12;  // offsets inside the TIFF block count from here
+constexpr std::size_t kEntrySize = 12;
+
+constexpr std::uint16_t kTagMake = 0x010F;
+constexpr std::uint16_t kTagModel = 0x0110;
+constexpr std::uint16_t kTagOrientation = 0x0112;
+constexpr std::uint16_t kTagDateTime = 0x0132;
+constexpr std::uint16_t kTagExifIfd = 0x8769;
+constexpr std::uint16_t kTagDateTimeOriginal = 0x9003;
+
+constexpr std::uint16_t kTypeAscii = 2;
+constexpr std::uint16_t kTypeLong = 4;
+constexpr std::uint32_t kDateCount = 20;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+bool IsWhite(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsWhite(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsWhite(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A maker such as "ACME IMAGING CORP." names its pictures by its first word.
+std::string MakerName(std::string_view text) {
+    text = Trim(text);
+    return std::string(text.substr(0, text.find(' ')));
+}
+
+// Up to `size` bytes, ending early at the first zero byte.
+std::string_view TextUpToZero(const std::uint8_t* bytes, std::size_t size) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    const void* zero = std::memchr(text, 0, size);
+    return {text, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : size};
+}
+
+// An offset from the TIFF block as a position in the segment; nothing when `size` bytes from
+// there would not lie wholly inside the `length` bytes read.
+std::optional<std::size_t> Inside(std::int64_t offset, std::uint64_t size, std::size_t length) {
+    const std::int64_t position = static_cast<std::int64_t>(kTiffStart) + offset;
+    if (position < 0 || static_cast<std::uint64_t>(position) > length ||
+        size > length - static_cast<std::uint64_t>(position)) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(position);
+}
+
+// One field of a date text read as atoi reads it, but never past the field's own width.
+int DateField(std::string_view text, std::size_t position, std::size_t width) {
+    std::string_view field = text.substr(position, width);
+    std::size_t i = 0;
+    while (i < field.size() && IsWhite(field[i]))
+        ++i;
+    bool negative = false;
+    if (i < field.size() && (field[i] == '+' || field[i] == '-')) {
+        negative = field[i] == '-';
+        ++i;
+    }
+    int value = 0;
+    for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+        value = value * 10 + (field[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+int Clamp(int value, int low, int high) {
+    return value < low ? low : value > high ? high : value;
+}
+
+}  // namespace
+
+std::int64_t ParseExifDateTime(std::string_view text) {
+    if (text.size() != 19) return -1;
+    LocalTime local;
+    local.year = DateField(text, 0, 4);
+    if (local.year < 1971) local.year = 1971;
+    local.month = Clamp(DateField(text, 5, 2), 1, 12);
+    local.day = Clamp(DateField(text, 8, 2), 1, 31);
+    local.hour = Clamp(DateField(text, 11, 2), 0, 23);
+    local.minute = Clamp(DateField(text, 14, 2), 0, 59);
+    local.second = Clamp(DateField(text, 17, 2), 0, 59);
+    // A day the month does not have (31 April) is carried into the next month.
+    const auto seconds = FromLocalTime(local);
+    return seconds ? *seconds : -1;
+}
+
+std::uint32_t ExifInfo::Get16(const std::uint8_t* at) const {
+    return bigEndian ? (std::uint32_t{at[0]} << 8) | at[1] : (std::uint32_t{at[1]} << 8) | at[0];
+}
+
+std::uint32_t ExifInfo::Get32(const std::uint8_t* at) const {
+    if (bigEndian) {
+        return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) |
+               (std::uint32_t{at[2]} << 8) | at[3];
+    }
+    return (std::uint32_t{at[3]} << 24) | (std::uint32_t{at[2]} << 16) |
+           (std::uint32_t{at[1]} << 8) | at[0];
+}
+
+std::size_t ExifInfo::CheckHeader(const std::uint8_t* head) {
+    if (head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF || head[3] != 0xE1) {
+        status = kNotApp1First;
+        return 0;
+    }
+    if (std::memcmp(head + 6, "Exif\0\0", 6) != 0) {
+        status = kNotExif;
+        return 0;
+    }
+    const std::size_t length = std::size_t{head[4]} * 256 + head[5] + 4;
+    if (length < 32) {
+        status = kShortSegment;
+        return 0;
+    }
+    return length;
+}
+
+bool ExifInfo::ParseApp1(const std::string& path) {
+    status = kOk;
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        status = kCannotRead;
+        return false;
+    }
+    std::uint8_t head[16];
+    if (std::fread(head, 1, sizeof head, file.get()) != sizeof head) {
+        status = kCannotRead;
+        return false;
+    }
+    const std::size_t length = CheckHeader(head);
+    if (length == 0) return false;
+    auto segment = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+    std::memcpy(segment.get(), head, sizeof head);
+    const std::size_t rest = length - sizeof head;
+    if (std::fread(segment.get() + sizeof head, 1, rest, file.get()) != rest) {
+        status = kTruncated;
+        return false;
+    }
+    ParseSegment(segment.get(), length);
+    return status == kOk;
+}
+
+bool ExifInfo::ParseApp1(const std::uint8_t* data, std::size_t size) {
+    status = kOk;
+    if (data == nullptr || size < 16) {
+        status = kCannotRead;
+        return false;
+    }
+    const std::size_t length = CheckHeader(data);
+    if (length == 0) return false;
+    if (size < length) {
+        status = kTruncated;
+        return false;
+    }
+    ParseSegment(data, length);
+    return status == kOk;
+}
+
+std::optional<std::string> ExifInfo::EntryText(const std::uint8_t* segment, std::size_t length,
+                                               std::size_t entry) const {
+    const std::uint32_t count = Get32(segment + entry + 4);
+    // Some cameras leave out the closing zero byte that the count should include ("HTC" with
+    // count 3), so all `count` bytes are taken, up to the first zero byte.
+    if (count < 5) return std::string(TextUpToZero(segment + entry + 8, count));
+    const auto at = Inside(static_cast<std::int32_t>(Get32(segment + entry + 8)), count, length);
+    if (!at) return std::nullopt;
+    return std::string(TextUpToZero(segment + *at, count));
+}
+
+bool ExifInfo::ReadDateEntry(const std::uint8_t* segment, std::size_t length, std::size_t entry) {
+    if (Get16(segment + entry + 2) != kTypeAscii || Get32(segment + entry + 4) != kDateCount) {
+        status = kBadDate;
+        time = -1;
+        return false;
+    }
+    const auto at =
+        Inside(static_cast<std::int32_t>(Get32(segment + entry + 8)), kDateCount, length);
+    if (!at) return true;  // a date outside the segment counts as absent
+    time = ParseExifDateTime(TextUpToZero(segment + *at, kDateCount));
+    if (time == -1) {
+        status = kBadDate;
+        return false;
+    }
+    return true;
+}
+
+void ExifInfo::ParseSegment(const std::uint8_t* segment, std::size_t length) {
+    if (segment[12] == 'I' && segment[13] == 'I') {
+        bigEndian = 0;
+    } else if (segment[12] == 'M' && segment[13] == 'M') {
+        bigEndian = 1;
+    } else {
+        status = kBadByteOrder;
+        return;
+    }
+
+    const auto first = Inside(static_cast<std::int32_t>(Get32(segment + 16)), 2, length);
+    if (!first) return;  // no directory inside the segment: nothing to read
+    const std::uint32_t entries = Get16(segment + *first);
+    std::size_t exifDirectory = 0;  // 0: none (a directory lies at 12 or beyond)
+    for (std::uint32_t i = 0; i < entries; ++i) {
+        const std::size_t entry = *first + 2 + i * kEntrySize;
+        // A directory cut short by the segment keeps what was read but no Exif directory.
+        if (entry + kEntrySize > length) return;
+        const std::uint8_t* e = segment + entry;
+        switch (Get16(e)) {
+            case kTagMake:
+                if (auto text = EntryText(segment, length, entry)) maker = MakerName(*text);
+                break;
+            case kTagModel:
+                if (auto text = EntryText(segment, length, entry)) model = Trim(*text);
+                break;
+            case kTagOrientation:
+                orientation = static_cast<std::int32_t>(Get16(e + 8));
+                break;
+            case kTagDateTime:
+                if (!ReadDateEntry(segment, length, entry)) return;
+                break;
+            case kTagExifIfd:
+                if (Get16(e + 2) == kTypeLong && Get32(e + 4) == 1) {
+                    exifDirectory =
+                        Inside(static_cast<std::int32_t>(Get32(e + 8)), 2, length).value_or(0);
+                } else {
+                    exifDirectory = 0;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (exifDirectory == 0) return;
+
+    // DateTimeOriginal, when present, replaces the DateTime of the first directory.
+    const std::uint32_t exifEntries = Get16(segment + exifDirectory);
+    for (std::uint32_t i = 0; i < exifEntries; ++i) {
+        const std::size_t entry = exifDirectory + 2 + i * kEntrySize;
+        if (entry + kEntrySize > length) return;
+        if (Get16(segment + entry) == kTagDateTimeOriginal &&
+            !ReadDateEntry(segment, length, entry)) {
+            return;
+        }
+    }
+}
+
+bool ExifInfo::Read(const std::string& path) {
+    if (ParseApp1(path)) return true;
+    const FallbackExif kit = DecodeExifFallback(path);
+    if (!kit.found) return false;  // `status` keeps our own reader's answer
+    time = ParseExifDateTime(kit.dateTime);
+    if (time == -1) {
+        status = kBadDate;
+        return false;
+    }
+    orientation = kit.orientation;
+    maker = MakerName(kit.cameraMake);
+    model = Trim(kit.cameraModel);
+    status = kOk;
+    return true;
+}
+
+}  // namespace tavio
