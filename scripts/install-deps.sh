@@ -17,13 +17,17 @@ packages=(
 
 if [ "$(id -u)" -eq 0 ]; then
     SUDO=()
-else
+elif command -v sudo >/dev/null 2>&1; then
     SUDO=(sudo)
+else
+    SUDO=()
 fi
 
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed"; then
+    # Captured first: with pipefail, "dpkg-query | grep -q" can fail by SIGPIPE.
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    if [[ "$status" != *"ok installed"* ]]; then
         missing+=("$p")
     fi
 done
@@ -34,6 +38,10 @@ if [ ${#missing[@]} -eq 0 ]; then
 fi
 
 echo "install-deps: installing ${missing[*]}"
+if [ "$(id -u)" -ne 0 ] && [ ${#SUDO[@]} -eq 0 ]; then
+    echo "install-deps: not root and sudo is not installed; run this script as root" >&2
+    exit 1
+fi
 export DEBIAN_FRONTEND=noninteractive
 "${SUDO[@]}" apt-get update -qq
 "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -255,10 +255,13 @@ std::string PrepareSettingsFile(const std::string& file_name) {
 }
 
 JobSettings LoadSettings(const std::string& path, const JobSettings& defaults) {
-    JobSettings s = defaults;
     auto text = ReadIniText(path);
-    if (!text) return s;
-    const IniDocument doc = IniDocument::Parse(*text);
+    return text ? LoadSettingsFromText(*text, defaults) : defaults;
+}
+
+JobSettings LoadSettingsFromText(std::string_view ini_text, const JobSettings& defaults) {
+    JobSettings s = defaults;
+    const IniDocument doc = IniDocument::Parse(ini_text);
     for (std::string_view key : kLoadOrder) {
         if (auto value = doc.Get(kSettingsSection, key)) TakeValue(s, FieldOf(key), *value);
     }

@@ -93,6 +93,9 @@ std::string PrepareSettingsFile(const std::string& file_name = "Tavio.ini");
 // or unreadable file) keeps its value of defaults. Values are taken as they stand.
 JobSettings LoadSettings(const std::string& path, const JobSettings& defaults);
 
+// The same, from an INI text already read (UTF-8).
+JobSettings LoadSettingsFromText(std::string_view ini_text, const JobSettings& defaults);
+
 // Writes all 44 keys of section ProgramData (in their first-save order). True on success;
 // a failed write leaves the file as it was.
 bool SaveSettings(const std::string& path, const JobSettings& settings);
