@@ -1,0 +1,77 @@
+#include "resources/resource_library.h"
+
+#include <system_error>
+
+#include "resources/normal_layout.h"
+
+namespace tavio {
+
+ResourceModule::ResourceModule() : table_(&NormalLayoutResources()) {}
+
+bool ResourceModule::LoadLibrary(const std::filesystem::path& path, std::string* error) {
+    DynamicLibrary lib = DynamicLibrary::Open(path, error);
+    if (!lib.IsOpen()) return false;
+    // The library's only export is its table; anything else is not one of ours.
+    const auto* table = static_cast<const TavioResourceTable*>(lib.Symbol(TAVIO_RESOURCE_SYMBOL));
+    if (!table) {
+        if (error) *error = path.string() + ": no resource table";
+        return false;
+    }
+    if (!ValidateResourceTable(table, error)) return false;
+    library_ = std::move(lib);
+    table_ = table;
+    libraryPath_ = path;
+    return true;
+}
+
+void TextTable::Load(const ResourceSet& set) {
+    for (int id = kFirst; id <= kLast; ++id)
+        texts_[id - kFirst] = set.String(id);
+}
+
+const std::string& TextTable::Get(int id) const {
+    static const std::string kEmpty;
+    if (id < kFirst || id > kLast) return kEmpty;
+    return texts_[id - kFirst];
+}
+
+AppResourceState& AppResources() {
+    static AppResourceState* state = [] {
+        // Never destroyed: windows and the worker may read texts while the process ends.
+        auto* s = new AppResourceState;
+        LoadResourceStrings(*s);
+        return s;
+    }();
+    return *state;
+}
+
+bool LoadResourceLibrary(AppResourceState& app, const std::filesystem::path& programFolder,
+                         std::string_view fileName) {
+    const std::filesystem::path path = programFolder / fileName;
+    std::error_code ec;
+    const bool exists = std::filesystem::is_regular_file(path, ec);
+    // A library that is there but cannot be used leaves the current module as it was.
+    if (exists) app.module.LoadLibrary(path);
+    LoadResourceStrings(app);
+    return exists;
+}
+
+void LoadResourceStrings(AppResourceState& app) {
+    app.texts.Load(app.module.Set());
+}
+
+void SelectResourceLayout(AppResourceState& app, const std::filesystem::path& programFolder,
+                          bool miniSize) {
+    if (miniSize) {
+        if (!LoadResourceLibrary(app, programFolder, kSmallLayoutLibrary))
+            LoadResourceLibrary(app, programFolder, kSmallLayoutLibraryEn);
+    } else {
+        LoadResourceLibrary(app, programFolder, kNormalLayoutLibraryEn);
+    }
+}
+
+const std::string& ResourceString(int id) {
+    return AppResources().texts.Get(id);
+}
+
+}  // namespace tavio

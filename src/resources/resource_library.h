@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/dynamic_library.h"
+#include "resources/resource_set.h"
+
+namespace tavio {
+
+// File names of resource libraries, looked for in the program folder.
+inline constexpr std::string_view kSmallLayoutLibrary = "tavio_jp_small.so";
+inline constexpr std::string_view kSmallLayoutLibraryEn = "tavio_en_small.so";
+inline constexpr std::string_view kNormalLayoutLibraryEn = "tavio_en.so";
+
+// The current resource module: the program's own set, or a resource library's table once one
+// has been loaded. The library stays open as long as the module lives.
+class ResourceModule {
+public:
+    ResourceModule();
+
+    ResourceSet Set() const { return ResourceSet(*table_); }
+    bool FromLibrary() const { return library_.IsOpen(); }
+    const std::filesystem::path& LibraryPath() const { return libraryPath_; }
+
+    // Opens `path` as a resource library and, when it holds a usable table, makes it current.
+    // On failure the module is unchanged and `error` says why.
+    bool LoadLibrary(const std::filesystem::path& path, std::string* error = nullptr);
+
+private:
+    DynamicLibrary library_;
+    const TavioResourceTable* table_;
+    std::filesystem::path libraryPath_;
+};
+
+// The text table: strings 102 to 149 of the current module, copied so they outlive it.
+// A string the module lacks (149 always) reads empty.
+class TextTable {
+public:
+    static constexpr int kFirst = 102;
+    static constexpr int kLast = 149;
+
+    void Load(const ResourceSet& set);
+    // Empty for numbers outside the table.
+    const std::string& Get(int id) const;
+
+private:
+    std::array<std::string, kLast - kFirst + 1> texts_;
+};
+
+struct AppResourceState {
+    ResourceModule module;
+    TextTable texts;
+};
+
+// The process's resource state. Starts as the program's own set with its texts loaded; start-up
+// may switch it to a library before any window or job exists, and it stays fixed afterwards.
+AppResourceState& AppResources();
+
+// Looks for `fileName` in `programFolder`. When a file is there it is loaded and, if that
+// works, becomes the current module. The text table is reloaded from the current module either
+// way. Answers whether the file exists, even when loading it failed.
+bool LoadResourceLibrary(AppResourceState& app, const std::filesystem::path& programFolder,
+                         std::string_view fileName);
+
+// Fills the text table from the current module.
+void LoadResourceStrings(AppResourceState& app);
+
+// The start-up choice of the resource set: the small layout's libraries when `miniSize`,
+// else the normal layout's (absent libraries leave the program's own set).
+void SelectResourceLayout(AppResourceState& app, const std::filesystem::path& programFolder,
+                          bool miniSize);
+
+// String `id` of the process's text table (102..149), UTF-8; empty when missing.
+const std::string& ResourceString(int id);
+
+}  // namespace tavio

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dynamic_library.h"
+#include "resources/resource_data.h"
+#include "resources/resource_set.h"
+
+namespace tavio {
+
+// The small-layout library as built, opened straight from the build tree.
+struct SmallLibrary {
+    DynamicLibrary library;
+    const TavioResourceTable* table = nullptr;
+    std::string error;
+
+    static std::filesystem::path Path() { return TAVIO_SMALL_LIBRARY; }
+    bool Open();
+    ResourceSet Set() const { return ResourceSet(*table); }
+};
+
+// What a shared object's dynamic section says about it.
+struct DynamicSymbols {
+    std::vector<std::string> definedObjects;    // exported data
+    std::vector<std::string> definedFunctions;  // exported code (including ifuncs)
+    std::vector<std::string> undefined;         // symbols it needs from elsewhere
+    int neededLibraries = 0;                    // DT_NEEDED entries
+    bool initOrFini = false;                    // DT_INIT/FINI(_ARRAY): code run on load
+};
+
+// Reads the dynamic symbol table of a 64-bit little-endian ELF file.
+bool ReadDynamicSymbols(const std::filesystem::path& path, DynamicSymbols* out, std::string* error);
+
+// A folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace tavio
