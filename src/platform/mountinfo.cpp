@@ -1,8 +1,10 @@
 #include "platform/mountinfo.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
 #include "platform/system_root.h"
 
@@ -89,12 +91,31 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
     return out;
 }
 
+bool ReadSmallFile(const std::string& path, std::string& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[4096];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) {
+            out.append(buf, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
 std::vector<MountEntry> ReadMountInfo() {
-    std::ifstream in(SystemPath("/proc/self/mountinfo"), std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseMountInfo(text.str());
+    std::string text;
+    if (!ReadSmallFile(SystemPath("/proc/self/mountinfo"), text)) return {};
+    return ParseMountInfo(text);
 }
 
 }  // namespace tavio

@@ -24,6 +24,9 @@ std::string UnescapeMountField(std::string_view field);
 // Parses the whole text; malformed lines are skipped.
 std::vector<MountEntry> ParseMountInfo(std::string_view text);
 
+// The whole content of a small file (procfs, sysfs); false when it cannot be read.
+bool ReadSmallFile(const std::string& path, std::string& out);
+
 // Reads SystemRoot()/proc/self/mountinfo; empty on failure.
 std::vector<MountEntry> ReadMountInfo();
 

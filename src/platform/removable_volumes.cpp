@@ -5,7 +5,6 @@
 #include <sys/statvfs.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "platform/mountinfo.h"
 #include "platform/system_root.h"
@@ -18,9 +17,9 @@ namespace {
 
 // First line of a small sysfs attribute, without the newline; empty when unreadable.
 std::string ReadAttribute(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
     std::string line;
-    if (!in || !std::getline(in, line)) return {};
+    if (!ReadSmallFile(path.string(), line)) return {};
+    if (auto nl = line.find('\n'); nl != std::string::npos) line.resize(nl);
     while (!line.empty() && (line.back() == '\n' || line.back() == ' ' || line.back() == '\r'))
         line.pop_back();
     return line;
@@ -43,7 +42,8 @@ bool IsRemovableBlockDevice(unsigned major, unsigned minor, std::string* kernel_
     fs::path device = target.is_absolute() ? fs::path(SystemRoot() + target.string())
                                            : (link.parent_path() / target).lexically_normal();
     fs::path disk = device;
-    if (fs::exists(device / "partition", ec)) disk = device.parent_path();
+    struct stat st {};
+    if (::stat((device / "partition").c_str(), &st) == 0) disk = device.parent_path();
     const std::string name = disk.filename().string();
 
     bool removable = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "naming/lists.h"
 #include "platform/drive_letters.h"
 #include "sources/zuv_drive.h"
 
@@ -17,18 +18,6 @@ std::string ToUpperAscii(std::string s) {
 }
 
 }  // namespace
-
-std::vector<std::string> SplitCardList(const std::string& text, char separator) {
-    std::vector<std::string> items;
-    if (text.empty()) return items;
-    size_t b = 0;
-    for (size_t a = text.find(separator); a != std::string::npos; a = text.find(separator, b)) {
-        items.push_back(text.substr(b, a - b));
-        b = a + 1;
-    }
-    items.push_back(text.substr(b));
-    return items;
-}
 
 void RefreshCardList(std::string& out, bool whole_card) {
     out.clear();
@@ -58,8 +47,8 @@ bool IsNewCardPresent(const std::string& list, std::string& lastcarddir) {
 bool IsNewCardPresent(const std::string& list, std::string& lastcarddir,
                       const std::function<char(const std::string&)>& letter_of) {
     if (ToUpperAscii(list) == ToUpperAscii(lastcarddir)) return false;
-    const auto old_items = SplitCardList(lastcarddir);
-    const auto new_items = SplitCardList(list);
+    const auto old_items = SplitList(lastcarddir, ',');
+    const auto new_items = SplitList(list, ',');
     lastcarddir = list;
 
     std::vector<char> old_letters;

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace tavio {
 
@@ -18,8 +17,5 @@ bool IsNewCardPresent(const std::string& list, std::string& lastcarddir);
 // The same with the letter of each item asked through letter_of.
 bool IsNewCardPresent(const std::string& list, std::string& lastcarddir,
                       const std::function<char(const std::string&)>& letter_of);
-
-// The items of text between the separators, untrimmed, empty ones kept; none for "".
-std::vector<std::string> SplitCardList(const std::string& text, char separator = ',');
 
 }  // namespace tavio

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "naming/lists.h"
 #include "platform/drive_letters.h"
 #include "platform/volume_eject.h"
-#include "sources/card_list.h"
 
 namespace tavio {
 
@@ -46,7 +46,7 @@ int EjectCards(const std::string& list, EjectMessages& messages) {
     const auto volumes = ScanLetteredVolumes();
     int succeeded = 0;
     int failed = 0;
-    for (const auto& item : SplitCardList(Trim(list))) {
+    for (const auto& item : SplitList(Trim(list), ',')) {
         if (item.empty()) continue;
         const char letter = LetterOfPath(item, volumes);
         const LetteredVolume* v = FindLetter(volumes, letter);

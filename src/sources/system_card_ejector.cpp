@@ -1,0 +1,28 @@
+#include "sources/system_card_ejector.h"
+
+#include "engine/job_observer.h"
+#include "sources/eject_cards.h"
+
+namespace tavio {
+
+namespace {
+
+class ObserverMessages : public EjectMessages {
+public:
+    explicit ObserverMessages(JobObserver& observer) : observer_(observer) {}
+    void ShowEjectWarning(const std::string& text) override {
+        observer_.ShowMessage(text, MessageIcon::kWarning);
+    }
+
+private:
+    JobObserver& observer_;
+};
+
+}  // namespace
+
+int SystemCardEjector::EjectCards(const std::string& list, JobObserver& observer) {
+    ObserverMessages messages(observer);
+    return tavio::EjectCards(list, messages);
+}
+
+}  // namespace tavio
