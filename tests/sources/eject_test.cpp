@@ -7,6 +7,8 @@
 
 #include "platform/volume_eject.h"
 #include "sources/eject_cards.h"
+#include "sources/system_card_ejector.h"
+#include "support/job_recorder.h"
 #include "support/sources_fake_system.h"
 #include "support/sources_udisks_mock.h"
 
@@ -231,6 +233,19 @@ TEST_F(Eject, VolumeUnmountedMeanwhileCountsAsEjected) {
     EXPECT_TRUE(EjectVolume('D'));
     EXPECT_EQ(ejected.size(), 1u);
     EXPECT_FALSE(EjectVolume('E'));  // no such drive
+}
+
+TEST_F(Eject, JobEjectorReportsThroughTheObserverWithAWarningIcon) {
+    const auto d = sys.Mount(Usb("sdb", 17, "CARD"));
+    testing::JobRecorder observer;
+    SystemCardEjector ejector;
+    EXPECT_EQ(ejector.EjectCards("", observer), -1);
+    EXPECT_EQ(ejector.EjectCards(d + "/DCIM/", observer), 1);  // not root, no udisks2
+    EXPECT_EQ(observer.Lines(),
+              std::vector<std::string>{"message warning: " + FormatEjectFailure('D')});
+    as_root = true;
+    EXPECT_EQ(ejector.EjectCards(d + "/DCIM/", observer), 0);
+    EXPECT_EQ(observer.Lines().size(), 1u);
 }
 
 }  // namespace
