@@ -1,0 +1,74 @@
+#include "engine/lumex_export.h"
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "platform/file_ops.h"
+#include "platform/text_encoding.h"
+
+namespace tavio {
+
+CLumexExport::CLumexExport(std::string folder, const std::string& tag)
+    : m_folder(std::move(folder)), m_filename("lumex_exp_" + tag + ".dat") {}
+
+CLumexExport::~CLumexExport() = default;
+
+bool CLumexExport::Load() {
+    std::ifstream in(Path(), std::ios::binary);
+    if (!in) return false;
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+
+    const std::size_t first_end = raw.find('\n');
+    if (first_end == std::string::npos) return false;
+    std::string_view first(raw.data(), first_end);
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    if (first != kSignature) return false;
+
+    const std::string text = ToUtf8FromUtf8OrCp932(std::string_view(raw).substr(first_end + 1));
+    std::vector<std::string> paths;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(begin, end - begin);
+        if (const std::size_t cr = line.rfind('\r'); cr != std::string::npos) line.resize(cr);
+        if (!line.empty()) paths.push_back(std::move(line));
+        begin = end + 1;
+    }
+    m_paths = std::move(paths);
+    return true;
+}
+
+bool CLumexExport::Delete() {
+    return DeleteFile(Path());
+}
+
+void CLumexExport::Add(const std::string& path) {
+    m_paths.push_back(path);
+}
+
+bool CLumexExport::Write() {
+    const std::string temporary = Path() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << kSignature << "\r\n";
+        for (const std::string& path : m_paths)
+            out << path << "\r\n";
+        out.close();
+        if (out.fail()) {
+            DeleteFile(temporary);
+            return false;
+        }
+    }
+    // The rename replaces the old file in one step: Lumex sees the old list or the new one.
+    if (!SyncFile(temporary) || !RenameFile(temporary, Path())) {
+        DeleteFile(temporary);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tavio

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavio {
+
+// The hand-off file for the viewer Lumex: the signature line, then one copied target path a
+// line, CR LF line ends, UTF-8 (a file from the Windows program in code page 932 still loads).
+class CLumexExport {
+public:
+    static constexpr const char* kSignature = "LUMEXEXPORT_001";
+
+    // `folder` ends in "/"; the file is folder + "lumex_exp_" + tag + ".dat".
+    CLumexExport(std::string folder, const std::string& tag);
+    virtual ~CLumexExport();
+
+    // Reads the entries of an existing export file (blank lines dropped, CR LF or LF);
+    // false, entries unchanged, when the file is missing, unreadable or not an export file.
+    bool Load();
+    // Deletes the export file; true when it was deleted.
+    bool Delete();
+    void Add(const std::string& path);
+    // Writes every entry under folder + name + ".tmp" and renames it into place; true when the
+    // complete file is in place. A failed write leaves neither a half file nor a temporary one.
+    bool Write();
+
+    std::string Path() const { return m_folder + m_filename; }
+    const std::vector<std::string>& Paths() const { return m_paths; }
+
+private:
+    std::vector<std::string> m_paths;
+    std::string m_folder;
+    std::string m_filename;
+};
+
+}  // namespace tavio

@@ -1,0 +1,229 @@
+#include "platform/file_copy.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fault_inject.h"
+
+namespace tavio {
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { Reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+    void Reset() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+    // Closes and reports the close's own failure (NFS and full disks report late).
+    bool Close() {
+        if (m_fd < 0) return true;
+        const int rc = ::close(m_fd);
+        m_fd = -1;
+        return rc == 0 || errno == EINTR;
+    }
+
+private:
+    int m_fd;
+};
+
+// The temporary file in the target folder; removed unless it took the target's name.
+class TemporaryFile {
+public:
+    ~TemporaryFile() {
+        if (!m_path.empty()) ::unlink(m_path.c_str());
+    }
+    TemporaryFile() = default;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Creates "<folder>/.<name>.XXXXXX.tavio-tmp"; the descriptor is owned by the caller.
+    // Hidden and in the target's folder, so the rename stays on one file system.
+    int Create(const std::string& target) {
+        const std::filesystem::path t(target);
+        std::string folder = t.parent_path().string();
+        if (!folder.empty()) folder += '/';
+        std::string pattern = folder + "." + t.filename().string() + ".XXXXXX.tavio-tmp";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        int fd = ::mkostemps(buffer.data(), 10, O_CLOEXEC);
+        if (fd < 0 && errno == ENAMETOOLONG) {
+            // A target name near the length limit: a short name in the same folder.
+            pattern = folder + ".tavio-XXXXXX.tavio-tmp";
+            buffer.assign(pattern.begin(), pattern.end());
+            buffer.push_back('\0');
+            fd = ::mkostemps(buffer.data(), 10, O_CLOEXEC);
+        }
+        if (fd >= 0) m_path.assign(buffer.data());
+        return fd;
+    }
+    const std::string& path() const { return m_path; }
+    void Release() { m_path.clear(); }
+
+private:
+    std::string m_path;
+};
+
+bool IsFallbackError(int error) {
+    return error == EXDEV || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL ||
+           error == ENOTSUP || error == EBADF || error == EPERM;
+}
+
+enum class Outcome { kDone, kFallback, kFailed };
+
+Outcome CopyByRange(int in, int out, int& error) {
+    bool first = true;
+    for (;;) {
+        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+        if (n > 0) {
+            first = false;
+            continue;
+        }
+        if (n == 0) return Outcome::kDone;
+        if (errno == EINTR) continue;
+        error = errno;
+        return first && IsFallbackError(error) ? Outcome::kFallback : Outcome::kFailed;
+    }
+}
+
+Outcome CopyBySendfile(int in, int out, int& error) {
+    bool first = true;
+    for (;;) {
+        const ssize_t n = ::sendfile(out, in, nullptr, std::size_t{1} << 30);
+        if (n > 0) {
+            first = false;
+            continue;
+        }
+        if (n == 0) return Outcome::kDone;
+        if (errno == EINTR) continue;
+        error = errno;
+        return first && IsFallbackError(error) ? Outcome::kFallback : Outcome::kFailed;
+    }
+}
+
+bool WriteAll(int out, const char* data, std::size_t size, std::uint64_t& written,
+              const std::optional<WriteFault>& fault, int& error) {
+    while (size > 0) {
+        std::size_t chunk = size;
+        if (fault) {
+            if (written >= fault->after_bytes) {
+                error = fault->error;
+                return false;
+            }
+            chunk = static_cast<std::size_t>(
+                std::min<std::uint64_t>(chunk, fault->after_bytes - written));
+        }
+        const ssize_t n = ::write(out, data, chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        written += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+bool CopyByReadWrite(int in, int out, const std::optional<WriteFault>& fault, int& error) {
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    const std::unique_ptr<char[]> buffer(new char[kBlock]);
+    std::uint64_t written = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.get(), kBlock);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        if (n == 0) return true;
+        if (!WriteAll(out, buffer.get(), static_cast<std::size_t>(n), written, fault, error)) {
+            return false;
+        }
+    }
+}
+
+// Copies the whole data of `in` to the empty file `out`: a shared-extent clone where the file
+// system can, then in-kernel copies, then a plain read/write loop.
+bool CopyData(int in, int out, int& error) {
+    const std::optional<WriteFault> fault = InjectedWriteFault();
+    if (fault) return CopyByReadWrite(in, out, fault, error);
+
+    if (::ioctl(out, FICLONE, in) == 0) return true;
+    switch (CopyByRange(in, out, error)) {
+        case Outcome::kDone:
+            return true;
+        case Outcome::kFailed:
+            return false;
+        case Outcome::kFallback:
+            break;
+    }
+    switch (CopyBySendfile(in, out, error)) {
+        case Outcome::kDone:
+            return true;
+        case Outcome::kFailed:
+            return false;
+        case Outcome::kFallback:
+            break;
+    }
+    return CopyByReadWrite(in, out, std::nullopt, error);
+}
+
+CopyResult Fail(CopyStep step, int error) {
+    return CopyResult{false, step, error};
+}
+
+}  // namespace
+
+CopyResult CopyFileReplacing(const std::string& source, const std::string& target) {
+    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return Fail(CopyStep::kOpenSource, errno);
+    struct stat st;
+    if (::fstat(in.get(), &st) != 0) return Fail(CopyStep::kOpenSource, errno);
+    if (!S_ISREG(st.st_mode)) return Fail(CopyStep::kOpenSource, EINVAL);
+    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+
+    struct stat existing;
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) return Fail(CopyStep::kRename, EISDIR);
+        if (!(existing.st_mode & S_IWUSR)) return Fail(CopyStep::kTargetReadOnly, EACCES);
+    }
+
+    TemporaryFile temporary;
+    Fd out(temporary.Create(target));
+    if (out.get() < 0) return Fail(CopyStep::kCreateTemporary, errno);
+
+    int error = 0;
+    if (!CopyData(in.get(), out.get(), error)) return Fail(CopyStep::kData, error);
+
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (::futimens(out.get(), times) != 0) return Fail(CopyStep::kAttributes, errno);
+    if (::fchmod(out.get(), st.st_mode & 0777) != 0) return Fail(CopyStep::kAttributes, errno);
+    if (!out.Close()) return Fail(CopyStep::kData, errno);
+
+    if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
+        return Fail(CopyStep::kRename, errno);
+    }
+    temporary.Release();
+    return CopyResult{true, CopyStep::kNone, 0};
+}
+
+}  // namespace tavio

@@ -1,0 +1,137 @@
+#include "platform/file_ops.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fault_inject.h"
+#include "platform/file_status.h"
+
+namespace tavio {
+namespace {
+
+int OpenNoIntr(const char* path, int flags) {
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool SyncPath(const std::string& path, int flags) {
+    const int fd = OpenNoIntr(path.empty() ? "." : path.c_str(), flags);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+bool PathExists(const std::string& path) {
+    return ReadFileStatus(path).exists;
+}
+
+bool PathsNameSameFile(const std::string& a, const std::string& b) {
+    const FileStatus sa = ReadFileStatus(a);
+    const FileStatus sb = ReadFileStatus(b);
+    if (sa.exists && sb.exists) return IsSameFile(sa, sb);
+    if (sa.exists || sb.exists) return false;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path na = fs::absolute(fs::path(a), ec).lexically_normal();
+    const fs::path nb = fs::absolute(fs::path(b), ec).lexically_normal();
+    return na == nb;
+}
+
+bool AddOwnerWrite(const std::string& path) {
+    if (TakeMetadataFailure()) return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (st.st_mode & S_IWUSR) return true;
+    return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool SetModificationTime(const std::string& path, std::int64_t seconds) {
+    if (TakeMetadataFailure()) return false;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(seconds);
+    times[1].tv_nsec = 0;
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+}
+
+bool CreateOneFolder(const std::string& path) {
+    return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+bool DeleteFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncFile(const std::string& path) {
+    return SyncPath(path, O_RDONLY);
+}
+
+bool SyncFolder(const std::string& folder) {
+    return SyncPath(folder, O_RDONLY | O_DIRECTORY);
+}
+
+bool SyncFileAndFolder(const std::string& path) {
+    if (!SyncFile(path)) return false;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return SyncFolder(folder);
+}
+
+InputFile::~InputFile() {
+    Close();
+}
+
+bool InputFile::Open(const std::string& path) {
+    Close();
+    m_fd = OpenNoIntr(path.c_str(), O_RDONLY);
+    return m_fd >= 0;
+}
+
+void InputFile::AdviseSequential() {
+    if (m_fd >= 0) ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+std::int64_t InputFile::Read(void* buffer, std::size_t size) {
+    if (m_fd < 0) return -1;
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(m_fd, out + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+std::int64_t InputFile::Size() const {
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+void InputFile::Close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+}  // namespace tavio

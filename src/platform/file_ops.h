@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tavio {
+
+// Whether the platform reports anything (file, folder, device ...) under the path.
+bool PathExists(const std::string& path);
+
+// True when both paths name the same file: by device and inode when both exist, else by
+// their lexically normalised spellings.
+bool PathsNameSameFile(const std::string& a, const std::string& b);
+
+// Adds the owner's write permission; false when the status or the change fails.
+bool AddOwnerWrite(const std::string& path);
+
+// Sets the modification time to `seconds` (whole seconds) and keeps the access time.
+bool SetModificationTime(const std::string& path, std::int64_t seconds);
+
+// Creates one folder level (parents must exist); false when it could not be made.
+bool CreateOneFolder(const std::string& path);
+
+// Deletes a file (not a folder); false when it could not be deleted.
+bool DeleteFile(const std::string& path);
+
+// Renames `from` to `to`, replacing a file there; false on failure.
+bool RenameFile(const std::string& from, const std::string& to);
+
+// Makes a file's data and the folder entry that names it durable: fsync of the file, then
+// of its folder. Used before an original is deleted, so a power cut cannot lose the photo.
+bool SyncFile(const std::string& path);
+bool SyncFolder(const std::string& folder);
+bool SyncFileAndFolder(const std::string& path);
+
+// A file opened for reading, closed when the object goes.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool Open(const std::string& path);
+    bool IsOpen() const { return m_fd >= 0; }
+    // Hints that the file is read once from start to end (larger read-ahead).
+    void AdviseSequential();
+    // Reads up to `size` bytes, fewer only at the end of the file; 0 at the end, -1 on error.
+    std::int64_t Read(void* buffer, std::size_t size);
+    // Size of the open file, -1 when its status cannot be read.
+    std::int64_t Size() const;
+    void Close();
+
+private:
+    int m_fd = -1;
+};
+
+}  // namespace tavio

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/clash.h"
+#include "engine/same_content.h"
+#include "support/engine_files.h"
+
+namespace tavio {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EngineTempDir;
+using test::WriteTextFile;
+
+enum class Target { kAbsent, kSame, kDifferent, kFolder };
+enum class Mode { kSerial, kNoCopy, kOverwrite };
+
+struct Row {
+    const char* name;
+    Mode mode;
+    bool always_sn;
+    bool smart;
+    Target target;
+    ClashDecision decision;
+    const char* final_name;  // the target's name after the decision
+    unsigned serial_count;
+};
+
+ClashSettings SettingsFor(const Row& row) {
+    ClashSettings settings;
+    settings.b_add_serial = row.mode == Mode::kSerial;
+    settings.b_nocopy = row.mode == Mode::kNoCopy;
+    settings.m_ALWAYSSN = row.always_sn;
+    settings.m_SMARTREPLACE = row.smart;
+    return settings;
+}
+
+constexpr auto kCopy = ClashDecision::kCopy;
+constexpr auto kSkip = ClashDecision::kSkip;
+constexpr Row kRows[] = {
+    // serial mode, serial number 1 even without a clash
+    {"SerialAlwaysAbsent", Mode::kSerial, true, false, Target::kAbsent, kCopy, "p_01.JPG", 1},
+    {"SerialAlwaysSmartAbsent", Mode::kSerial, true, true, Target::kAbsent, kCopy, "p_01.JPG", 1},
+    {"SerialAlwaysSame", Mode::kSerial, true, true, Target::kSame, kCopy, "p_01.JPG", 1},
+    {"SerialAlwaysDifferent", Mode::kSerial, true, false, Target::kDifferent, kCopy, "p_01.JPG", 1},
+    // serial mode with smart copy
+    {"SerialSmartAbsent", Mode::kSerial, false, true, Target::kAbsent, kCopy, "p.JPG", 0},
+    {"SerialSmartSame", Mode::kSerial, false, true, Target::kSame, kSkip, "p.JPG", 0},
+    {"SerialSmartDifferent", Mode::kSerial, false, true, Target::kDifferent, kCopy, "p_01.JPG", 1},
+    {"SerialSmartFolder", Mode::kSerial, false, true, Target::kFolder, kCopy, "p_01.JPG", 1},
+    // serial mode without smart copy
+    {"SerialAbsent", Mode::kSerial, false, false, Target::kAbsent, kCopy, "p.JPG", 0},
+    {"SerialSame", Mode::kSerial, false, false, Target::kSame, kCopy, "p_01.JPG", 1},
+    {"SerialDifferent", Mode::kSerial, false, false, Target::kDifferent, kCopy, "p_01.JPG", 1},
+    // do not copy: smart copy changes nothing
+    {"NoCopyAbsent", Mode::kNoCopy, false, true, Target::kAbsent, kCopy, "p.JPG", 0},
+    {"NoCopySame", Mode::kNoCopy, true, true, Target::kSame, kSkip, "p.JPG", 0},
+    {"NoCopyDifferent", Mode::kNoCopy, false, true, Target::kDifferent, kSkip, "p.JPG", 0},
+    {"NoCopyFolder", Mode::kNoCopy, false, false, Target::kFolder, kSkip, "p.JPG", 0},
+    // overwrite
+    {"OverwriteSmartAbsent", Mode::kOverwrite, false, true, Target::kAbsent, kCopy, "p.JPG", 0},
+    {"OverwriteSmartSame", Mode::kOverwrite, true, true, Target::kSame, kSkip, "p.JPG", 0},
+    {"OverwriteSmartDifferent", Mode::kOverwrite, false, true, Target::kDifferent, kCopy, "p.JPG",
+     0},
+    {"OverwriteSame", Mode::kOverwrite, false, false, Target::kSame, kCopy, "p.JPG", 0},
+    {"OverwriteDifferent", Mode::kOverwrite, true, false, Target::kDifferent, kCopy, "p.JPG", 0},
+};
+
+class ClashTable : public ::testing::TestWithParam<Row> {};
+
+TEST_P(ClashTable, DecidesAsTheTableSays) {
+    const Row& row = GetParam();
+    EngineTempDir dir;
+    const std::string source = dir / "card/p.JPG";
+    WriteTextFile(source, "source bytes");
+    switch (row.target) {
+        case Target::kAbsent:
+            fs::create_directories(dir / "out");
+            break;
+        case Target::kSame:
+            WriteTextFile(dir / "out/p.JPG", "source bytes");
+            break;
+        case Target::kDifferent:
+            WriteTextFile(dir / "out/p.JPG", "other bytes!");  // same size, other bytes
+            break;
+        case Target::kFolder:
+            fs::create_directories(dir / "out/p.JPG");
+            break;
+    }
+    std::string target = dir / "out/p.JPG";
+    std::string thumb = dir / "thumbs/p.JPG";
+    unsigned serials = 5;
+    unsigned thumb_serials = 7;
+    const ClashOutcome outcome =
+        ResolveNameClash(source, target, thumb, SettingsFor(row), serials, thumb_serials);
+    EXPECT_EQ(outcome.decision, row.decision);
+    EXPECT_EQ(target, dir / (std::string("out/") + row.final_name));
+    EXPECT_EQ(serials, 5 + row.serial_count);
+    // No thumbnail exists: it gets a number only with serial number 1 always.
+    const bool thumb_numbered = row.mode == Mode::kSerial && row.always_sn;
+    EXPECT_EQ(thumb, dir / (thumb_numbered ? "thumbs/p_01.JPG" : "thumbs/p.JPG"));
+    EXPECT_EQ(thumb_serials, thumb_numbered ? 8u : 7u);
+    EXPECT_TRUE(outcome.thumb_allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ClashTable, ::testing::ValuesIn(kRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResolveNameClash, AFileImportedUnderANumberedNameIsSkippedWithSmartCopy) {
+    EngineTempDir dir;
+    WriteTextFile(dir / "card/p.JPG", "source bytes");
+    WriteTextFile(dir / "out/p_01.JPG", "earlier file");
+    WriteTextFile(dir / "out/p_02.JPG", "source bytes");
+    ClashSettings settings;
+    settings.m_ALWAYSSN = true;
+    settings.m_SMARTREPLACE = true;
+    for (bool plain_exists : {false, true}) {
+        SCOPED_TRACE(plain_exists);
+        settings.m_ALWAYSSN = !plain_exists;
+        if (plain_exists) WriteTextFile(dir / "out/p.JPG", "different...");
+        std::string target = dir / "out/p.JPG";
+        std::string thumb;
+        unsigned serials = 0;
+        unsigned thumb_serials = 0;
+        EXPECT_EQ(
+            ResolveNameClash(dir / "card/p.JPG", target, thumb, settings, serials, thumb_serials)
+                .decision,
+            ClashDecision::kSkip);
+        EXPECT_EQ(target, dir / "out/p.JPG");
+        EXPECT_EQ(serials, 0u);
+        EXPECT_EQ(thumb, "");
+        EXPECT_EQ(thumb_serials, 0u);
+    }
+}
+
+TEST(ResolveNameClash, ThumbnailGetsANumberOrIsRefusedWhenNoneIsFree) {
+    EngineTempDir dir;
+    WriteTextFile(dir / "card/p.JPG", "source");
+    fs::create_directories(dir / "out");
+    WriteTextFile(dir / "th/p.JPG", "thumb of another picture");
+    ClashSettings settings;
+    settings.m_serialColumn = 1;
+
+    std::string target = dir / "out/p.JPG";
+    std::string thumb = dir / "th/p.JPG";
+    unsigned serials = 0;
+    unsigned thumb_serials = 0;
+    ClashOutcome outcome =
+        ResolveNameClash(dir / "card/p.JPG", target, thumb, settings, serials, thumb_serials);
+    EXPECT_EQ(outcome.decision, ClashDecision::kCopy);
+    EXPECT_TRUE(outcome.thumb_allowed);
+    EXPECT_EQ(target, dir / "out/p.JPG");
+    EXPECT_EQ(thumb, dir / "th/p_1.JPG");
+    EXPECT_EQ(thumb_serials, 1u);
+
+    for (int k = 1; k <= 9; ++k)
+        WriteTextFile(dir / ("th/p_" + std::to_string(k) + ".JPG"), "t");
+    thumb = dir / "th/p.JPG";
+    outcome = ResolveNameClash(dir / "card/p.JPG", target, thumb, settings, serials, thumb_serials);
+    EXPECT_EQ(outcome.decision, ClashDecision::kCopy);
+    EXPECT_FALSE(outcome.thumb_allowed);
+    EXPECT_EQ(thumb, dir / "th/p.JPG");
+    EXPECT_EQ(thumb_serials, 1u);
+}
+
+TEST(ResolveNameClash, IdenticalTargetWithSmartCopyGivesTheThumbnailNoNumber) {
+    EngineTempDir dir;
+    WriteTextFile(dir / "card/p.JPG", "source");
+    WriteTextFile(dir / "out/p.JPG", "source");
+    WriteTextFile(dir / "th/p.JPG", "thumb");
+    std::string target = dir / "out/p.JPG";
+    std::string thumb = dir / "th/p.JPG";
+    unsigned serials = 0;
+    unsigned thumb_serials = 0;
+    const ClashOutcome outcome = ResolveNameClash(dir / "card/p.JPG", target, thumb,
+                                                  ClashSettings{}, serials, thumb_serials);
+    EXPECT_EQ(outcome.decision, ClashDecision::kSkip);
+    EXPECT_EQ(thumb, dir / "th/p.JPG");
+    EXPECT_EQ(thumb_serials, 0u);
+}
+
+TEST(MakeSerialName, NumbersUpToExhaustionWithOneDigit) {
+    EngineTempDir dir;
+    WriteTextFile(dir / "p.JPG", "x");
+    for (int k = 1; k <= 9; ++k) {
+        std::string path = dir / "p.JPG";
+        ASSERT_TRUE(MakeSerialName(path, "_", 1, false, path));
+        EXPECT_EQ(path, dir / ("p_" + std::to_string(k) + ".JPG"));
+        WriteTextFile(path, "y");
+    }
+    std::string path = dir / "p.JPG";
+    EXPECT_FALSE(MakeSerialName(path, "_", 1, false, path));
+    EXPECT_EQ(path, dir / "p.JPG");
+}
+
+TEST(MakeSerialName, FormatsDigitsAndSeparator) {
+    struct Row {
+        const char* name;
+        const char* separator;
+        int digits;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"230214_123459.JPG", "_", 2, "230214_123459_01.JPG"},
+        {"name.JPG", "-", 3, "name-001.JPG"},
+        {"name.JPG", "_", 0, "name_1.JPG"},
+        {"name.JPG", "_", -4, "name_1.JPG"},
+        {"name.JPG", "_", 12, "name_000000001.JPG"},
+        {"name.tar.gz", "", 2, "name.tar01.gz"},
+    };
+    EngineTempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string path = dir / row.name;
+        EXPECT_TRUE(MakeSerialName(path, row.separator, row.digits, false, path));
+        EXPECT_EQ(path, dir / row.expected);
+    }
+}
+
+TEST(MakeSerialName, NeedsADotInTheFileName) {
+    EngineTempDir dir;
+    for (const std::string& name : {std::string("README"), std::string("a.b/README")}) {
+        std::string path = dir / name;
+        EXPECT_FALSE(MakeSerialName(path, "_", 2, false, path));
+        EXPECT_EQ(path, dir / name);
+    }
+}
+
+TEST(MakeSerialName, SmartSearchStopsAtACandidateWithTheComparedBytes) {
+    EngineTempDir dir;
+    WriteTextFile(dir / "src", "abc");
+    WriteTextFile(dir / "p_01.JPG", "xyz");
+    WriteTextFile(dir / "p_02.JPG", "abc");
+    std::string path = dir / "p.JPG";
+    EXPECT_FALSE(MakeSerialName(path, "_", 2, true, dir / "src"));
+    EXPECT_EQ(path, dir / "p.JPG");
+    EXPECT_TRUE(MakeSerialName(path, "_", 2, false, dir / "src"));
+    EXPECT_EQ(path, dir / "p_03.JPG");
+}
+
+TEST(IsSameContent, ComparesSizesAndEveryByte) {
+    EngineTempDir dir;
+    const std::string big = test::PseudoRandomBytes(700 * 1024, 3);
+    std::string big_changed = big;
+    big_changed[big.size() - 2] ^= 1;
+    WriteTextFile(dir / "big", big);
+    WriteTextFile(dir / "big_copy", big);
+    WriteTextFile(dir / "big_changed", big_changed);
+    WriteTextFile(dir / "big_short", big.substr(0, big.size() - 1));
+    WriteTextFile(dir / "empty1", "");
+    WriteTextFile(dir / "empty2", "");
+    fs::create_directories(dir / "folder");
+
+    EXPECT_TRUE(IsSameContent(dir / "big", dir / "big_copy"));
+    EXPECT_TRUE(IsSameContent(dir / "empty1", dir / "empty2"));
+    EXPECT_FALSE(IsSameContent(dir / "big", dir / "big_changed"));
+    EXPECT_FALSE(IsSameContent(dir / "big", dir / "big_short"));
+    EXPECT_FALSE(IsSameContent(dir / "big", dir / "missing"));
+    EXPECT_FALSE(IsSameContent(dir / "missing", dir / "missing"));
+    EXPECT_FALSE(IsSameContent(dir / "folder", dir / "folder"));
+    EXPECT_EQ(FileSizeOf(dir / "big"), static_cast<std::int64_t>(big.size()));
+    EXPECT_EQ(FileSizeOf(dir / "empty1"), 0);
+    EXPECT_EQ(FileSizeOf(dir / "missing"), -1);
+}
+
+}  // namespace
+}  // namespace tavio

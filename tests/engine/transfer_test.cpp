@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "engine/transfer.h"
+#include "platform/fault_inject.h"
+#include "platform/file_ops.h"
+#include "platform/sleep.h"
+#include "support/engine_files.h"
+
+namespace tavio {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EngineTempDir;
+using test::ListFolder;
+using test::ReadTextFile;
+using test::WriteTextFile;
+
+// Records the waits instead of sleeping; restores the real sleeper and clears injected
+// faults when the test ends.
+class RecordedWaits {
+public:
+    RecordedWaits() {
+        m_previous = SetSleeper([this](std::chrono::milliseconds d) { waits.push_back(d); });
+    }
+    ~RecordedWaits() {
+        SetSleeper(m_previous);
+        InjectMetadataFailures(0);
+        InjectWriteFault(std::nullopt);
+    }
+    std::vector<std::chrono::milliseconds> waits;
+
+private:
+    Sleeper m_previous;
+};
+
+fs::perms PermsOf(const std::string& path) {
+    return fs::status(path).permissions();
+}
+
+TEST(MakeFolders, CreatesOnlyFoldersFollowedByASlash) {
+    EngineTempDir dir;
+    EXPECT_TRUE(MakeFolders(dir / "a/b/c/"));
+    EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
+
+    EXPECT_TRUE(MakeFolders(dir / "x/y"));
+    EXPECT_TRUE(fs::is_directory(dir / "x"));
+    EXPECT_FALSE(fs::exists(dir / "x/y"));
+
+    // A multi-byte name is one folder (表 is 0x95 0x5C in code page 932; UTF-8 has no "/").
+    EXPECT_TRUE(MakeFolders(dir / "表示/写真/"));
+    EXPECT_EQ(ListFolder(dir / "表示"), "写真");
+}
+
+TEST(MakeFolders, ExistingFolderIsTrueExistingFileIsFalse) {
+    EngineTempDir dir;
+    EXPECT_TRUE(MakeFolders(dir.folder()));
+    WriteTextFile(dir / "file", "x");
+    EXPECT_FALSE(MakeFolders(dir / "file"));
+    EXPECT_EQ(ListFolder(dir.path().string()), "file");
+}
+
+TEST(CopyOneFile, CopiesBytesTimeAndMakesAReadOnlyCopyWritable) {
+    EngineTempDir dir;
+    const std::string source = dir / "card/IMG_0001.JPG";
+    const std::string data = test::PseudoRandomBytes(3 * 1024 * 1024 + 17, 1);
+    WriteTextFile(source, data);
+    test::SetFileTime(source, 1'600'000'000);
+    fs::permissions(source, fs::perms::owner_read | fs::perms::group_read);
+
+    const std::string target = dir / "out/IMG_0001.JPG";
+    fs::create_directories(dir / "out");
+    ASSERT_TRUE(CopyOneFile(source, target));
+    EXPECT_EQ(ReadTextFile(target), data);
+    EXPECT_EQ(test::FileTimeOf(target), 1'600'000'000);
+    EXPECT_NE(PermsOf(target) & fs::perms::owner_write, fs::perms::none);
+    EXPECT_NE(PermsOf(target) & fs::perms::group_read, fs::perms::none);
+    EXPECT_EQ(PermsOf(source) & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(ListFolder(dir / "out"), "IMG_0001.JPG");
+}
+
+TEST(CopyOneFile, ReplacesAnExistingTarget) {
+    EngineTempDir dir;
+    WriteTextFile(dir / "src.JPG", "new bytes");
+    WriteTextFile(dir / "out/a.JPG", "old bytes, longer than the new ones");
+    ASSERT_TRUE(CopyOneFile(dir / "src.JPG", dir / "out/a.JPG"));
+    EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), "new bytes");
+    EXPECT_EQ(ListFolder(dir / "out"), "a.JPG");
+}
+
+TEST(CopyOneFile, RefusesEveryFormOfTheSourceItself) {
+    EngineTempDir dir;
+    WriteTextFile(dir / "DCIM/A.JPG", "picture");
+    fs::create_hard_link(dir / "DCIM/A.JPG", dir / "DCIM/link.JPG");
+    for (const std::string& target :
+         {dir / "DCIM/A.JPG", dir / "DCIM/../DCIM/./A.JPG", dir / "DCIM/link.JPG"}) {
+        SCOPED_TRACE(target);
+        EXPECT_FALSE(CopyOneFile(dir / "DCIM/A.JPG", target));
+        EXPECT_EQ(ReadTextFile(dir / "DCIM/A.JPG"), "picture");
+        EXPECT_EQ(ListFolder(dir / "DCIM"), "A.JPG,link.JPG");
+    }
+}
+
+TEST(CopyOneFile, FailuresLeaveTheTargetFolderAsItWas) {
+    EngineTempDir dir;
+    WriteTextFile(dir / "src.JPG", "picture");
+    fs::create_directories(dir / "out/folder.JPG");
+    WriteTextFile(dir / "out/locked.JPG", "kept");
+    fs::permissions(dir / "out/locked.JPG", fs::perms::owner_read);
+
+    EXPECT_FALSE(CopyOneFile(dir / "missing.JPG", dir / "out/new.JPG"));
+    EXPECT_FALSE(CopyOneFile(dir / "src.JPG", dir / "no/such/folder/a.JPG"));
+    EXPECT_FALSE(CopyOneFile(dir / "src.JPG", dir / "out/folder.JPG"));
+    EXPECT_FALSE(CopyOneFile(dir / "src.JPG", dir / "out/locked.JPG"));  // read-only target
+    EXPECT_EQ(ReadTextFile(dir / "out/locked.JPG"), "kept");
+    EXPECT_TRUE(fs::is_directory(dir / "out/folder.JPG"));
+    EXPECT_EQ(ListFolder(dir / "out"), "folder.JPG,locked.JPG");
+}
+
+TEST(CopyOneFile, AWriteErrorHalfWayKeepsTheOldTargetAndLeavesNoTemporaryFile) {
+    EngineTempDir dir;
+    RecordedWaits waits;
+    const std::string data = test::PseudoRandomBytes(4 * 1024 * 1024, 2);
+    WriteTextFile(dir / "src.JPG", data);
+    WriteTextFile(dir / "out/a.JPG", "the earlier import");
+    for (int error : {ENOSPC, EIO}) {
+        SCOPED_TRACE(error);
+        InjectWriteFault(WriteFault{data.size() / 2, error});
+        EXPECT_FALSE(CopyOneFile(dir / "src.JPG", dir / "out/a.JPG"));
+        EXPECT_FALSE(CopyOneFile(dir / "src.JPG", dir / "out/b.JPG"));
+        EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), "the earlier import");
+        EXPECT_EQ(ListFolder(dir / "out"), "a.JPG");
+    }
+    InjectWriteFault(std::nullopt);
+    EXPECT_TRUE(CopyOneFile(dir / "src.JPG", dir / "out/a.JPG"));
+    EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), data);
+}
+
+TEST(CopyOneFile, FailsWhenTheCopyCannotBeMadeWritable) {
+    EngineTempDir dir;
+    RecordedWaits waits;
+    WriteTextFile(dir / "src.JPG", "picture");
+    fs::permissions(dir / "src.JPG", fs::perms::owner_read);
+    InjectMetadataFailures(3);
+    EXPECT_FALSE(CopyOneFile(dir / "src.JPG", dir / "dst.JPG"));
+    EXPECT_EQ(waits.waits.size(), 3u);
+}
+
+TEST(ClearReadOnly, TriesThreeTimesHalfASecondApart) {
+    struct Row {
+        int failures;
+        bool result;
+        std::size_t waits;
+    };
+    for (const Row row : {Row{0, true, 0}, Row{2, true, 2}, Row{3, false, 3}}) {
+        SCOPED_TRACE(row.failures);
+        EngineTempDir dir;
+        RecordedWaits waits;
+        WriteTextFile(dir / "a.JPG", "x");
+        fs::permissions(dir / "a.JPG", fs::perms::owner_read);
+        InjectMetadataFailures(row.failures);
+        EXPECT_EQ(ClearReadOnly(dir / "a.JPG"), row.result);
+        EXPECT_EQ(PermsOf(dir / "a.JPG") & fs::perms::owner_write,
+                  row.result ? fs::perms::owner_write : fs::perms::none);
+        ASSERT_EQ(waits.waits.size(), row.waits);
+        for (auto w : waits.waits)
+            EXPECT_EQ(w, std::chrono::milliseconds(500));
+    }
+}
+
+TEST(StampFileTime, SetsTheModificationTimeWithRetries) {
+    struct Row {
+        int failures;
+        std::int64_t expected;
+        std::size_t waits;
+    };
+    constexpr std::int64_t kBefore = 1'500'000'000;
+    constexpr std::int64_t kShot = 1'676'345'699;
+    for (const Row row : {Row{0, kShot, 0}, Row{2, kShot, 2}, Row{3, kBefore, 3}}) {
+        SCOPED_TRACE(row.failures);
+        EngineTempDir dir;
+        RecordedWaits waits;
+        WriteTextFile(dir / "a.JPG", "x");
+        test::SetFileTime(dir / "a.JPG", kBefore);
+        InjectMetadataFailures(row.failures);
+        StampFileTime(dir / "a.JPG", kShot);
+        EXPECT_EQ(test::FileTimeOf(dir / "a.JPG"), row.expected);
+        EXPECT_EQ(waits.waits.size(), row.waits);
+    }
+}
+
+TEST(StampFileTime, ZeroTimeAndMissingFilesAreLeftAlone) {
+    EngineTempDir dir;
+    RecordedWaits waits;
+    WriteTextFile(dir / "a.JPG", "x");
+    test::SetFileTime(dir / "a.JPG", 1'500'000'000);
+    StampFileTime(dir / "a.JPG", 0);
+    StampFileTime(dir / "missing.JPG", 1'600'000'000);
+    EXPECT_EQ(test::FileTimeOf(dir / "a.JPG"), 1'500'000'000);
+    EXPECT_FALSE(fs::exists(dir / "missing.JPG"));
+    EXPECT_TRUE(waits.waits.empty());
+}
+
+TEST(SyncFileAndFolder, AnswersForExistingAndMissingFiles) {
+    EngineTempDir dir;
+    WriteTextFile(dir / "a.JPG", "x");
+    EXPECT_TRUE(SyncFileAndFolder(dir / "a.JPG"));
+    EXPECT_FALSE(SyncFileAndFolder(dir / "missing.JPG"));
+}
+
+}  // namespace
+}  // namespace tavio
