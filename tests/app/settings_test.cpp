@@ -57,7 +57,9 @@ protected:
         before_ = fs::current_path();
         fs::current_path(root_ / "home/work");
     }
-    void TearDown() override { fs::current_path(before_); }
+    void TearDown() override {
+        if (!before_.empty()) fs::current_path(before_);
+    }
 
     std::string home() const { return root_ / "home"; }
 

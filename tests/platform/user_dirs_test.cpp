@@ -50,6 +50,13 @@ TEST(UserDirs, FoldersFollowHomeAndConfigHome) {
         EXPECT_EQ(VideosFolder(), home.path() + "/Videos");
     }
     {
+        // Without a usable $HOME the password database names the home folder.
+        test::ScopedEnvironment no_home("HOME", "relative");
+        EXPECT_FALSE(PersonalFolder().empty());
+        EXPECT_EQ(PersonalFolder().front(), '/');
+        EXPECT_NE(PersonalFolder(), "relative");
+    }
+    {
         test::ScopedEnvironment relative_config("XDG_CONFIG_HOME", "relative/config");
         EXPECT_EQ(LocalAppDataFolder(), home.path() + "/.config");
     }
