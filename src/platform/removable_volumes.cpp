@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 
 #include <filesystem>
+#include <mutex>
 
 #include "platform/mountinfo.h"
 #include "platform/system_root.h"
@@ -63,9 +64,11 @@ bool IsRemovableBlockDevice(unsigned major, unsigned minor, std::string* kernel_
     return true;
 }
 
-std::vector<RemovableVolume> ListRemovableVolumes() {
+namespace {
+
+std::vector<RemovableVolume> ClassifyMounts(std::vector<MountEntry> mounts) {
     std::vector<RemovableVolume> out;
-    for (auto& m : ReadMountInfo()) {
+    for (auto& m : mounts) {
         if (m.major == 0 || m.root != "/") continue;
         bool seen = false;
         for (const auto& v : out)
@@ -84,6 +87,42 @@ std::vector<RemovableVolume> ListRemovableVolumes() {
         out.push_back(std::move(v));
     }
     return out;
+}
+
+// The last mount table and what it held. A mounted device cannot change what it is, and every
+// mount or unmount changes the table's text (mount IDs included), so an unchanged text spares
+// the sysfs probes on each detection tick.
+struct VolumeCache {
+    std::mutex mutex;
+    std::string root;
+    std::string text;
+    std::vector<RemovableVolume> volumes;
+    bool valid = false;
+};
+
+VolumeCache& Cache() {
+    static VolumeCache cache;
+    return cache;
+}
+
+}  // namespace
+
+std::vector<RemovableVolume> ListRemovableVolumes() {
+    const std::string root = SystemRoot();
+    std::string text;
+    if (!ReadSmallFile(root + "/proc/self/mountinfo", text)) return {};
+    VolumeCache& cache = Cache();
+    {
+        std::lock_guard lock(cache.mutex);
+        if (cache.valid && cache.root == root && cache.text == text) return cache.volumes;
+    }
+    auto volumes = ClassifyMounts(ParseMountInfo(text));
+    std::lock_guard lock(cache.mutex);
+    cache.root = root;
+    cache.text = std::move(text);
+    cache.volumes = volumes;
+    cache.valid = true;
+    return volumes;
 }
 
 bool IsMountIdPresent(int mount_id) {
