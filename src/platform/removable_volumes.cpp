@@ -91,7 +91,7 @@ std::vector<RemovableVolume> ClassifyMounts(std::vector<MountEntry> mounts) {
 
 // The last mount table and what it held. A mounted device cannot change what it is, and every
 // mount or unmount changes the table's text (mount IDs included), so an unchanged text spares
-// the sysfs probes on each detection tick.
+// the sysfs probes on each detection tick; only the devices' presence is checked again.
 struct VolumeCache {
     std::mutex mutex;
     std::string root;
@@ -114,7 +114,17 @@ std::vector<RemovableVolume> ListRemovableVolumes() {
     VolumeCache& cache = Cache();
     {
         std::lock_guard lock(cache.mutex);
-        if (cache.valid && cache.root == root && cache.text == text) return cache.volumes;
+        if (cache.valid && cache.root == root && cache.text == text) {
+            // A card pulled without unmounting leaves its mount behind but its device goes.
+            bool devices_present = true;
+            for (const auto& v : cache.volumes) {
+                struct stat st {};
+                const std::string link = root + "/sys/dev/block/" + std::to_string(v.major) + ":" +
+                                         std::to_string(v.minor);
+                devices_present = devices_present && ::lstat(link.c_str(), &st) == 0;
+            }
+            if (devices_present) return cache.volumes;
+        }
     }
     auto volumes = ClassifyMounts(ParseMountInfo(text));
     std::lock_guard lock(cache.mutex);

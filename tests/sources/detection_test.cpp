@@ -162,6 +162,16 @@ TEST(Detection, UnreadableMountPointIsNotAccessible) {
     EXPECT_EQ(CardList(), "");
 }
 
+TEST(Detection, CardPulledWithoutUnmountDropsOut) {
+    FakeSystem sys;
+    const auto stays = sys.Mount(Usb("sdb", 17, "STAYS"));
+    const auto pulled = Usb("sdc", 33, "PULLED");
+    const auto mp = sys.Mount(pulled);
+    EXPECT_EQ(CardList(), stays + "/DCIM/," + mp + "/DCIM/");
+    sys.Unplug(pulled);  // the mount table still names it
+    EXPECT_EQ(CardList(), stays + "/DCIM/");
+}
+
 TEST(Detection, LettersStayWhileOtherVolumesComeAndGo) {
     FakeSystem sys;
     const auto a = sys.Mount(Usb("sdb", 17, "A"));

@@ -137,6 +137,13 @@ void FakeSystem::MountVirtual(const std::string& fs_type, const std::string& nam
     WriteMountInfo();
 }
 
+void FakeSystem::Unplug(const Volume& v) {
+    std::error_code ec;
+    fs::remove(root_ / "sys/dev/block" / (std::to_string(v.major) + ":" + std::to_string(v.minor)),
+               ec);
+    fs::remove_all(root_ / "sys/devices/fake/block" / v.disk / v.partition, ec);
+}
+
 void FakeSystem::Unmount(const std::string& mount_point) {
     std::erase_if(lines_, [&](const Line& l) { return l.mount_point == mount_point; });
     WriteMountInfo();

@@ -43,6 +43,8 @@ public:
     std::string BindMount(const Volume& v, const std::string& sub_root, const std::string& name);
     // A mount that is no block device (tmpfs, network).
     void MountVirtual(const std::string& fs_type, const std::string& name, bool dcim);
+    // The device goes away (card pulled out) while its mount stays behind.
+    void Unplug(const Volume& v);
     // Removes the volume's mount line(s).
     void Unmount(const std::string& mount_point);
 
