@@ -217,7 +217,8 @@ void ExifInfo::ParseSegment(const std::uint8_t* segment, std::size_t length) {
     const auto first = Inside(static_cast<std::int32_t>(Get32(segment + 16)), 2, length);
     if (!first) return;  // no directory inside the segment: nothing to read
     const std::uint32_t entries = Get16(segment + *first);
-    std::size_t exifDirectory = 0;  // 0: none (a directory lies at 12 or beyond)
+    bool hasExifDirectory = false;
+    std::size_t exifDirectory = 0;
     for (std::uint32_t i = 0; i < entries; ++i) {
         const std::size_t entry = *first + 2 + i * kEntrySize;
         // A directory cut short by the segment keeps what was read but no Exif directory.
@@ -237,18 +238,21 @@ void ExifInfo::ParseSegment(const std::uint8_t* segment, std::size_t length) {
                 if (!ReadDateEntry(segment, length, entry)) return;
                 break;
             case kTagExifIfd:
+                // Only the last pointer counts; one of another type forgets those before it.
+                hasExifDirectory = false;
                 if (Get16(e + 2) == kTypeLong && Get32(e + 4) == 1) {
-                    exifDirectory =
-                        Inside(static_cast<std::int32_t>(Get32(e + 8)), 2, length).value_or(0);
-                } else {
-                    exifDirectory = 0;
+                    if (const auto at =
+                            Inside(static_cast<std::int32_t>(Get32(e + 8)), 2, length)) {
+                        hasExifDirectory = true;
+                        exifDirectory = *at;
+                    }
                 }
                 break;
             default:
                 break;
         }
     }
-    if (exifDirectory == 0) return;
+    if (!hasExifDirectory) return;
 
     // DateTimeOriginal, when present, replaces the DateTime of the first directory.
     const std::uint32_t exifEntries = Get16(segment + exifDirectory);
