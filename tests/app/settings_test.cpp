@@ -35,7 +35,7 @@ TEST(Settings, MachineDependentDefaults) {
         std::string indir;
     };
     const Case cases[] = {
-        {"/home/u/work", "/home/u/work/in/"},
+        {"/home/u/shots", "/home/u/shots/in/"},
         {"/", "/in/"},
         {std::nullopt, "/home/u/pic/in/"},
     };
