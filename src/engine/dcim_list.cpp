@@ -1,0 +1,31 @@
+#include "engine/dcim_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "naming/lists.h"
+
+namespace tavio {
+
+CDcimList::CDcimList() = default;
+
+CDcimList::~CDcimList() = default;
+
+void CDcimList::SetImageExtensions(const std::string& list) {
+    m_imageExt = list;
+    NormalizeImageExtensions(m_imageExt);
+}
+
+void CDcimList::SetVideoExtensions(const std::string& list) {
+    m_videoExt = list;
+    NormalizeVideoExtensions(m_videoExt);
+}
+
+bool SourceNameLess(const std::string& a, const std::string& b) {
+    // Unsigned bytes: UTF-8 sequences then order as their code points do.
+    const std::size_t n = std::min(a.size(), b.size());
+    const int c = std::memcmp(a.data(), b.data(), n);
+    return c != 0 ? c < 0 : a.size() < b.size();
+}
+
+}  // namespace tavio

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavio {
+
+// At most this many output-folder patterns are used for pictures and for videos.
+inline constexpr int kMaxOutputFolders = 16;
+
+// One source file of a copy job: where it is, what it will be called, what it shows.
+struct DcimFile {
+    std::string src_dir;                                  // source folder, ending in "/"
+    std::string src_name;                                 // file name with its extension
+    std::string dst_name;                                 // planned target file name
+    std::string thumb_name;                               // planned thumbnail file name
+    std::string dst_dir;                                  // primary target folder: dst_dirs[0]
+    std::array<std::string, kMaxOutputFolders> dst_dirs;  // one per output-folder pattern
+    std::string thumb_dir;
+    std::string maker;           // "_Maker" when unknown
+    std::string model;           // "_Model" when unknown
+    std::int64_t shot_time = 0;  // EXIF shooting time, else file_time
+    std::int64_t file_time = 0;  // last-write time, seconds since 1970
+    std::int32_t orientation = 0;
+    double size = 0;  // bytes
+    bool copied = false;
+    std::int32_t kind = 0;  // 1 JPEG, 2 other picture, 3 video
+};
+
+// The source files of one job: collected from folders or dropped items, then named and
+// sorted by shooting time. Runs on the job's worker; stops early when the cancel flag that
+// the caller owns is set.
+class CDcimList {
+public:
+    // Called with the folder being scanned followed by "*.*".
+    using ScanProgress = std::function<void(const std::string& pattern)>;
+    // Called with "c/n (p%) source path", the file index c and the count n.
+    using NameProgress = std::function<void(const std::string& text, int index, int count)>;
+
+    CDcimList();
+    virtual ~CDcimList();
+
+    // Store and normalise the extension lists (upper case, no dots, comma-separated).
+    void SetImageExtensions(const std::string& list);
+    void SetVideoExtensions(const std::string& list);
+    const std::string& ImageExtensions() const { return m_imageExt; }
+    const std::string& VideoExtensions() const { return m_videoExt; }
+
+    // The flag that stops collection and naming when set; nullptr for none.
+    void SetCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+
+    // Empties the list and collects the listed files under the comma-separated folders,
+    // depth first, skipping folders named exactly "PREVIEW".
+    void CollectFolders(const std::string& sources, const ScanProgress& progress);
+    // Empties the list and collects from dropped files and folders.
+    void CollectDropped(const std::vector<std::string>& paths, const ScanProgress& progress);
+    // Reads shooting information, plans every name and folder, then sorts by shooting time
+    // and source name. `case_mode` is m_ex_upper, `counter` m_counter_byday. A cancel leaves
+    // later records unnamed and the list unsorted.
+    void NameFiles(const std::string& naming, const std::string& thumbnaming,
+                   const std::string& outdir, const std::string& thumbdir,
+                   const std::string& video_dir, const NameProgress& progress, int case_mode,
+                   std::int32_t counter);
+
+    int GetCount() const { return static_cast<int>(m_files.size()); }
+    void GetAt(int i, DcimFile& out) const { out = m_files.at(static_cast<std::size_t>(i)); }
+    void SetAt(int i, const DcimFile& in) { m_files.at(static_cast<std::size_t>(i)) = in; }
+    void Clear() { m_files.clear(); }
+
+    int OutCount() const { return m_outCount; }
+    int VideoOutCount() const { return m_videoOutCount; }
+
+private:
+    bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+    void ScanFolder(const std::string& folder, const ScanProgress& progress,
+                    std::vector<std::pair<std::uint64_t, std::uint64_t>>& open_folders);
+    void AddFile(const std::string& dir, const std::string& name, std::int64_t mtime,
+                 std::uint64_t size);
+
+    std::vector<DcimFile> m_files;
+    std::string m_imageExt = "JPG";
+    std::string m_videoExt = "AVI";
+    std::int32_t m_outCount = 0;
+    std::int32_t m_videoOutCount = 0;
+    const std::atomic<bool>* m_cancel = nullptr;
+};
+
+// Orders two source names as the list does for equal shooting times: byte by byte, which
+// for UTF-8 is the order of the characters' code points.
+bool SourceNameLess(const std::string& a, const std::string& b);
+
+}  // namespace tavio

@@ -1,0 +1,101 @@
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "engine/dcim_list.h"
+#include "naming/exif_info.h"
+#include "naming/lists.h"
+#include "naming/name_text.h"
+#include "naming/pattern.h"
+#include "platform/local_time.h"
+
+namespace tavio {
+namespace {
+
+// The name that a folder pattern's %o stands for: the source folder's own name
+// ("100CANON" for ".../DCIM/100CANON/"), not its whole path.
+std::string_view FolderOwnName(std::string_view folder) {
+    while (!folder.empty() && folder.back() == '/')
+        folder.remove_suffix(1);
+    const std::size_t slash = folder.rfind('/');
+    return slash == std::string_view::npos ? folder : folder.substr(slash + 1);
+}
+
+std::vector<std::string> FirstPatterns(const std::string& list) {
+    std::vector<std::string> patterns = SplitList(list, ',');
+    if (patterns.size() > static_cast<std::size_t>(kMaxOutputFolders)) {
+        patterns.resize(kMaxOutputFolders);
+    }
+    return patterns;
+}
+
+}  // namespace
+
+void CDcimList::NameFiles(const std::string& naming, const std::string& thumbnaming,
+                          const std::string& outdir, const std::string& thumbdir,
+                          const std::string& video_dir, const NameProgress& progress, int case_mode,
+                          std::int32_t counter) {
+    const std::vector<std::string> image_patterns = FirstPatterns(outdir);
+    const std::vector<std::string> video_patterns = FirstPatterns(video_dir);
+    m_outCount = static_cast<std::int32_t>(image_patterns.size());
+    m_videoOutCount = static_cast<std::int32_t>(video_patterns.size());
+
+    const std::int64_t run_time = CurrentTime();
+    const std::string thumb_ext = ConvertExtensionCase("JPG", case_mode);
+    const int n = GetCount();
+    for (int c = 0; c < n; ++c) {
+        DcimFile& file = m_files[static_cast<std::size_t>(c)];
+        const std::string source = file.src_dir + file.src_name;
+        if (progress) {
+            char head[64];
+            std::snprintf(head, sizeof head, "%d/%d (%1.0lf%%) ", c, n,
+                          static_cast<double>(c) * 100.0 / n);
+            progress(head + source, c, n);
+        }
+        if (Cancelled()) return;
+
+        ExifInfo exif;
+        if (file.kind == kKindJpeg && exif.Read(source)) {
+            file.shot_time = exif.time;
+            file.orientation = exif.orientation;
+            file.maker = exif.maker;
+            file.model = exif.model;
+            StripUnsafeChars(file.maker);
+            StripUnsafeChars(file.model);
+        } else {
+            file.shot_time = file.file_time;
+            file.orientation = 0;
+            file.maker = "_Maker";
+            file.model = "_Model";
+        }
+
+        const std::size_t dot = file.src_name.rfind('.');
+        const std::string base = file.src_name.substr(0, dot);
+        const std::string ext = ConvertExtensionCase(GetExtension(file.src_name), case_mode);
+        ExpandPattern(file.dst_name, file.shot_time, naming, run_time, ext, base, file.maker,
+                      file.model, ext, counter);
+        ExpandPattern(file.thumb_name, file.shot_time, thumbnaming, run_time, thumb_ext, base,
+                      file.maker, file.model, thumb_ext, counter);
+
+        const std::string_view folder_name = FolderOwnName(file.src_dir);
+        const auto& patterns = file.kind == kKindVideo ? video_patterns : image_patterns;
+        for (std::size_t i = 0; i < file.dst_dirs.size(); ++i) {
+            if (i < patterns.size()) {
+                ExpandPattern(file.dst_dirs[i], file.shot_time, patterns[i], run_time, "",
+                              folder_name, file.maker, file.model, ext, counter);
+            } else {
+                file.dst_dirs[i].clear();
+            }
+        }
+        file.dst_dir = file.dst_dirs[0];
+        ExpandPattern(file.thumb_dir, file.shot_time, thumbdir, run_time, "", folder_name,
+                      file.maker, file.model, ext, counter);
+    }
+
+    std::stable_sort(m_files.begin(), m_files.end(), [](const DcimFile& a, const DcimFile& b) {
+        if (a.shot_time != b.shot_time) return a.shot_time < b.shot_time;
+        return SourceNameLess(a.src_name, b.src_name);
+    });
+}
+
+}  // namespace tavio

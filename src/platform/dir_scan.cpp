@@ -1,0 +1,104 @@
+#include "platform/dir_scan.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavio {
+namespace {
+
+void FillStatus(FileStatus& status, const struct stat& st) {
+    status.exists = true;
+    status.error = 0;
+    status.is_directory = S_ISDIR(st.st_mode);
+    status.is_regular = S_ISREG(st.st_mode);
+    status.size = static_cast<std::uint64_t>(st.st_size);
+    status.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+    status.modified_ns = static_cast<std::int32_t>(st.st_mtim.tv_nsec);
+    status.permissions = static_cast<std::uint32_t>(st.st_mode & 07777);
+    status.device = static_cast<std::uint64_t>(st.st_dev);
+    status.inode = static_cast<std::uint64_t>(st.st_ino);
+}
+
+FolderScan::Kind KindOf(const FileStatus& status) {
+    if (status.is_directory) return FolderScan::Kind::kFolder;
+    if (status.is_regular) return FolderScan::Kind::kFile;
+    return FolderScan::Kind::kOther;
+}
+
+}  // namespace
+
+FolderScan::~FolderScan() {
+    if (m_dir) ::closedir(static_cast<DIR*>(m_dir));
+}
+
+bool FolderScan::Open(const std::string& folder) {
+    if (m_dir) ::closedir(static_cast<DIR*>(m_dir));
+    m_dir = nullptr;
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_device = static_cast<std::uint64_t>(st.st_dev);
+    m_inode = static_cast<std::uint64_t>(st.st_ino);
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    m_dir = dir;
+    return true;
+}
+
+bool FolderScan::Next(Entry& entry) {
+    if (!m_dir) return false;
+    for (;;) {
+        errno = 0;
+        const struct dirent* d = ::readdir(static_cast<DIR*>(m_dir));
+        if (!d) return false;
+        if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
+        entry.name.assign(d->d_name);
+        entry.has_status = false;
+        entry.status = FileStatus{};
+        switch (d->d_type) {
+            case DT_REG:
+                entry.kind = Kind::kFile;
+                return true;
+            case DT_DIR:
+                entry.kind = Kind::kFolder;
+                return true;
+            case DT_LNK:
+            case DT_UNKNOWN:
+                // The listing does not say: follow the link or ask, once.
+                entry.kind = Stat(entry) ? KindOf(entry.status) : Kind::kOther;
+                return true;
+            default:
+                entry.kind = Kind::kOther;
+                return true;
+        }
+    }
+}
+
+bool FolderScan::Stat(Entry& entry) {
+    if (entry.has_status) return true;
+    if (!m_dir) return false;
+    struct stat st;
+    if (::fstatat(::dirfd(static_cast<DIR*>(m_dir)), entry.name.c_str(), &st, 0) != 0) {
+        entry.status.exists = false;
+        entry.status.error = errno;
+        return false;
+    }
+    FillStatus(entry.status, st);
+    entry.has_status = true;
+    return true;
+}
+
+}  // namespace tavio

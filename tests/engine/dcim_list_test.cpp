@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/dcim_list.h"
+#include "naming/exif_info.h"
+#include "support/engine_files.h"
+
+namespace tavio {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EngineTempDir;
+using test::WriteTextFile;
+
+// Source names of the list, in list order.
+std::vector<std::string> Names(const CDcimList& list) {
+    std::vector<std::string> names;
+    DcimFile file;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        list.GetAt(i, file);
+        names.push_back(file.src_dir + file.src_name);
+    }
+    return names;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// A card tree: pictures and a video, camera previews, other files.
+void MakeCard(const EngineTempDir& dir) {
+    WriteTextFile(dir / "card/DCIM/100CANON/IMG_0001.JPG", "a");
+    WriteTextFile(dir / "card/DCIM/100CANON/IMG_0002.jpg", "bb");
+    WriteTextFile(dir / "card/DCIM/100CANON/MVI_0003.MOV", "ccc");
+    WriteTextFile(dir / "card/DCIM/100CANON/IMG_0004.CR2", "raw");
+    WriteTextFile(dir / "card/DCIM/100CANON/IMG_0005.jpeg", "jpeg");
+    WriteTextFile(dir / "card/DCIM/100CANON/README", "x");
+    WriteTextFile(dir / "card/DCIM/PREVIEW/P_0001.JPG", "p");
+    WriteTextFile(dir / "card/DCIM/preview/p_0002.JPG", "p");
+    WriteTextFile(dir / "card/DCIM/PREVIEW2/P_0003.JPG", "p");
+}
+
+TEST(CollectFolders, ScansDepthFirstSkippingPreviewFolders) {
+    EngineTempDir dir;
+    MakeCard(dir);
+    CDcimList list;
+    list.SetImageExtensions("jpg");
+    list.SetVideoExtensions("mov");
+    std::vector<std::string> patterns;
+    list.CollectFolders("  " + (dir / "card/DCIM/") + "  ",
+                        [&](const std::string& p) { patterns.push_back(p); });
+    const std::string dcim = dir / "card/DCIM/";
+    EXPECT_EQ(
+        Sorted(Names(list)),
+        (std::vector<std::string>{dcim + "100CANON/IMG_0001.JPG", dcim + "100CANON/IMG_0002.jpg",
+                                  dcim + "100CANON/MVI_0003.MOV", dcim + "PREVIEW2/P_0003.JPG",
+                                  dcim + "preview/p_0002.JPG"}));
+    EXPECT_EQ(Sorted(patterns),
+              (std::vector<std::string>{dcim + "*.*", dcim + "100CANON/*.*", dcim + "PREVIEW2/*.*",
+                                        dcim + "preview/*.*"}));
+    DcimFile file;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        list.GetAt(i, file);
+        SCOPED_TRACE(file.src_name);
+        EXPECT_EQ(file.kind, file.src_name == "MVI_0003.MOV" ? 3 : 1);
+        EXPECT_EQ(file.size, static_cast<double>(fs::file_size(file.src_dir + file.src_name)));
+        EXPECT_EQ(file.file_time, test::FileTimeOf(file.src_dir + file.src_name));
+        EXPECT_TRUE(file.dst_name.empty());
+        EXPECT_FALSE(file.copied);
+    }
+}
+
+TEST(CollectFolders, KindsFollowTheExtensionLists) {
+    struct Row {
+        const char* images;
+        const char* videos;
+        std::vector<std::pair<std::string, int>> expected;  // name, kind
+    };
+    const Row rows[] = {
+        {"JPG", "", {{"IMG_0001.JPG", 1}, {"IMG_0002.jpg", 1}}},
+        {"JPG,JPEG", "", {{"IMG_0001.JPG", 1}, {"IMG_0002.jpg", 1}, {"IMG_0005.jpeg", 1}}},
+        {"JPG,CR2",
+         "MOV",
+         {{"IMG_0001.JPG", 1}, {"IMG_0002.jpg", 1}, {"IMG_0004.CR2", 2}, {"MVI_0003.MOV", 3}}},
+        {"MOV", "MOV", {{"IMG_0001.JPG", 0}, {"MVI_0003.MOV", 2}}},
+    };
+    EngineTempDir dir;
+    MakeCard(dir);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.images) + " / " + row.videos);
+        CDcimList list;
+        list.SetImageExtensions(row.images);
+        list.SetVideoExtensions(row.videos);
+        list.CollectFolders(dir / "card/DCIM/100CANON/", nullptr);
+        std::vector<std::pair<std::string, int>> got;
+        DcimFile file;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            list.GetAt(i, file);
+            got.emplace_back(file.src_name, file.kind);
+        }
+        std::sort(got.begin(), got.end());
+        auto expected = row.expected;
+        std::erase_if(expected, [](const auto& e) { return e.second == 0; });
+        EXPECT_EQ(got, expected);
+    }
+}
+
+TEST(CollectFolders, EmptyEntryIsTheCurrentFolderAndMissingFoldersGiveNothing) {
+    EngineTempDir dir;
+    WriteTextFile(dir / "here/A.JPG", "a");
+    WriteTextFile(dir / "there/B.JPG", "b");
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir / "here");
+    CDcimList list;
+    std::vector<std::string> patterns;
+    list.CollectFolders((dir / "there/") + ",," + (dir / "missing/"),
+                        [&](const std::string& p) { patterns.push_back(p); });
+    fs::current_path(previous);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{dir / "there/B.JPG", "A.JPG"}));
+    EXPECT_EQ(patterns, (std::vector<std::string>{dir / "there/*.*", "*.*", dir / "missing/*.*"}));
+
+    list.CollectFolders("", nullptr);
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(CollectFolders, RecordsTheFullSizeOfHugeFilesAndSurvivesLinkLoops) {
+    EngineTempDir dir;
+    WriteTextFile(dir / "card/DCIM/MVI_0001.MOV", "");
+    fs::resize_file(dir / "card/DCIM/MVI_0001.MOV", 5'368'709'120);  // sparse: 5 GB
+    fs::create_directory_symlink(dir / "card", dir / "card/DCIM/loop");
+    CDcimList list;
+    list.SetVideoExtensions("MOV");
+    list.CollectFolders(dir / "card/", nullptr);
+    ASSERT_EQ(list.GetCount(), 1);
+    DcimFile file;
+    list.GetAt(0, file);
+    EXPECT_EQ(file.size, 5'368'709'120.0);
+    EXPECT_EQ(file.kind, 3);
+}
+
+TEST(CollectFolders, StopsWhenCancelled) {
+    EngineTempDir dir;
+    MakeCard(dir);
+    WriteTextFile(dir / "card2/X.JPG", "x");
+    std::atomic<bool> cancel{false};
+    CDcimList list;
+    list.SetCancelFlag(&cancel);
+    int calls = 0;
+    list.CollectFolders((dir / "card/DCIM/") + "," + (dir / "card2/"), [&](const std::string&) {
+        ++calls;
+        cancel = true;
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+TEST(CollectDropped, TakesListedFilesAndScansFolders) {
+    EngineTempDir dir;
+    MakeCard(dir);
+    WriteTextFile(dir / "loose/Z.JPG", "zz");
+    WriteTextFile(dir / "loose/notes.txt", "t");
+    test::SetFileTime(dir / "loose/Z.JPG", 1'234'567'890);
+    CDcimList list;
+    list.CollectDropped({dir / "loose/Z.JPG", "", dir / "missing.JPG", dir / "loose/notes.txt",
+                         dir / "card/DCIM/100CANON"},
+                        nullptr);
+    const std::vector<std::string> names = Names(list);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], dir / "loose/Z.JPG");  // dropped items in drop order
+    EXPECT_EQ(Sorted({names.begin() + 1, names.end()}),
+              (std::vector<std::string>{dir / "card/DCIM/100CANON/IMG_0001.JPG",
+                                        dir / "card/DCIM/100CANON/IMG_0002.jpg"}));
+    DcimFile file;
+    list.GetAt(0, file);
+    EXPECT_EQ(file.src_dir, dir / "loose/");
+    EXPECT_EQ(file.file_time, 1'234'567'890);
+    EXPECT_EQ(file.size, 2.0);
+    EXPECT_EQ(file.kind, 1);
+}
+
+// Names a list of files without shooting information; times from their file times.
+class NameFilesTest : public ::testing::Test {
+protected:
+    void Add(const std::string& name, std::int64_t time) {
+        WriteTextFile(m_dir / ("card/" + name), "no exif in here");
+        test::SetFileTime(m_dir / ("card/" + name), time);
+    }
+    void Collect() {
+        m_list.SetImageExtensions("JPG,TIF");
+        m_list.SetVideoExtensions("MOV");
+        m_list.CollectFolders(m_dir / "card/", nullptr);
+    }
+    EngineTempDir m_dir;
+    CDcimList m_list;
+};
+
+TEST_F(NameFilesTest, SortsByShootingTimeThenNameByCodePoint) {
+    Add("IMG_0010.JPG", 1'700'000'000);
+    Add("IMG_0002.JPG", 1'700'000'000);
+    Add("a.JPG", 1'600'000'000);
+    Add("B.JPG", 1'600'000'000);
+    Add("写真.JPG", 1'600'000'000);
+    Add("EARLY.JPG", 1'500'000'000);
+    Collect();
+    m_list.NameFiles("%o", "%o", "out/", "th/", "", nullptr, 0, 1);
+    std::vector<std::string> names;
+    DcimFile file;
+    for (int i = 0; i < m_list.GetCount(); ++i) {
+        m_list.GetAt(i, file);
+        names.push_back(file.src_name);
+        EXPECT_EQ(file.shot_time, file.file_time);
+        EXPECT_EQ(file.maker, "_Maker");
+        EXPECT_EQ(file.model, "_Model");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"EARLY.JPG", "B.JPG", "a.JPG", "写真.JPG",
+                                               "IMG_0002.JPG", "IMG_0010.JPG"}));
+}
+
+TEST_F(NameFilesTest, PlansNamesAndUpToSixteenFoldersPerKind) {
+    Add("IMG_0001.jpg", 1'700'000'000);
+    Add("scan.tif", 1'700'000'001);
+    Add("MVI_0002.MOV", 1'700'000'002);
+    Collect();
+    std::string outdir;
+    for (int i = 1; i <= 20; ++i)
+        outdir += (i > 1 ? "," : "") + ("/pics" + std::to_string(i) + "/%l/");
+    std::vector<std::string> texts;
+    m_list.NameFiles(
+        "%o_%c_%k%e", "t_%o", outdir, "/th/%o/", "",
+        [&](const std::string& text, int c, int n) {
+            EXPECT_EQ(n, 3);
+            EXPECT_EQ(c, static_cast<int>(texts.size()));
+            texts.push_back(text);
+        },
+        1, 7);
+    EXPECT_EQ(m_list.OutCount(), 16);
+    EXPECT_EQ(m_list.VideoOutCount(), 0);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1].substr(0, 10), "1/3 (33%) ");
+
+    DcimFile file;
+    m_list.GetAt(0, file);
+    EXPECT_EQ(file.src_name, "IMG_0001.jpg");
+    EXPECT_EQ(file.dst_name, "IMG_0001_007__Makerjpg.jpg");
+    EXPECT_EQ(file.thumb_name, "t_IMG_0001.jpg");
+    EXPECT_EQ(file.dst_dir, "/pics1/_Model/");
+    EXPECT_EQ(file.dst_dirs[15], "/pics16/_Model/");
+    EXPECT_EQ(file.thumb_dir, "/th/card/");  // %o of a folder: the source folder's own name
+
+    m_list.GetAt(1, file);
+    EXPECT_EQ(file.kind, 2);
+    EXPECT_EQ(file.dst_dir, "/pics1/_Model/");
+
+    m_list.GetAt(2, file);
+    EXPECT_EQ(file.kind, 3);
+    EXPECT_EQ(file.dst_name, "MVI_0002_007__Makermov.mov");
+    EXPECT_EQ(file.dst_dir, "");  // no video folder: the bare name, relative
+    EXPECT_EQ(file.dst_dirs[0], "");
+}
+
+TEST_F(NameFilesTest, CancelLeavesLaterRecordsUnnamedAndTheListUnsorted) {
+    Add("C.JPG", 1'500'000'003);
+    Add("B.JPG", 1'500'000'002);
+    Add("A.JPG", 1'500'000'001);
+    Collect();
+    const std::vector<std::string> collected = Names(m_list);
+    std::atomic<bool> cancel{false};
+    m_list.SetCancelFlag(&cancel);
+    m_list.NameFiles(
+        "%o", "%o", "out/", "th/", "",
+        [&](const std::string&, int c, int) {
+            if (c == 1) cancel = true;
+        },
+        0, 1);
+    EXPECT_EQ(Names(m_list), collected);
+    DcimFile file;
+    m_list.GetAt(0, file);
+    EXPECT_FALSE(file.dst_name.empty());
+    m_list.GetAt(1, file);
+    EXPECT_TRUE(file.dst_name.empty());
+}
+
+TEST(NameFiles, ReadsShootingInformationOfCameraFiles) {
+    const fs::path fixture = fs::path(TAVIO_FIXTURES_DIR) / "cameras" / "Canon_PowerShot_A85.jpg";
+    if (!fs::exists(fixture)) GTEST_SKIP() << "camera fixtures absent: " << fixture;
+    CDcimList list;
+    list.CollectDropped({fixture.string()}, nullptr);
+    list.NameFiles("%k_%l", "%o", "out/%k/", "th/", "", nullptr, 0, 1);
+    ASSERT_EQ(list.GetCount(), 1);
+    DcimFile file;
+    list.GetAt(0, file);
+    EXPECT_EQ(file.shot_time, ParseExifDateTime("2005:01:31 05:51:17"));
+    EXPECT_EQ(file.orientation, 8);
+    EXPECT_EQ(file.maker, "Canon");
+    EXPECT_EQ(file.model, "Canon PowerShot A85");
+    EXPECT_EQ(file.dst_name, "Canon_Canon PowerShot A85.JPG");
+    EXPECT_EQ(file.dst_dir, "out/Canon/");
+}
+
+}  // namespace
+}  // namespace tavio
