@@ -1,0 +1,154 @@
+#include "ui/template_controls.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace tavio {
+
+TemplateStatic::TemplateStatic(Look look, bool sendsClicks, bool border, QWidget* parent)
+    : QFrame(parent), look_(look), sendsClicks_(sendsClicks), border_(border) {
+    if (look_ == Look::Sunken) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+    }
+}
+
+void TemplateStatic::paintEvent(QPaintEvent* event) {
+    if (look_ == Look::Sunken) {
+        QFrame::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    if (look_ == Look::BlackFrame) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawRect(r);
+    } else if (look_ == Look::GreyFrame) {
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(border_ ? r.adjusted(1, 1, -1, -1) : r);
+    }
+    if (border_) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawRect(r);
+    }
+}
+
+void TemplateStatic::mouseReleaseEvent(QMouseEvent* event) {
+    if (sendsClicks_ && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint())) {
+        emit clicked();
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void TemplateStatic::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (sendsClicks_ && event->button() == Qt::LeftButton) {
+        emit doubleClicked();
+        event->accept();
+        return;
+    }
+    QFrame::mouseDoubleClickEvent(event);
+}
+
+TemplateGroupBox::TemplateGroupBox(const QString& title, QWidget* parent)
+    : QGroupBox(title, parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TemplateGroupBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const int lineY = fm.height() / 2;
+    // An etched line: dark, with a light one just inside.
+    const QRect frame = rect().adjusted(0, lineY, -2, -2);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(frame);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(frame.translated(1, 1));
+    const QString caption = title();
+    if (caption.isEmpty()) return;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
+    QRect text = fm.boundingRect(QRect(8, 0, width() - 16, fm.height()), flags, caption);
+    text.setWidth(std::min(text.width(), width() - 16));
+    p.fillRect(text.adjusted(-2, 0, 2, 0), palette().color(QPalette::Window));
+    style()->drawItemText(&p, text, flags, palette(), isEnabled(), caption, QPalette::WindowText);
+}
+
+WrappingCheckBox::WrappingCheckBox(const QString& text, QWidget* parent)
+    : QCheckBox(text, parent) {}
+
+void WrappingCheckBox::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();  // indicator and focus only; the caption is drawn wrapped below
+    p.drawControl(QStyle::CE_CheckBox, opt);
+    opt.text = caption;
+    const QRect textRect = style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this);
+    style()->drawItemText(
+        &p, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+        palette(), isEnabled(), caption, QPalette::WindowText);
+}
+
+SpinArrows::SpinArrows(QLineEdit* buddy, QWidget* parent) : QWidget(parent), buddy_(buddy) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void SpinArrows::SetRange(int minimum, int maximum) {
+    minimum_ = std::min(minimum, maximum);
+    maximum_ = std::max(minimum, maximum);
+}
+
+void SpinArrows::StepBy(int steps) {
+    if (!buddy_ || !isEnabled()) return;
+    bool ok = false;
+    int value = buddy_->text().trimmed().toInt(&ok);
+    if (!ok) value = minimum_;
+    value = std::clamp(value + steps, minimum_, maximum_);
+    const QString text = QString::number(value);
+    if (buddy_->text() != text) buddy_->setText(text);  // the edit's change handler runs
+    emit stepped(value);
+}
+
+void SpinArrows::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // Two stacked buttons with arrows, drawn directly so the narrow control stays legible.
+    const QRect up(0, 0, width(), height() / 2);
+    const QRect down(0, height() / 2, width(), height() - height() / 2);
+    for (const QRect& r : {up, down}) {
+        QStyleOptionButton button;
+        button.initFrom(this);
+        button.rect = r;
+        button.state |= QStyle::State_Raised;
+        style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &button, &p, this);
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = r.adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(
+            r == up ? QStyle::PE_IndicatorArrowUp : QStyle::PE_IndicatorArrowDown, &arrow, &p,
+            this);
+    }
+}
+
+void SpinArrows::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    StepBy(event->position().y() < height() / 2.0 ? 1 : -1);
+    event->accept();
+}
+
+void SpinArrows::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta != 0) StepBy(delta > 0 ? 1 : -1);
+    event->accept();
+}
+
+}  // namespace tavio

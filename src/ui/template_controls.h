@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+namespace tavio {
+
+// A static control of a template (frame, grey frame, sunken panel) that can report clicks and
+// that the program draws into. Frames are the drawing surfaces of the main window.
+class TemplateStatic : public QFrame {
+    Q_OBJECT
+public:
+    enum class Look { Plain, BlackFrame, GreyFrame, Sunken };
+    TemplateStatic(Look look, bool sendsClicks, bool border, QWidget* parent);
+
+    bool SendsClicks() const { return sendsClicks_; }
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    Look look_;
+    bool sendsClicks_;
+    bool border_;
+};
+
+// A group box drawn as dialogs draw them: the caption sits on the top line of the frame, so
+// the frame encloses the place the layout gives it.
+class TemplateGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    TemplateGroupBox(const QString& title, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A check box whose caption wraps within its width, as a multi-line button does.
+class WrappingCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    WrappingCheckBox(const QString& text, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// An up-down control bound to the edit created before it: its arrows step the edit's number.
+class SpinArrows : public QWidget {
+    Q_OBJECT
+public:
+    SpinArrows(QLineEdit* buddy, QWidget* parent);
+
+    QLineEdit* Buddy() const { return buddy_; }
+    void SetRange(int minimum, int maximum);
+    int Minimum() const { return minimum_; }
+    int Maximum() const { return maximum_; }
+    // Adds `steps` to the buddy's number, kept within the range.
+    void StepBy(int steps);
+
+signals:
+    void stepped(int value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QPointer<QLineEdit> buddy_;
+    int minimum_ = 0;
+    int maximum_ = 100;
+};
+
+}  // namespace tavio
