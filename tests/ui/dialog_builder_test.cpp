@@ -1,0 +1,328 @@
+// Dialogs built from the templates of both layouts.
+
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QStyle>
+#include <QTreeWidget>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "resources/normal_layout.h"
+#include "resources/resource_library.h"
+#include "ui/dialog_builder.h"
+#include "ui/template_controls.h"
+
+namespace tavio {
+namespace {
+
+// Both resource sets: the built-in one and the small one from the library as built.
+class Layouts : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) {
+            ASSERT_TRUE(module_.LoadLibrary(TAVIO_SMALL_LIBRARY, &error_)) << error_;
+        }
+    }
+    ResourceSet Set() const { return module_.Set(); }
+    std::unique_ptr<QDialog> Build(int id) {
+        auto dialog = BuildDialog(Set(), id);
+        EXPECT_NE(dialog, nullptr) << "dialog " << id;
+        return dialog;
+    }
+
+    ResourceModule module_;
+    std::string error_;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, Layouts, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Small" : "Normal"; });
+
+constexpr int kDialogIds[] = {100, 102, 103, 104, 153, 154};
+
+// Windows' dialog base units of a font, measured independently of the builder.
+struct Base {
+    int w, h;
+};
+Base BaseOf(const QFont& font) {
+    const QFontMetrics fm(font);
+    const int extent = fm.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return {(extent / 26 + 1) / 2, fm.height()};
+}
+int Px(int units, int base, int div) {
+    return int(std::lround(double(units) * base / div));
+}
+
+TEST_P(Layouts, ExecuteButtonSitsAtItsDialogUnits) {
+    auto dialog = Build(102);
+    ASSERT_TRUE(dialog);
+    const Base b = BaseOf(dialog->font());
+    ASSERT_GT(b.w, 0);
+    // 1001: normal 171,423 65x14; small 250,324 65x14. Window: 327x442 or 383x343.
+    const QRect want =
+        GetParam() ? QRect(Px(250, b.w, 4), Px(324, b.h, 8), Px(65, b.w, 4), Px(14, b.h, 8))
+                   : QRect(Px(171, b.w, 4), Px(423, b.h, 8), Px(65, b.w, 4), Px(14, b.h, 8));
+    QWidget* execute = FindControl(dialog.get(), 1001);
+    ASSERT_NE(execute, nullptr);
+    EXPECT_EQ(execute->geometry(), want);
+    EXPECT_EQ(dialog->size(), GetParam() ? QSize(Px(383, b.w, 4), Px(343, b.h, 8))
+                                         : QSize(Px(327, b.w, 4), Px(442, b.h, 8)));
+    auto* button = qobject_cast<QPushButton*>(execute);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isDefault());
+    EXPECT_EQ(button->text(), QString::fromUtf8("実行(&C)"));
+    EXPECT_FALSE(FindControlAs<QPushButton>(dialog.get(), 1)->isDefault());
+    EXPECT_EQ(dialog->windowTitle(), "Tavio");
+    EXPECT_TRUE(dialog->acceptDrops());
+}
+
+TEST_P(Layouts, DialogFontIsAJapaneseGothic) {
+    for (int id : kDialogIds) {
+        auto dialog = Build(id);
+        ASSERT_TRUE(dialog);
+        const QFontInfo info(dialog->font());
+        EXPECT_TRUE(info.family().contains("Gothic") || info.family().contains("CJK"))
+            << id << " resolved to " << info.family().toStdString();
+        EXPECT_TRUE(QFontMetrics(dialog->font()).inFont(QChar(0x5B9F)));  // 実
+        EXPECT_EQ(dialog->font().pixelSize(), 12);                        // 9 points at 96 dpi
+    }
+}
+
+// What Qt class each template kind must become.
+bool IsKind(const QWidget* w, const TavioControl& c) {
+    switch (c.kind) {
+        case TAVIO_PUSH_BUTTON:
+        case TAVIO_DEF_PUSH_BUTTON:
+            return qobject_cast<const QPushButton*>(w) &&
+                   qobject_cast<const QPushButton*>(w)->isDefault() ==
+                       (c.kind == TAVIO_DEF_PUSH_BUTTON);
+        case TAVIO_CHECK_BOX:
+            return qobject_cast<const QCheckBox*>(w) &&
+                   (qobject_cast<const WrappingCheckBox*>(w) != nullptr) ==
+                       bool(c.flags & TAVIO_MULTI_LINE);
+        case TAVIO_RADIO_BUTTON:
+            return qobject_cast<const QRadioButton*>(w);
+        case TAVIO_EDIT:
+            if (c.flags & TAVIO_MULTI_LINE) {
+                auto* e = qobject_cast<const QPlainTextEdit*>(w);
+                return e && e->isReadOnly() == bool(c.flags & TAVIO_READ_ONLY) &&
+                       (e->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) ==
+                           bool(c.flags & TAVIO_VSCROLL);
+            } else {
+                auto* e = qobject_cast<const QLineEdit*>(w);
+                return e && e->isReadOnly() == bool(c.flags & TAVIO_READ_ONLY);
+            }
+        case TAVIO_DROP_DOWN_LIST:
+            return qobject_cast<const QComboBox*>(w) &&
+                   !qobject_cast<const QComboBox*>(w)->isEditable();
+        case TAVIO_FRAME:
+        case TAVIO_GREY_FRAME: {
+            auto* s = qobject_cast<const TemplateStatic*>(w);
+            return s && s->SendsClicks() == bool(c.flags & TAVIO_SENDS_CLICKS);
+        }
+        case TAVIO_LEFT_TEXT:
+        case TAVIO_RIGHT_TEXT: {
+            auto* l = qobject_cast<const QLabel*>(w);
+            return l && l->wordWrap() &&
+                   bool(l->alignment() & Qt::AlignRight) == (c.kind == TAVIO_RIGHT_TEXT);
+        }
+        case TAVIO_PROGRESS_BAR:
+            return qobject_cast<const QProgressBar*>(w);
+        case TAVIO_SLIDER: {
+            auto* s = qobject_cast<const QSlider*>(w);
+            return s && s->orientation() == Qt::Horizontal && s->minimum() == 0 &&
+                   s->maximum() == 100;
+        }
+        case TAVIO_SPIN:
+            return qobject_cast<const SpinArrows*>(w);
+        case TAVIO_LIST_VIEW: {
+            auto* l = qobject_cast<const QTreeWidget*>(w);
+            return l && !l->rootIsDecorated() && !l->header()->isHidden() &&
+                   !l->header()->sectionsClickable() && !l->isSortingEnabled();
+        }
+        default:
+            return false;
+    }
+}
+
+TEST_P(Layouts, EveryControlIsFoundByItsNumber) {
+    for (int id : kDialogIds) {
+        auto dialog = Build(id);
+        ASSERT_TRUE(dialog);
+        const TavioDialog& tpl = *Set().FindDialog(id);
+        const DialogUnits units = DialogUnitsOf(dialog.get());
+        int numbered = 0;
+        for (int i = 0; i < tpl.control_count; ++i) {
+            const TavioControl& c = tpl.controls[i];
+            if (c.id == TAVIO_ID_STATIC) continue;
+            ++numbered;
+            SCOPED_TRACE("dialog " + std::to_string(id) + " control " + std::to_string(c.id));
+            QWidget* w = FindControl(dialog.get(), c.id);
+            ASSERT_NE(w, nullptr);
+            EXPECT_EQ(ControlId(w), c.id);
+            EXPECT_TRUE(IsKind(w, c)) << w->metaObject()->className();
+            EXPECT_EQ(w->isHidden(), bool(c.flags & TAVIO_HIDDEN));
+            EXPECT_EQ(w->isEnabled(), !(c.flags & TAVIO_DISABLED));
+            const QRect want = units.ToPixels(c.x, c.y, c.cx, c.cy);
+            EXPECT_EQ(w->pos(), want.topLeft());
+            EXPECT_EQ(w->width(), want.width());
+            // A drop-down list's template height is that of its open list.
+            if (c.kind == TAVIO_DROP_DOWN_LIST) {
+                EXPECT_LE(w->height(), want.height());
+            } else {
+                EXPECT_EQ(w->height(), want.height());
+            }
+        }
+        EXPECT_EQ(FindControl(dialog.get(), 4242), nullptr);
+        EXPECT_EQ(FindControl(dialog.get(), TAVIO_ID_STATIC), nullptr);
+        EXPECT_GT(numbered, 0);
+    }
+}
+
+TEST_P(Layouts, GroupStartsMakeExclusiveRadioGroups) {
+    auto main = Build(102);
+    auto options = Build(103);
+    ASSERT_TRUE(main && options);
+    auto radio = [](QDialog* d, int id) { return FindControlAs<QRadioButton>(d, id); };
+    const struct {
+        QDialog* dialog;
+        std::vector<int> ids;
+    } groups[] = {{main.get(), {1035, 1036}},
+                  {main.get(), {1030, 1031, 1039}},
+                  {options.get(), {1079, 1080, 1081}}};
+    for (const auto& g : groups) {
+        QButtonGroup* group = radio(g.dialog, g.ids[0])->group();
+        ASSERT_NE(group, nullptr);
+        EXPECT_TRUE(group->exclusive());
+        EXPECT_EQ(group->buttons().size(), int(g.ids.size()));
+        for (int id : g.ids) {
+            EXPECT_EQ(radio(g.dialog, id)->group(), group);
+            EXPECT_EQ(group->id(radio(g.dialog, id)), id);
+        }
+    }
+    EXPECT_NE(radio(main.get(), 1035)->group(), radio(main.get(), 1030)->group());
+
+    // Clicking within one group leaves the other group alone.
+    radio(main.get(), 1035)->setChecked(true);
+    radio(main.get(), 1030)->setChecked(true);
+    radio(main.get(), 1031)->click();
+    EXPECT_TRUE(radio(main.get(), 1031)->isChecked());
+    EXPECT_FALSE(radio(main.get(), 1030)->isChecked());
+    EXPECT_TRUE(radio(main.get(), 1035)->isChecked());
+    radio(main.get(), 1036)->click();
+    EXPECT_FALSE(radio(main.get(), 1035)->isChecked());
+    EXPECT_TRUE(radio(main.get(), 1031)->isChecked());
+}
+
+TEST_P(Layouts, SpinStepsTheEditBeforeIt) {
+    auto options = Build(103);
+    ASSERT_TRUE(options);
+    auto* spin = FindControlAs<SpinArrows>(options.get(), 1070);
+    ASSERT_NE(spin, nullptr);
+    auto* edit = FindControlAs<QLineEdit>(options.get(), 1071);
+    ASSERT_EQ(spin->Buddy(), edit);
+    edit->setText("3");
+    spin->StepBy(1);
+    EXPECT_EQ(edit->text(), "4");
+    spin->StepBy(-10);
+    EXPECT_EQ(edit->text(), QString::number(spin->Minimum()));
+}
+
+TEST_P(Layouts, ThumbnailMethodListHoldsItsItems) {
+    auto main = Build(102);
+    ASSERT_TRUE(main);
+    auto* combo = FindControlAs<QComboBox>(main.get(), 1094);
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), QString::fromUtf8("幅を統一"));
+    EXPECT_EQ(combo->itemText(2),
+              QString::fromUtf8(GetParam() ? "幅x高さを統一して埋色" : "幅x高さを統一"));
+}
+
+TEST_P(Layouts, WindowKindsFollowTheStyles) {
+    auto confirm = Build(104);
+    auto rules = Build(154);
+    auto about = Build(100);
+    ASSERT_TRUE(confirm && rules && about);
+    EXPECT_FALSE(confirm->windowFlags() & Qt::WindowCloseButtonHint);  // no system menu
+    EXPECT_TRUE(about->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(rules->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_EQ(rules->windowTitle(),
+              QString::fromUtf8(GetParam() ? "命名規則とは" : "命名規則とは?"));
+    for (QDialog* d : {confirm.get(), rules.get(), about.get()})
+        EXPECT_EQ(d->minimumSize(), d->maximumSize());  // no sizing border
+}
+
+// Every caption shows whole inside its control, with the font the control ended up with.
+TEST_P(Layouts, CaptionsFitTheirControls) {
+    for (int id : kDialogIds) {
+        auto dialog = Build(id);
+        ASSERT_TRUE(dialog);
+        for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QString text;
+            int room = w->width();
+            bool wrap = false;
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                text = label->text();
+                wrap = true;
+            } else if (auto* box = qobject_cast<QAbstractButton*>(w)) {
+                text = box->text();
+                wrap = qobject_cast<WrappingCheckBox*>(w) != nullptr;
+                if (!qobject_cast<QPushButton*>(w))
+                    room -= w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w);
+            }
+            if (text.isEmpty()) continue;
+            const QFontMetrics fm(w->font());
+            const QRect need =
+                fm.boundingRect(QRect(0, 0, room, 1 << 20),
+                                Qt::TextShowMnemonic | (wrap ? Qt::TextWordWrap : 0), text);
+            EXPECT_LE(need.width(), room) << id << ": " << text.toStdString();
+            EXPECT_LE(need.height(), w->height()) << id << ": " << text.toStdString();
+        }
+    }
+}
+
+TEST(DialogBuilder, MissingDialogBuildsNothing) {
+    EXPECT_EQ(BuildDialog(ResourceSet(NormalLayoutResources()), 999), nullptr);
+}
+
+TEST(DialogBuilder, PicturesBecomeIndexedImages) {
+    const ResourceSet set(NormalLayoutResources());
+    const QImage icon = ResourceImage(set, 128);
+    EXPECT_EQ(icon.size(), QSize(48, 48));
+    EXPECT_EQ(icon.format(), QImage::Format_Indexed8);
+    const QImage digits = ResourceImage(set, 151);
+    ASSERT_EQ(digits.size(), QSize(256, 128));
+    EXPECT_EQ(digits.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_TRUE(ResourceImage(set, 7).isNull());
+}
+
+TEST(DialogBuilder, ReplacedControlKeepsNumberAndPlace) {
+    auto main = BuildDialog(ResourceSet(NormalLayoutResources()), 102);
+    ASSERT_TRUE(main);
+    const QRect where = FindControl(main.get(), 1048)->geometry();
+    auto* surface = new QWidget;
+    EXPECT_EQ(ReplaceControl(main.get(), 1048, surface), surface);
+    EXPECT_EQ(FindControl(main.get(), 1048), surface);
+    EXPECT_EQ(ControlId(surface), 1048);
+    EXPECT_EQ(surface->geometry(), where);
+    EXPECT_EQ(main->findChildren<QWidget*>(QStringLiteral("ctl1048")).size(), 1);
+}
+
+}  // namespace
+}  // namespace tavio
