@@ -354,6 +354,38 @@ QWidget* ReplaceControl(QWidget* dialog, int id, QWidget* replacement) {
     return replacement;
 }
 
+bool SetControlText(QWidget* dialog, int id, const QString& text) {
+    QWidget* w = FindControl(dialog, id);
+    if (!w) return false;
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(plain);
+    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->setText(plain);
+    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
+        edit->setPlainText(plain);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setText(plain);
+    } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        group->setTitle(plain);
+    } else {
+        w->setWindowTitle(plain);
+    }
+    return true;
+}
+
+QString ControlText(const QWidget* dialog, int id) {
+    const QWidget* w = FindControl(dialog, id);
+    if (!w) return QString();
+    if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+    if (auto* line = qobject_cast<const QLineEdit*>(w)) return line->text();
+    if (auto* edit = qobject_cast<const QPlainTextEdit*>(w)) return edit->toPlainText();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) return button->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(w)) return group->title();
+    return w->windowTitle();
+}
+
 QImage ResourceImage(const ResourceSet& set, int id) {
     const TavioImage* im = set.FindImage(id);
     if (!im) return QImage();

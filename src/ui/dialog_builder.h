@@ -36,6 +36,12 @@ DialogUnits DialogUnitsOf(const QWidget* dialog);
 // and deletes the original. For drawing surfaces that need a widget of their own kind.
 QWidget* ReplaceControl(QWidget* dialog, int id, QWidget* replacement);
 
+// Sets the text of control `id` as SetDlgItemText does, for labels, edits, buttons and group
+// boxes; "\r\n" line ends become line breaks. Answers false when there is no such control.
+bool SetControlText(QWidget* dialog, int id, const QString& text);
+// The text of control `id`; empty when there is none.
+QString ControlText(const QWidget* dialog, int id);
+
 // Picture `id` of a set (icon 128, bitmap 151) as an 8-bit indexed image; null if missing.
 QImage ResourceImage(const ResourceSet& set, int id);
 

@@ -297,6 +297,24 @@ TEST_P(Layouts, CaptionsFitTheirControls) {
     }
 }
 
+TEST(DialogBuilder, ControlTextsAreSetByNumber) {
+    const ResourceSet set(NormalLayoutResources());
+    auto rules = BuildDialog(set, 154);
+    auto main = BuildDialog(set, 102);
+    ASSERT_TRUE(rules && main);
+    // The naming-rules text uses CR LF line ends; the edit shows plain line breaks.
+    ASSERT_TRUE(SetControlText(rules.get(), 1091, QString::fromUtf8(set.String(147).c_str())));
+    const QString shown = ControlText(rules.get(), 1091);
+    EXPECT_FALSE(shown.contains('\r'));
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("%Y 4桁の年号\n%y 2桁の年号\n")));
+    for (int id : {1006, 1004, 1037, 1001}) {
+        ASSERT_TRUE(SetControlText(main.get(), id, "a & b"));
+        EXPECT_EQ(ControlText(main.get(), id), "a & b") << id;
+    }
+    EXPECT_FALSE(SetControlText(main.get(), 4242, "x"));
+    EXPECT_EQ(ControlText(main.get(), 4242), "");
+}
+
 TEST(DialogBuilder, MissingDialogBuildsNothing) {
     EXPECT_EQ(BuildDialog(ResourceSet(NormalLayoutResources()), 999), nullptr);
 }
