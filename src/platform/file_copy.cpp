@@ -88,7 +88,9 @@ bool IsFallbackError(int error) {
 
 enum class Outcome { kDone, kFallback, kFailed };
 
-Outcome CopyByRange(int in, int out, int& error) {
+// Some file systems answer 0 ("end of file") at once instead of an error when they cannot
+// copy in the kernel; with data expected that means: use another way.
+Outcome CopyByRange(int in, int out, std::uint64_t expected, int& error) {
     bool first = true;
     for (;;) {
         const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
@@ -96,14 +98,14 @@ Outcome CopyByRange(int in, int out, int& error) {
             first = false;
             continue;
         }
-        if (n == 0) return Outcome::kDone;
+        if (n == 0) return first && expected > 0 ? Outcome::kFallback : Outcome::kDone;
         if (errno == EINTR) continue;
         error = errno;
         return first && IsFallbackError(error) ? Outcome::kFallback : Outcome::kFailed;
     }
 }
 
-Outcome CopyBySendfile(int in, int out, int& error) {
+Outcome CopyBySendfile(int in, int out, std::uint64_t expected, int& error) {
     bool first = true;
     for (;;) {
         const ssize_t n = ::sendfile(out, in, nullptr, std::size_t{1} << 30);
@@ -111,7 +113,7 @@ Outcome CopyBySendfile(int in, int out, int& error) {
             first = false;
             continue;
         }
-        if (n == 0) return Outcome::kDone;
+        if (n == 0) return first && expected > 0 ? Outcome::kFallback : Outcome::kDone;
         if (errno == EINTR) continue;
         error = errno;
         return first && IsFallbackError(error) ? Outcome::kFallback : Outcome::kFailed;
@@ -163,12 +165,12 @@ bool CopyByReadWrite(int in, int out, const std::optional<WriteFault>& fault, in
 
 // Copies the whole data of `in` to the empty file `out`: a shared-extent clone where the file
 // system can, then in-kernel copies, then a plain read/write loop.
-bool CopyData(int in, int out, int& error) {
+bool CopyData(int in, int out, std::uint64_t expected, int& error) {
     const std::optional<WriteFault> fault = InjectedWriteFault();
     if (fault) return CopyByReadWrite(in, out, fault, error);
 
     if (::ioctl(out, FICLONE, in) == 0) return true;
-    switch (CopyByRange(in, out, error)) {
+    switch (CopyByRange(in, out, expected, error)) {
         case Outcome::kDone:
             return true;
         case Outcome::kFailed:
@@ -176,7 +178,7 @@ bool CopyData(int in, int out, int& error) {
         case Outcome::kFallback:
             break;
     }
-    switch (CopyBySendfile(in, out, error)) {
+    switch (CopyBySendfile(in, out, expected, error)) {
         case Outcome::kDone:
             return true;
         case Outcome::kFailed:
@@ -212,7 +214,16 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
     if (out.get() < 0) return Fail(CopyStep::kCreateTemporary, errno);
 
     int error = 0;
-    if (!CopyData(in.get(), out.get(), error)) return Fail(CopyStep::kData, error);
+    const auto expected = static_cast<std::uint64_t>(st.st_size);
+    if (!CopyData(in.get(), out.get(), expected, error)) return Fail(CopyStep::kData, error);
+    // A copy shorter than its source (a file system whose in-kernel copy stops early, a card
+    // that shrank the file under us) is no copy.
+    struct stat copied;
+    struct stat source_now;
+    if (::fstat(out.get(), &copied) != 0 || ::fstat(in.get(), &source_now) != 0) {
+        return Fail(CopyStep::kData, errno);
+    }
+    if (copied.st_size != source_now.st_size) return Fail(CopyStep::kData, EIO);
 
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (::futimens(out.get(), times) != 0) return Fail(CopyStep::kAttributes, errno);

@@ -65,22 +65,28 @@ TEST(MakeFolders, ExistingFolderIsTrueExistingFileIsFalse) {
 }
 
 TEST(CopyOneFile, CopiesBytesTimeAndMakesAReadOnlyCopyWritable) {
-    EngineTempDir dir;
-    const std::string source = dir / "card/IMG_0001.JPG";
-    const std::string data = test::PseudoRandomBytes(3 * 1024 * 1024 + 17, 1);
-    WriteTextFile(source, data);
-    test::SetFileTime(source, 1'600'000'000);
-    fs::permissions(source, fs::perms::owner_read | fs::perms::group_read);
+    // The kernel's copy, and the plain read/write loop (forced by a fault that never fires).
+    for (const bool plain_loop : {false, true}) {
+        SCOPED_TRACE(plain_loop);
+        EngineTempDir dir;
+        RecordedWaits waits;
+        if (plain_loop) InjectWriteFault(WriteFault{~std::uint64_t{0}, EIO});
+        const std::string source = dir / "card/IMG_0001.JPG";
+        const std::string data = test::PseudoRandomBytes(3 * 1024 * 1024 + 17, 1);
+        WriteTextFile(source, data);
+        test::SetFileTime(source, 1'600'000'000);
+        fs::permissions(source, fs::perms::owner_read | fs::perms::group_read);
 
-    const std::string target = dir / "out/IMG_0001.JPG";
-    fs::create_directories(dir / "out");
-    ASSERT_TRUE(CopyOneFile(source, target));
-    EXPECT_EQ(ReadTextFile(target), data);
-    EXPECT_EQ(test::FileTimeOf(target), 1'600'000'000);
-    EXPECT_NE(PermsOf(target) & fs::perms::owner_write, fs::perms::none);
-    EXPECT_NE(PermsOf(target) & fs::perms::group_read, fs::perms::none);
-    EXPECT_EQ(PermsOf(source) & fs::perms::owner_write, fs::perms::none);
-    EXPECT_EQ(ListFolder(dir / "out"), "IMG_0001.JPG");
+        const std::string target = dir / "out/IMG_0001.JPG";
+        fs::create_directories(dir / "out");
+        ASSERT_TRUE(CopyOneFile(source, target));
+        EXPECT_EQ(ReadTextFile(target), data);
+        EXPECT_EQ(test::FileTimeOf(target), 1'600'000'000);
+        EXPECT_NE(PermsOf(target) & fs::perms::owner_write, fs::perms::none);
+        EXPECT_NE(PermsOf(target) & fs::perms::group_read, fs::perms::none);
+        EXPECT_EQ(PermsOf(source) & fs::perms::owner_write, fs::perms::none);
+        EXPECT_EQ(ListFolder(dir / "out"), "IMG_0001.JPG");
+    }
 }
 
 TEST(CopyOneFile, ReplacesAnExistingTarget) {
