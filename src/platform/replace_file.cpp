@@ -1,0 +1,139 @@
+#include "platform/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace tavio {
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string Describe(const std::string& what, const std::string& path, int err) {
+    return what + " " + path + ": " + std::strerror(err);
+}
+
+// Owns the descriptor and name of the temporary file until it is renamed into place.
+class TempFile {
+public:
+    explicit TempFile(const std::string& target) : m_name(target + ".tavio-XXXXXX") {
+        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
+        if (m_fd < 0) m_name.clear();
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    ~TempFile() {
+        if (m_fd >= 0) ::close(m_fd);
+        if (!m_name.empty()) ::unlink(m_name.c_str());
+    }
+    int fd() const { return m_fd; }
+    const std::string& name() const { return m_name; }
+    bool Close() {
+        int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+    void Keep() { m_name.clear(); }
+
+private:
+    std::string m_name;
+    int m_fd = -1;
+};
+
+}  // namespace
+
+bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size,
+                         bool durable, std::string* error) {
+    TempFile temp(path);
+    if (temp.fd() < 0) {
+        if (error) *error = Describe("cannot create a temporary file beside", path, errno);
+        return false;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        ::fchmod(temp.fd(), st.st_mode & 07777);
+    } else {
+        // A new file gets the usual permissions under the caller's umask.
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(temp.fd(), 0666 & ~mask);
+    }
+    if (!WriteAll(temp.fd(), data, size)) {
+        if (error) *error = Describe("cannot write", temp.name(), errno);
+        return false;
+    }
+    if (durable && ::fsync(temp.fd()) != 0) {
+        if (error) *error = Describe("cannot flush", temp.name(), errno);
+        return false;
+    }
+    if (!temp.Close()) {
+        if (error) *error = Describe("cannot close", temp.name(), errno);
+        return false;
+    }
+    if (::rename(temp.name().c_str(), path.c_str()) != 0) {
+        if (error) *error = Describe("cannot rename into", path, errno);
+        return false;
+    }
+    temp.Keep();
+    if (durable) {
+        int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+    return true;
+}
+
+bool PatchFileBytes(const std::string& path, std::uint64_t offset, const std::uint8_t* data,
+                    std::size_t size, std::string* error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = Describe("cannot open", path, errno);
+        return false;
+    }
+    bool ok = true;
+    while (size > 0) {
+        ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = Describe("cannot write", path, errno);
+            ok = false;
+            break;
+        }
+        data += n;
+        offset += static_cast<std::uint64_t>(n);
+        size -= static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && ok) {
+        if (error) *error = Describe("cannot close", path, errno);
+        ok = false;
+    }
+    return ok;
+}
+
+}  // namespace tavio

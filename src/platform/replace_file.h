@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tavio {
+
+// Writes `size` bytes as the whole content of `path` without ever leaving a half-written file
+// under that name: the bytes go to a temporary file beside it, which is renamed over `path` when
+// complete. A file being replaced keeps its permission bits. With `durable`, the data and the
+// folder entry are flushed to disk before answering (used where the file may be the only copy
+// of a photo). On failure `path` is untouched, the temporary file is gone and `error` says why.
+bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size,
+                         bool durable, std::string* error);
+
+// Overwrites `size` bytes at `offset` of an existing file in place, without changing its length.
+bool PatchFileBytes(const std::string& path, std::uint64_t offset, const std::uint8_t* data,
+                    std::size_t size, std::string* error);
+
+}  // namespace tavio

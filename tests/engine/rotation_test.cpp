@@ -1,0 +1,337 @@
+#include "engine/rotation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "imaging/jpeg_structure.h"
+#include "imaging/picture.h"
+#include "platform/process.h"
+#include "support/imaging_samples.h"
+
+namespace tavio {
+namespace {
+
+using testing::ImagingTempDir;
+using testing::SampleJpeg;
+using testing::WriteSampleJpeg;
+
+// Decoding turned blocks runs the inverse transform's two passes in the other order; the
+// rounding between them may move a sample by a few levels.
+constexpr int kIdctRounding = 4;
+
+const std::string kRealToolFolder = std::string(TAVIO_BINARY_DIR) + "/bin/";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class RotationTest : public ::testing::Test {
+protected:
+    // A stand-in jpgrotw in a program folder of its own: it writes its working folder and
+    // arguments, one per line, to a log and exits with `status`.
+    std::string StandInTool(int status) {
+        std::filesystem::create_directories(m_dir.path() / "program");
+        std::string tool = (m_dir.path() / "program" / "jpgrotw").string();
+        std::ofstream(tool)
+            << "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" << Log()
+            << "'\nexit " << status << "\n";
+        std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+        return (m_dir.path() / "program").string() + "/";
+    }
+    std::string Log() const { return m_dir / "tool.log"; }
+    bool ToolRan() const { return std::filesystem::exists(Log()); }
+
+    RotationRequest Request(int orientation, const std::string& program_folder) {
+        RotationRequest r;
+        r.kind = 1;
+        r.orientation = orientation;
+        r.b_orientation = true;
+        r.m_jpeg_q = 50;
+        r.program_folder = program_folder;
+        return r;
+    }
+
+    // Checks that the copy at `path` stands w x h, says orientation 1 and kept its date.
+    void ExpectUpright(const std::string& path, int w, int h) {
+        JpegLayout l = ReadJpegLayout(path);
+        ASSERT_TRUE(l.valid);
+        EXPECT_EQ(l.width, w);
+        EXPECT_EQ(l.height, h);
+        EXPECT_TRUE(l.has_orientation);
+        EXPECT_EQ(l.orientation, 1);
+        std::vector<std::uint8_t> exif = testing::ExifSegmentOf(path);
+        std::vector<std::uint8_t> want = testing::ExifPayload(1, "2024:05:06 07:08:09", true);
+        EXPECT_EQ(exif, want) << "the Exif block, date included, must survive with orientation 1";
+    }
+
+    ImagingTempDir m_dir;
+};
+
+TEST_F(RotationTest, WholeBlockPicturesGoToTheToolWithTheAngle) {
+    std::string folder = StandInTool(0);
+    for (auto [orientation, angle] : {std::pair{6, "90"}, {8, "270"}}) {
+        SampleJpeg s;
+        s.width = 4000;
+        s.height = 3000;
+        s.subsampling = jpeg::Subsampling::k422;  // 16 x 8 blocks: both turns are perfect
+        s.orientation = orientation;
+        std::string path = m_dir / "copy.jpg";
+        WriteSampleJpeg(path, s);
+        std::filesystem::remove(Log());
+        EXPECT_EQ(RotateCopy(path, Request(orientation, folder)), RotationOutcome::TurnedByTool);
+        std::string temp =
+            std::filesystem::canonical(std::filesystem::temp_directory_path()).string();
+        EXPECT_EQ(ReadText(Log()), temp + "\n" + angle + "\n" + path + "\n");
+        // The stand-in does not turn pixels, but the tag must already say upright.
+        EXPECT_EQ(ReadJpegLayout(path).orientation, 1);
+    }
+}
+
+TEST_F(RotationTest, OtherSizesAreTurnedByReencodingKeepingTheExifBlock) {
+    std::string folder = StandInTool(0);
+    struct Case {
+        int w, h;
+        jpeg::Subsampling s;
+        int orientation;
+    };
+    for (const Case& c : {Case{4000, 2999, jpeg::Subsampling::k444, 6},
+                          Case{4000, 3000, jpeg::Subsampling::k420, 6},  // 3000 is not 16 x n
+                          Case{1001, 600, jpeg::Subsampling::k444, 8}}) {
+        SampleJpeg s;
+        s.width = c.w;
+        s.height = c.h;
+        s.subsampling = c.s;
+        s.orientation = c.orientation;
+        std::string path = m_dir / "copy.jpg";
+        WriteSampleJpeg(path, s);
+        std::filesystem::remove(Log());
+        EXPECT_EQ(RotateCopy(path, Request(c.orientation, folder)),
+                  RotationOutcome::TurnedByReencoding);
+        EXPECT_FALSE(ToolRan());
+        ExpectUpright(path, c.h, c.w);
+        EXPECT_EQ(testing::FirstQuantValue(path), 16);  // re-encoded at m_jpeg_q 50
+        Picture p;
+        ASSERT_TRUE(p.Load(path));
+        // Turned the right way: red (top left) lands top right for 6, bottom left for 8.
+        RgbColor red_corner = c.orientation == 6
+                                  ? p.GetPixelColor(p.GetWidth() - 5, p.GetHeight() - 5)
+                                  : p.GetPixelColor(4, 4);
+        EXPECT_GT(red_corner.r, 180);
+        EXPECT_LT(red_corner.b, 80);
+    }
+}
+
+TEST_F(RotationTest, OnlyQuarterTurnsOfJpegsAreTouched) {
+    std::string folder = StandInTool(0);
+    SampleJpeg s;
+    s.orientation = 6;
+    std::string path = m_dir / "copy.jpg";
+    WriteSampleJpeg(path, s);
+    const auto original = testing::ReadBytes(path);
+    for (int orientation : {0, 1, 2, 3, 4, 5, 7}) {
+        EXPECT_EQ(RotateCopy(path, Request(orientation, folder)), RotationOutcome::NotRequested);
+    }
+    RotationRequest video = Request(6, folder);
+    video.kind = 3;
+    EXPECT_EQ(RotateCopy(path, video), RotationOutcome::NotRequested);
+    RotationRequest off = Request(6, folder);
+    off.b_orientation = false;
+    EXPECT_EQ(RotateCopy(path, off), RotationOutcome::NotRequested);
+    EXPECT_EQ(testing::ReadBytes(path), original);
+    EXPECT_FALSE(ToolRan());
+}
+
+TEST_F(RotationTest, OddPathsReachTheToolAsOneArgument) {
+    std::string folder = StandInTool(0);
+    std::filesystem::create_directories(m_dir.path() / "my pictures");
+    std::string path = m_dir / "my pictures/-rf \"quoted\" 'x' $(id) ; & copy.jpg";
+    SampleJpeg s;
+    s.orientation = 6;
+    WriteSampleJpeg(path, s);
+    EXPECT_EQ(RotateCopy(path, Request(6, folder)), RotationOutcome::TurnedByTool);
+    std::string log = ReadText(Log());
+    EXPECT_NE(log.find("\n90\n" + path + "\n"), std::string::npos) << log;
+}
+
+TEST_F(RotationTest, AMissingOrFailingToolFallsBackToReencoding) {
+    for (bool missing : {true, false}) {
+        std::string folder = missing ? (m_dir / "empty") + "/" : StandInTool(1);
+        SampleJpeg s;
+        s.width = 4000;
+        s.height = 3000;
+        s.subsampling = jpeg::Subsampling::k444;
+        s.orientation = 6;
+        std::string path = m_dir / "copy.jpg";
+        WriteSampleJpeg(path, s);
+        EXPECT_EQ(RotateCopy(path, Request(6, folder)), RotationOutcome::TurnedByReencoding);
+        ExpectUpright(path, 3000, 4000);
+    }
+}
+
+TEST_F(RotationTest, ACopyThatDoesNotLoadIsLeftAsItIsAndNotCounted) {
+    std::string folder = StandInTool(1);
+    SampleJpeg s;
+    s.width = 4000;
+    s.height = 2999;
+    s.orientation = 6;
+    std::string path = m_dir / "copy.jpg";
+    WriteSampleJpeg(path, s);
+    auto bytes = testing::ReadBytes(path);
+    bytes.resize(bytes.size() / 2);
+    testing::WriteBytes(path, bytes);
+    RotationOutcome o = RotateCopy(path, Request(6, folder));
+    EXPECT_EQ(o, RotationOutcome::NotLoaded);
+    EXPECT_FALSE(WasRotated(o));
+    EXPECT_EQ(testing::ReadBytes(path), bytes);
+
+    testing::WriteBytes(path, {'x', 'y'});
+    EXPECT_EQ(RotateCopy(path, Request(8, folder)), RotationOutcome::NotLoaded);
+}
+
+TEST_F(RotationTest, RealToolTurnsCopiesLosslesslyAndUpright) {
+    SampleJpeg s;
+    s.width = 640;
+    s.height = 480;
+    s.orientation = 8;
+    std::string path = m_dir / "copy.jpg";
+    WriteSampleJpeg(path, s);
+    Picture before;
+    ASSERT_TRUE(before.Load(path));
+    EXPECT_EQ(RotateCopy(path, Request(8, kRealToolFolder)), RotationOutcome::TurnedByTool);
+    ExpectUpright(path, 480, 640);
+    Picture after, reference = before;
+    ASSERT_TRUE(after.Load(path));
+    ASSERT_TRUE(reference.RotateLeft());
+    EXPECT_LE(testing::MaxPixelDifference(after, reference), kIdctRounding);
+}
+
+// ---- the jpgrotw tool itself ----
+
+TEST(Jpgrotw, TurnsEverySamplingLosslesslyAndRefusesImperfectTurns) {
+    ImagingTempDir dir;
+    const std::string tool = kRealToolFolder + "jpgrotw";
+    struct Case {
+        jpeg::Subsampling s;
+        int w, h;
+        const char* angle;
+        bool perfect;
+    };
+    for (const Case& c : {
+             Case{jpeg::Subsampling::k444, 72, 40, "90", true},
+             Case{jpeg::Subsampling::k444, 75, 41, "90", false},
+             Case{jpeg::Subsampling::k422, 80, 40, "270", true},
+             Case{jpeg::Subsampling::k422, 72, 40, "270", false},  // 72 columns: half a block
+             Case{jpeg::Subsampling::k422, 72, 40, "90", true},
+             Case{jpeg::Subsampling::k420, 64, 48, "90", true},
+             Case{jpeg::Subsampling::k420, 64, 40, "90", false},   // 40 rows: a partial block
+             Case{jpeg::Subsampling::k420, 72, 48, "270", false},  // 72 columns: a partial block
+         }) {
+        SampleJpeg s;
+        s.width = c.w;
+        s.height = c.h;
+        s.subsampling = c.s;
+        s.orientation = 6;
+        std::string path = dir / "t.jpg";
+        WriteSampleJpeg(path, s);
+        const auto original = testing::ReadBytes(path);
+        Picture reference;
+        ASSERT_TRUE(reference.Load(path));
+        ProcessResult r = RunProcess(tool, {c.angle, path}, dir.path().string());
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " + c.angle);
+        if (!c.perfect) {
+            EXPECT_TRUE(r.exited);
+            EXPECT_NE(r.exit_code, 0);
+            EXPECT_EQ(testing::ReadBytes(path), original);
+            continue;
+        }
+        ASSERT_TRUE(r.Succeeded());
+        ASSERT_TRUE(std::string(c.angle) == "90" ? reference.RotateRight()
+                                                 : reference.RotateLeft());
+        Picture turned;
+        ASSERT_TRUE(turned.Load(path));
+        // Turning the coded blocks decodes to the turned picture, up to the rounding of the
+        // inverse transform, whose passes now run in the other order.
+        EXPECT_LE(testing::MaxPixelDifference(turned, reference), kIdctRounding);
+        // Metadata is kept unchanged; the tool leaves the orientation to its caller.
+        EXPECT_EQ(testing::ExifSegmentOf(path),
+                  testing::ExifPayload(6, "2024:05:06 07:08:09", true));
+        // No temporary file is left beside it.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+TEST(Jpgrotw, BadArgumentsAndFilesFailWithoutTouchingAnything) {
+    ImagingTempDir dir;
+    const std::string tool = kRealToolFolder + "jpgrotw";
+    std::string path = dir / "t.jpg";
+    WriteSampleJpeg(path, SampleJpeg{});
+    const auto original = testing::ReadBytes(path);
+    auto cut = original;
+    cut.resize(cut.size() - 100);
+    testing::WriteBytes(dir / "cut.jpg", cut);
+    testing::WriteBytes(dir / "text.jpg", {'h', 'i'});
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"90"},
+        {"45", path},
+        {"-90", path},
+        {"90", path, "extra"},
+        {"90", dir / "absent.jpg"},
+        {"90", dir / "text.jpg"},
+        {"90", dir / "cut.jpg"},
+    };
+    for (const auto& args : cases) {
+        ProcessResult r = RunProcess(tool, args, dir.path().string());
+        EXPECT_TRUE(r.exited);
+        EXPECT_NE(r.exit_code, 0) << (args.empty() ? "" : args[0]);
+    }
+    EXPECT_EQ(testing::ReadBytes(path), original);
+    EXPECT_EQ(testing::ReadBytes(dir / "cut.jpg"), cut);
+}
+
+TEST(Jpgrotw, CameraFixtureTurnsUpright) {
+    std::string fixtures = testing::CameraFixturesDir();
+    if (fixtures.empty()) GTEST_SKIP() << "camera fixtures not present";
+    ImagingTempDir dir;
+    // Orientation 6, 640 x 480 in 16 x 8 blocks: a perfect clockwise turn.
+    std::string path = dir / "copy.jpg";
+    std::filesystem::copy_file(fixtures + "/Samsung_GT-I9000_Galaxy_S.jpg", path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    const auto exif_before = testing::ExifSegmentOf(path);
+    Picture reference;
+    ASSERT_TRUE(reference.Load(path));
+    ASSERT_TRUE(reference.RotateRight());
+    RotationRequest r;
+    r.kind = 1;
+    r.orientation = 6;
+    r.b_orientation = true;
+    r.program_folder = kRealToolFolder;
+    EXPECT_EQ(RotateCopy(path, r), RotationOutcome::TurnedByTool);
+    JpegLayout l = ReadJpegLayout(path);
+    EXPECT_EQ(l.width, 480);
+    EXPECT_EQ(l.height, 640);
+    EXPECT_EQ(l.orientation, 1);
+    auto exif_after = testing::ExifSegmentOf(path);
+    // Same block, the shooting date still in it (the transform also swaps the Exif pixel
+    // dimensions, so a few bytes besides the orientation change).
+    ASSERT_EQ(exif_after.size(), exif_before.size());
+    const std::string date = "2011:04:02 18:30:10";
+    EXPECT_NE(std::search(exif_after.begin(), exif_after.end(), date.begin(), date.end()),
+              exif_after.end());
+    Picture turned;
+    ASSERT_TRUE(turned.Load(path));
+    EXPECT_LE(testing::MaxPixelDifference(turned, reference), kIdctRounding);
+}
+
+}  // namespace
+}  // namespace tavio

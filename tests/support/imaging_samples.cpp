@@ -1,0 +1,236 @@
+#include "support/imaging_samples.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include <jpeglib.h>
+
+#include "imaging/jpeg_structure.h"
+
+namespace tavio::testing {
+
+ImagingTempDir::ImagingTempDir() {
+    std::random_device rd;
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (;;) {
+        m_path = base / ("tavio-imaging-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(m_path)) break;
+    }
+}
+
+ImagingTempDir::~ImagingTempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(m_path, ec);
+}
+
+Picture QuadrantPicture(int width, int height, int bpp) {
+    Picture p;
+    p.Create(width, height, 24);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = p.MutableRow(y);
+        for (int x = 0; x < width; ++x) {
+            bool right = x >= width / 2, bottom = y >= height / 2;
+            int shade = (x + y) * 40 / (width + height);
+            RgbColor c;
+            if (!right && !bottom) c = {230, static_cast<std::uint8_t>(20 + shade), 20};
+            if (right && !bottom) c = {20, 220, static_cast<std::uint8_t>(20 + shade)};
+            if (!right && bottom) c = {static_cast<std::uint8_t>(20 + shade), 20, 220};
+            if (right && bottom) c = {235, 235, static_cast<std::uint8_t>(215 - shade)};
+            row[x * 3] = c.r;
+            row[x * 3 + 1] = c.g;
+            row[x * 3 + 2] = c.b;
+        }
+    }
+    if (bpp == 8) {
+        Picture grey;
+        grey.Create(width, height, 8);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* s = p.Row(y) + x * 3;
+                grey.MutableRow(y)[x] =
+                    static_cast<std::uint8_t>((s[0] * 3 + s[1] * 6 + s[2]) / 10);
+            }
+        }
+        return grey;
+    }
+    return p;
+}
+
+namespace {
+
+void Put16(std::vector<std::uint8_t>& v, std::size_t at, unsigned value, bool big) {
+    v[at] = static_cast<std::uint8_t>(big ? value >> 8 : value);
+    v[at + 1] = static_cast<std::uint8_t>(big ? value : value >> 8);
+}
+
+void Put32(std::vector<std::uint8_t>& v, std::size_t at, std::uint32_t value, bool big) {
+    for (int i = 0; i < 4; ++i) {
+        int shift = big ? 24 - 8 * i : 8 * i;
+        v[at + i] = static_cast<std::uint8_t>(value >> shift);
+    }
+}
+
+void Entry(std::vector<std::uint8_t>& t, std::size_t at, unsigned tag, unsigned type,
+           std::uint32_t count, std::uint32_t value, bool big) {
+    Put16(t, at, tag, big);
+    Put16(t, at + 2, type, big);
+    Put32(t, at + 4, count, big);
+    if (type == 3 && count == 1) {
+        Put16(t, at + 8, value, big);
+    } else {
+        Put32(t, at + 8, value, big);
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ExifPayload(int orientation, const std::string& date, bool big) {
+    // TIFF header, IFD0 at 8, its data, then the Exif IFD.
+    const unsigned n0 = orientation ? 3 : 2;
+    const std::uint32_t ifd0 = 8;
+    const std::uint32_t date0 = ifd0 + 2 + 12 * n0 + 4;
+    const std::uint32_t exif_ifd = date0 + 20;
+    const std::uint32_t date1 = exif_ifd + 2 + 12 + 4;
+    std::vector<std::uint8_t> t(date1 + 20, 0);
+    t[0] = t[1] = big ? 'M' : 'I';
+    Put16(t, 2, 42, big);
+    Put32(t, 4, ifd0, big);
+    Put16(t, ifd0, n0, big);
+    std::size_t e = ifd0 + 2;
+    if (orientation) {
+        Entry(t, e, 0x0112, 3, 1, static_cast<std::uint32_t>(orientation), big);
+        e += 12;
+    }
+    Entry(t, e, 0x0132, 2, 20, date0, big);
+    Entry(t, e + 12, 0x8769, 4, 1, exif_ifd, big);
+    std::memcpy(&t[date0], date.c_str(), std::min<std::size_t>(date.size(), 19));
+    Put16(t, exif_ifd, 1, big);
+    Entry(t, exif_ifd + 2, 0x9003, 2, 20, date1, big);
+    std::memcpy(&t[date1], date.c_str(), std::min<std::size_t>(date.size(), 19));
+    std::vector<std::uint8_t> payload(6 + t.size());
+    std::memcpy(payload.data(), "Exif\0\0", 6);
+    std::memcpy(payload.data() + 6, t.data(), t.size());
+    return payload;
+}
+
+void WriteSampleJpeg(const std::string& path, const SampleJpeg& s) {
+    Picture p = QuadrantPicture(s.width, s.height, s.bpp);
+    ASSERT_TRUE(p.IsValid());
+    if (s.exif) p.MutableMarkers().push_back({0xE1, ExifPayload(s.orientation, s.date, true)});
+    p.SetJpegQuality(s.quality);
+    p.SetJpegSubsampling(s.subsampling);
+    p.SetJpegProgressive(s.progressive);
+    ASSERT_TRUE(p.Save(path)) << p.GetLastError();
+}
+
+void WriteCmykJpeg(const std::string& path, int width, int height, RgbColor color) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(width);
+    cinfo.image_height = static_cast<JDIMENSION>(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);  // writes an Adobe marker for CMYK
+    // Inverted as Adobe writes it: ink 0 is stored as 255. K = 0 ink (stored 255).
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 4);
+    for (int x = 0; x < width; ++x) {
+        row[x * 4] = color.r;
+        row[x * 4 + 1] = color.g;
+        row[x * 4 + 2] = color.b;
+        row[x * 4 + 3] = 255;
+    }
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    WriteBytes(path, std::vector<std::uint8_t>(out, out + size));
+    std::free(out);
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+namespace {
+
+// Calls f(marker, body, body_size) for each segment before the first scan.
+template <typename F>
+void ForEachSegment(const std::vector<std::uint8_t>& d, F f) {
+    std::size_t pos = 2;
+    while (pos + 4 <= d.size() && d[pos] == 0xFF) {
+        int marker = d[pos + 1];
+        std::size_t len = std::size_t{d[pos + 2]} << 8 | d[pos + 3];
+        if (marker == 0xDA || len < 2 || pos + 2 + len > d.size()) return;
+        f(marker, &d[pos + 4], len - 2);
+        pos += 2 + len;
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ExifSegmentOf(const std::string& path) {
+    std::vector<std::uint8_t> result;
+    ForEachSegment(ReadBytes(path), [&](int m, const std::uint8_t* b, std::size_t n) {
+        if (result.empty() && m == 0xE1 && n >= 6 && std::memcmp(b, "Exif\0\0", 6) == 0) {
+            result.assign(b, b + n);
+        }
+    });
+    return result;
+}
+
+int FirstQuantValue(const std::string& path) {
+    int value = -1;
+    ForEachSegment(ReadBytes(path), [&](int m, const std::uint8_t* b, std::size_t n) {
+        if (value < 0 && m == 0xDB && n >= 2) value = b[1];
+    });
+    return value;
+}
+
+int MaxPixelDifference(const Picture& a, const Picture& b) {
+    if (!a.IsValid() || !b.IsValid() || a.GetWidth() != b.GetWidth() ||
+        a.GetHeight() != b.GetHeight() || a.GetBpp() != b.GetBpp()) {
+        return 256;
+    }
+    int worst = 0;
+    for (int y = 0; y < a.GetHeight(); ++y) {
+        const std::uint8_t* ra = a.Row(y);
+        const std::uint8_t* rb = b.Row(y);
+        for (std::size_t i = 0; i < a.Stride(); ++i)
+            worst = std::max(worst, std::abs(ra[i] - rb[i]));
+    }
+    return worst;
+}
+
+std::string CameraFixturesDir() {
+    std::filesystem::path dir = std::filesystem::path(TAVIO_FIXTURES_DIR) / "cameras";
+    std::error_code ec;
+    if (!std::filesystem::exists(dir / "manifest.tsv", ec)) return {};
+    return dir.string();
+}
+
+}  // namespace tavio::testing

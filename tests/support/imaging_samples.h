@@ -1,0 +1,68 @@
+#pragma once
+
+// Small generated JPEGs and folders for the imaging, thumbnail and rotation tests.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "imaging/picture.h"
+
+namespace tavio::testing {
+
+// A temporary folder removed with everything in it at the end of the test.
+class ImagingTempDir {
+public:
+    ImagingTempDir();
+    ~ImagingTempDir();
+    ImagingTempDir(const ImagingTempDir&) = delete;
+    ImagingTempDir& operator=(const ImagingTempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// A picture whose four quadrants differ (red top left, green top right, blue bottom left,
+// white bottom right) over a gentle gradient, so turns and flips can be told apart.
+Picture QuadrantPicture(int width, int height, int bpp = 24);
+
+// An Exif APP1 payload with IFD0 Orientation (left out when 0), DateTime and an Exif IFD with
+// DateTimeOriginal; big-endian ("MM") or little-endian ("II").
+std::vector<std::uint8_t> ExifPayload(int orientation, const std::string& date, bool big_endian);
+
+struct SampleJpeg {
+    int width = 64;
+    int height = 48;
+    int bpp = 24;
+    jpeg::Subsampling subsampling = jpeg::Subsampling::k420;
+    int orientation = 0;  // 0: no Orientation entry
+    bool exif = true;
+    std::string date = "2024:05:06 07:08:09";
+    int quality = 90;
+    bool progressive = false;
+};
+
+// Writes a generated JPEG; fails the test when it cannot.
+void WriteSampleJpeg(const std::string& path, const SampleJpeg& sample);
+
+// Writes an Adobe-style (inverted) CMYK JPEG of one colour, given as RGB.
+void WriteCmykJpeg(const std::string& path, int width, int height, RgbColor color);
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The payload of the first APP1 segment that starts with "Exif", empty when none.
+std::vector<std::uint8_t> ExifSegmentOf(const std::string& path);
+// The first value of the first quantisation table (16 at quality 50, smaller above).
+int FirstQuantValue(const std::string& path);
+
+// Largest difference of any channel between two pictures of the same size, 256 if sizes differ.
+int MaxPixelDifference(const Picture& a, const Picture& b);
+
+// The folder of camera fixtures, empty when absent.
+std::string CameraFixturesDir();
+
+}  // namespace tavio::testing
