@@ -254,6 +254,10 @@ TEST(Jpgrotw, TurnsEverySamplingLosslesslyAndRefusesImperfectTurns) {
         ASSERT_TRUE(r.Succeeded());
         ASSERT_TRUE(std::string(c.angle) == "90" ? reference.RotateRight()
                                                  : reference.RotateLeft());
+        std::string why;
+        EXPECT_TRUE(testing::CoefficientsAreTurned(original, testing::ReadBytes(path),
+                                                   std::string(c.angle) == "90", &why))
+            << why;
         Picture turned;
         ASSERT_TRUE(turned.Load(path));
         // Turning the coded blocks decodes to the turned picture, up to the rounding of the

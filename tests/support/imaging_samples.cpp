@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -231,6 +232,111 @@ std::string CameraFixturesDir() {
     std::error_code ec;
     if (!std::filesystem::exists(dir / "manifest.tsv", ec)) return {};
     return dir.string();
+}
+
+namespace {
+
+struct ComponentCoefficients {
+    int width_in_blocks = 0;
+    int height_in_blocks = 0;
+    std::vector<std::int32_t> values;  // dequantised, natural order, 64 per block
+};
+
+struct TestErrors {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+void TestErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<TestErrors*>(cinfo->err)->jump, 1);
+}
+
+// Reads the dequantised DCT coefficients of every component; false when libjpeg fails.
+bool ReadCoefficients(const std::vector<std::uint8_t>& bytes,
+                      std::vector<ComponentCoefficients>* out) {
+    jpeg_decompress_struct cinfo;
+    TestErrors err;
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = TestErrorExit;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&cinfo);
+    out->resize(static_cast<std::size_t>(cinfo.num_components));
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        jpeg_component_info* comp = &cinfo.comp_info[c];
+        ComponentCoefficients& cc = (*out)[static_cast<std::size_t>(c)];
+        cc.width_in_blocks = static_cast<int>(comp->width_in_blocks);
+        cc.height_in_blocks = static_cast<int>(comp->height_in_blocks);
+        cc.values.resize(static_cast<std::size_t>(cc.width_in_blocks) * cc.height_in_blocks * 64);
+        const UINT16* q = comp->quant_table->quantval;
+        for (int by = 0; by < cc.height_in_blocks; ++by) {
+            JBLOCKARRAY row =
+                (*cinfo.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&cinfo), arrays[c],
+                                                 static_cast<JDIMENSION>(by), 1, FALSE);
+            for (int bx = 0; bx < cc.width_in_blocks; ++bx) {
+                for (int k = 0; k < 64; ++k) {
+                    cc.values[(static_cast<std::size_t>(by) * cc.width_in_blocks + bx) * 64 + k] =
+                        row[0][bx][k] * q[k];
+                }
+            }
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool CoefficientsAreTurned(const std::vector<std::uint8_t>& before,
+                           const std::vector<std::uint8_t>& after, bool clockwise,
+                           std::string* why) {
+    std::vector<ComponentCoefficients> in, out;
+    if (!ReadCoefficients(before, &in) || !ReadCoefficients(after, &out)) {
+        *why = "cannot read coefficients";
+        return false;
+    }
+    if (in.size() != out.size()) {
+        *why = "component count differs";
+        return false;
+    }
+    for (std::size_t c = 0; c < in.size(); ++c) {
+        const ComponentCoefficients& a = in[c];
+        const ComponentCoefficients& b = out[c];
+        if (b.width_in_blocks != a.height_in_blocks || b.height_in_blocks != a.width_in_blocks) {
+            *why = "component " + std::to_string(c) + " has the wrong block count";
+            return false;
+        }
+        for (int by = 0; by < b.height_in_blocks; ++by) {
+            for (int bx = 0; bx < b.width_in_blocks; ++bx) {
+                // Clockwise: out(x, y) = in(y, H - 1 - x); counter-clockwise: in(W - 1 - y, x).
+                int sx = clockwise ? by : a.width_in_blocks - 1 - by;
+                int sy = clockwise ? a.height_in_blocks - 1 - bx : bx;
+                const std::int32_t* s =
+                    &a.values[(static_cast<std::size_t>(sy) * a.width_in_blocks + sx) * 64];
+                const std::int32_t* d =
+                    &b.values[(static_cast<std::size_t>(by) * b.width_in_blocks + bx) * 64];
+                for (int v = 0; v < 8; ++v) {
+                    for (int u = 0; u < 8; ++u) {
+                        // Transposed, with odd frequencies of the mirrored axis negated.
+                        int odd = clockwise ? u : v;
+                        std::int32_t want = s[u * 8 + v] * ((odd & 1) ? -1 : 1);
+                        if (d[v * 8 + u] != want) {
+                            *why = "component " + std::to_string(c) + " block " +
+                                   std::to_string(bx) + "," + std::to_string(by) + " differs";
+                            return false;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace tavio::testing

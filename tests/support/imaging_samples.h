@@ -62,6 +62,12 @@ int FirstQuantValue(const std::string& path);
 // Largest difference of any channel between two pictures of the same size, 256 if sizes differ.
 int MaxPixelDifference(const Picture& a, const Picture& b);
 
+// Whether `after` holds exactly the DCT coefficients of `before` turned a quarter turn
+// (dequantised, so transposed quantisation tables compare equal): the proof of a lossless turn.
+bool CoefficientsAreTurned(const std::vector<std::uint8_t>& before,
+                           const std::vector<std::uint8_t>& after, bool clockwise,
+                           std::string* why);
+
 // The folder of camera fixtures, empty when absent.
 std::string CameraFixturesDir();
 
