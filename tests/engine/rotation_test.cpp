@@ -9,6 +9,7 @@
 
 #include "imaging/jpeg_structure.h"
 #include "imaging/picture.h"
+#include "naming/exif_info.h"
 #include "platform/process.h"
 #include "support/imaging_samples.h"
 
@@ -69,6 +70,11 @@ protected:
         std::vector<std::uint8_t> exif = testing::ExifSegmentOf(path);
         std::vector<std::uint8_t> want = testing::ExifPayload(1, "2024:05:06 07:08:09", true);
         EXPECT_EQ(exif, want) << "the Exif block, date included, must survive with orientation 1";
+        // Tavio's own reader still finds the shooting time, and the new orientation.
+        ExifInfo info;
+        EXPECT_TRUE(info.ParseApp1(path)) << info.status;
+        EXPECT_EQ(info.orientation, 1);
+        EXPECT_EQ(info.time, ParseExifDateTime("2024:05:06 07:08:09"));
     }
 
     ImagingTempDir m_dir;
@@ -312,6 +318,8 @@ TEST(Jpgrotw, CameraFixtureTurnsUpright) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
     const auto exif_before = testing::ExifSegmentOf(path);
+    ExifInfo info_before;
+    ASSERT_TRUE(info_before.ParseApp1(path));
     Picture reference;
     ASSERT_TRUE(reference.Load(path));
     ASSERT_TRUE(reference.RotateRight());
@@ -325,6 +333,10 @@ TEST(Jpgrotw, CameraFixtureTurnsUpright) {
     EXPECT_EQ(l.width, 480);
     EXPECT_EQ(l.height, 640);
     EXPECT_EQ(l.orientation, 1);
+    ExifInfo info_after;
+    EXPECT_TRUE(info_after.ParseApp1(path)) << info_after.status;
+    EXPECT_EQ(info_after.time, info_before.time);
+    EXPECT_EQ(info_after.orientation, 1);
     auto exif_after = testing::ExifSegmentOf(path);
     // Same block, the shooting date still in it (the transform also swaps the Exif pixel
     // dimensions, so a few bytes besides the orientation change).
