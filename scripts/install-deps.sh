@@ -42,6 +42,8 @@ if [ "$(id -u)" -ne 0 ] && [ ${#SUDO[@]} -eq 0 ]; then
     echo "install-deps: not root and sudo is not installed; run this script as root" >&2
     exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The variable goes through env: sudo drops the caller's environment. A fresh CI machine
+# fetches everything at once, so a dropped download is retried rather than failing the run.
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -o Acquire::Retries=3)
+"${SUDO[@]}" "${apt[@]}" update -qq
+"${SUDO[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"
