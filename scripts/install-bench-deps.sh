@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(
     libvips-tools        # vipsthumbnail: thumbnails (bench/imaging_peers.sh)
     libjpeg-turbo-progs  # djpeg -scale 1/8 and jpegtran -rotate 90 -perfect (bench/imaging_peers.sh)
+    rsync                   # rsync -a: plain copy (bench/run_bench.sh)
+    libimage-exiftool-perl  # exiftool '-FileName<DateTimeOriginal': copy named by date (bench/run_bench.sh)
+    time                    # GNU time: peak memory (bench/run_bench.sh)
 )
 
 if [ "$(id -u)" -eq 0 ]; then

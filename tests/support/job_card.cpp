@@ -12,8 +12,7 @@ namespace fs = std::filesystem;
 TempFolder::TempFolder() {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path candidate =
-            fs::temp_directory_path() / ("tavio-job-" + std::to_string(random()));
+        fs::path candidate = fs::temp_directory_path() / ("tavio-job-" + std::to_string(random()));
         std::error_code ec;
         if (fs::create_directory(candidate, ec)) {
             path_ = candidate;
@@ -36,7 +35,11 @@ std::string TempFolder::Folder(const std::string& below) const {
 }
 
 bool MakeSampleCard(const fs::path& folder, int photos, int videos) {
-    const std::string tool = std::string(TAVIO_BINARY_DIR) + "/tools/sample_card/tavio-sample-card";
+#ifdef TAVIO_SAMPLE_CARD
+    const std::string tool = TAVIO_SAMPLE_CARD;
+#else
+    const std::string tool;
+#endif
     if (!fs::exists(tool)) return false;
     const std::string command = "'" + tool + "' '" + folder.string() + "' --photos " +
                                 std::to_string(photos) + " --videos " + std::to_string(videos) +

@@ -1,0 +1,244 @@
+// tavio-cli: one copy job on a terminal, with Tavio's settings file, options and texts.
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/settings.h"
+#include "app/version.h"
+#include "cli/terminal_observer.h"
+#include "engine/card_ejector.h"
+#include "engine/copy_job.h"
+#include "engine/dcim_list.h"
+#include "naming/lists.h"
+#include "platform/environment.h"
+#include "platform/fault_inject.h"
+#include "platform/instance_lock.h"
+#include "platform/interrupt.h"
+#include "platform/terminal.h"
+#include "resources/resource_library.h"
+#include "sources/card_list.h"
+#include "sources/system_card_ejector.h"
+
+namespace tavio {
+namespace {
+
+// Exit statuses.
+constexpr int kExitOk = 0;
+constexpr int kExitFailures = 1;  // files failed, or a card could not be ejected
+constexpr int kExitRefused = 2;   // a bad option, or a start that was refused
+constexpr int kExitCancelled = 130;
+
+const char kHelp[] =
+    "Usage: tavio-cli [option]...\n"
+    "Copies photos and videos from memory cards (or the folders of -indir) into dated folders,\n"
+    "with the settings of Tavio.ini and the options below for this run only.\n"
+    "\n"
+    "  -confirm on|off          show the plan and ask before copying (needs a terminal)\n"
+    "  -autodetect on|off       on: copy from the detected memory cards; off: from -indir\n"
+    "  -indir FOLDERS           source folders, comma-separated (an absolute path alone sets it "
+    "too)\n"
+    "  -outdir PATTERNS         output folder patterns, comma-separated (e.g. ~/Pictures/%Y%m/)\n"
+    "  -outfile PATTERN         file name pattern without extension (e.g. %y%m%d_%H%M%S)\n"
+    "  -accept EXTENSIONS       picture extensions, comma-separated (e.g. JPG,TIF)\n"
+    "  -deleteorg on|off        delete each original once its copies are safely on disk\n"
+    "  -makethumbnails on|off   write JPEG thumbnails\n"
+    "  -thumbnailoutdir PATTERN thumbnail folder pattern\n"
+    "  -thumbnailoutfile PATTERN thumbnail name pattern\n"
+    "  -thumbnailwidth N        thumbnail width in pixels\n"
+    "  -rotatebyexif on|off     turn JPEG copies upright by their orientation\n"
+    "  -smartcopy on|off        skip copies whose target already holds the same bytes\n"
+    "  -ow_addsn                on a name clash add a serial number\n"
+    "  -ow_nocopy               on a name clash do not copy\n"
+    "  -addsn on|off            serial number 1 even without a clash\n"
+    "  -ow_snchar TEXT          text between a name and its serial number\n"
+    "  -ow_sndigits N           digits of the serial number\n"
+    "  -autoexec, -autoquit on|off   accepted for compatibility with Tavio (the job always runs)\n"
+    "\n"
+    "  --plan      print the plan (source folder, source name, target folder, new name,\n"
+    "              tab-separated, one file a line, in the job's order) and copy nothing\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n"
+    "\n"
+    "Ctrl-C cancels the job as Tavio's Cancel button does.\n"
+    "Exit status: 0 all copied, 1 files failed or a card was not ejected, 2 bad option or\n"
+    "start refused, 130 cancelled.\n";
+
+void Err(const std::string& text) {
+    std::string line = text;
+    if (line.empty() || line.back() != '\n') line += '\n';
+    WriteStream(Stream::kError, line);
+}
+
+// Ends a folder text with "/" as the window's fields do when read, so that names never run
+// into their folder's last component.
+void CompleteFolder(std::string& folder) {
+    const auto first = folder.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        folder.clear();
+        return;
+    }
+    folder = folder.substr(first, folder.find_last_not_of(" \t") - first + 1);
+    if (folder.back() != '/') folder += '/';
+}
+
+void CompleteFolderList(std::string& list) {
+    std::string out;
+    size_t begin = 0;
+    for (;;) {
+        const size_t comma = list.find(',', begin);
+        std::string item =
+            list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
+        CompleteFolder(item);
+        out += item;
+        if (comma == std::string::npos) break;
+        out += ',';
+        begin = comma + 1;
+    }
+    list = out;
+}
+
+// What the window does to the fields it reads from its controls before a job.
+void ReadControls(JobSettings& s) {
+    CompleteFolderList(s.indir);
+    CompleteFolderList(s.outdir);
+    CompleteFolderList(s.video_dir);
+    CompleteFolder(s.thumbdir);
+    if (s.naming.empty()) s.naming = "%y%m%d_%H%M%S";
+    if (s.thumbnaming.empty()) s.thumbnaming = "%y%m%d_%H%M%S";
+    s.thumbwidth = std::clamp(s.thumbwidth, 16, 3200);
+    s.thumbheight = std::clamp(s.thumbheight, 16, 3200);
+}
+
+// Test hooks, for the end-to-end tests only: TAVIO_TEST_WRITE_FAULT="bytes:errno" makes every
+// copy's writes fail after that many bytes (a full disk), TAVIO_TEST_FILE_DELAY_MS slows each
+// file so that a signal can meet a running job.
+int ArmTestHooks() {
+    if (const auto fault = GetEnvironment("TAVIO_TEST_WRITE_FAULT")) {
+        const auto colon = fault->find(':');
+        WriteFault w;
+        w.after_bytes = std::strtoull(fault->c_str(), nullptr, 10);
+        w.error = colon == std::string::npos ? 28 : std::atoi(fault->c_str() + colon + 1);
+        InjectWriteFault(w);
+    }
+    const auto delay = GetEnvironment("TAVIO_TEST_FILE_DELAY_MS");
+    return delay ? std::atoi(delay->c_str()) : 0;
+}
+
+int Run(int argc, char** argv) {
+    std::vector<std::string> tokens = TokensFromArguments(argc, argv);
+    bool plan_only = false;
+    {
+        std::vector<std::string> rest;
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const std::string& t = tokens[i];
+            if (t == "--help" || t == "-h") {
+                WriteStream(Stream::kOutput, kHelp);
+                return kExitOk;
+            }
+            if (t == "--version") {
+                WriteStream(Stream::kOutput, std::string("tavio-cli ") + VersionText() + "\n");
+                return kExitOk;
+            }
+            if (t == "--plan") {
+                plan_only = true;
+                continue;
+            }
+            rest.push_back(t);
+            // A value is the token after its option, whatever it looks like.
+            if (CommandLineOptionTakesValue(t) && i + 1 < tokens.size())
+                rest.push_back(tokens[++i]);
+        }
+        tokens.swap(rest);
+    }
+
+    InstanceLock lock;
+    if (lock.Acquire() == InstanceLock::Result::kHeldElsewhere) {
+        Err(ResourceString(102));
+        return kExitRefused;
+    }
+
+    const std::string settings_file = PrepareSettingsFile();
+    JobSettings settings = LoadSettings(settings_file, DefaultJobSettings(ReadMachineFolders()));
+    CountProgramStart(settings, static_cast<std::int64_t>(std::time(nullptr)));
+    // The counters are written at the end, whatever happens, as the window does when it
+    // closes (not for a plan: it runs nothing).
+    struct CounterWriter {
+        const std::string& path;
+        JobSettings& settings;
+        bool active;
+        ~CounterWriter() {
+            if (active) SaveCounters(path, settings);
+        }
+    } counter_writer{settings_file, settings, !plan_only};
+
+    bool auto_exec = false;
+    if (!ApplyCommandLine(tokens, settings, auto_exec, [](const std::string& text) { Err(text); }))
+        return kExitRefused;
+    ReadControls(settings);
+
+    const bool interactive = IsTerminal(Stream::kOutput);
+    std::atomic<bool> cancel{false};
+    InstallInterruptHandler(&cancel);
+
+    JobSources sources;
+    if (settings.b_auto_detect)
+        RefreshCardList(sources.carddir, settings.m_CHECK_OTHERTHANDCIM != 0);
+
+    TerminalObserver observer(interactive);
+    observer.SetFileDelay(ArmTestHooks());
+    SystemCardEjector ejector;
+    JobContext context;
+    context.sources = sources;
+    context.cancel = &cancel;
+    context.observer = &observer;
+    context.ejector = &ejector;
+    context.program_folder = GetProgramFolder();
+
+    if (settings.b_auto_detect && sources.carddir.empty()) {
+        Err(ResourceString(127));
+        return kExitRefused;
+    }
+
+    if (plan_only) {
+        CDcimList list;
+        // Only the plan goes to the output.
+        struct Quiet : TerminalObserver {
+            Quiet() : TerminalObserver(false) {}
+            void SetStatusText(const std::string&) override {}
+        } silent;
+        context.observer = &silent;
+        if (!CollectAndName(settings, context, list)) return kExitCancelled;
+        std::string out;
+        for (const PlanRow& row : PlanOf(list))
+            out +=
+                row.src_dir + "\t" + row.src_name + "\t" + row.dst_dir + "\t" + row.dst_name + "\n";
+        WriteStream(Stream::kOutput, out);
+        return kExitOk;
+    }
+
+    if (settings.b_confirm && !(IsTerminal(Stream::kInput) && interactive)) {
+        Err("tavio-cli: -confirm needs a terminal to ask on; run it in a terminal or with "
+            "-confirm off.");
+        return kExitRefused;
+    }
+
+    const JobOutcome outcome = CopyJobThread(settings, context);
+    RemoveInterruptHandler();
+    if (outcome.cancelled) return kExitCancelled;
+    if (outcome.counters.error_count != 0 || outcome.eject_result > 0) return kExitFailures;
+    return kExitOk;
+}
+
+}  // namespace
+}  // namespace tavio
+
+int main(int argc, char** argv) {
+    return tavio::Run(argc, argv);
+}

@@ -1,0 +1,74 @@
+#include "cli_driver.h"
+
+#include <algorithm>
+#include <fstream>
+
+namespace tavio::testing {
+
+namespace fs = std::filesystem;
+
+CliWorld::CliWorld() {
+    fs::create_directories(Path("home"));
+    fs::create_directories(Path("config"));
+    fs::create_directories(Path("run"));
+    fs::permissions(Path("run"), fs::perms::owner_all, fs::perm_options::replace);
+}
+
+fs::path CliWorld::SettingsFile() const {
+    return Path("config/zuv/Tavio/Tavio.ini");
+}
+
+void CliWorld::WriteSettings(const std::map<std::string, std::string>& keys) const {
+    fs::create_directories(SettingsFile().parent_path());
+    std::ofstream file(SettingsFile());
+    file << "[ProgramData]\n";
+    for (const auto& [key, value] : keys)
+        file << key << "=" << value << "\n";
+}
+
+SpawnOptions CliWorld::Options(const std::string& tag,
+                               const std::map<std::string, std::string>& extra) const {
+    SpawnOptions options;
+    options.environment = {{"HOME", Path("home").string()},
+                           {"XDG_CONFIG_HOME", Path("config").string()},
+                           {"XDG_RUNTIME_DIR", Path("run").string()},
+                           {"LC_ALL", "C.UTF-8"}};
+    for (const auto& [name, value] : extra)
+        options.environment.emplace_back(name, value);
+    options.working_folder = root().string();
+    options.output_path = Path(tag + "-out.txt").string();
+    options.error_path = Path(tag + "-err.txt").string();
+    return options;
+}
+
+CliWorld::Result CliWorld::Run(const std::vector<std::string>& args,
+                               std::chrono::milliseconds limit) const {
+    const SpawnOptions options = Options("run");
+    Result result;
+    if (const auto exit = RunToEnd(TAVIO_CLI, args, options, limit)) {
+        result.finished = true;
+        result.code = exit->exited ? exit->code : -1;
+        result.signal = exit->signal;
+    }
+    result.out = ReadWhole(options.output_path);
+    result.err = ReadWhole(options.error_path);
+    return result;
+}
+
+bool CliWorld::Start(SpawnedProcess& process, const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& extra_environment) const {
+    return process.Start(TAVIO_CLI, args, Options("started", extra_environment));
+}
+
+std::vector<std::string> FilesBelow(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file()) names.push_back(fs::relative(it->path(), folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace tavio::testing

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/spawned_process.h"
+#include "support/job_card.h"
+
+namespace tavio::testing {
+
+// A private world for tavio-cli runs: its own home, settings folder and runtime folder, so that
+// runs neither see nor change the user's Tavio.ini or lock.
+class CliWorld {
+public:
+    CliWorld();
+    const std::filesystem::path& root() const { return temp_.path(); }
+    std::filesystem::path Path(const std::string& below) const { return temp_.path() / below; }
+    std::string Folder(const std::string& below) const { return temp_.Folder(below); }
+
+    // Tavio.ini of this world, written with the given keys in section ProgramData.
+    void WriteSettings(const std::map<std::string, std::string>& keys) const;
+    std::filesystem::path SettingsFile() const;
+
+    struct Result {
+        bool finished = false;  // ended by itself within the limit
+        int code = -1;
+        int signal = 0;
+        std::string out;
+        std::string err;
+    };
+    // Runs tavio-cli with the arguments to its end.
+    Result Run(const std::vector<std::string>& args,
+               std::chrono::milliseconds limit = std::chrono::seconds(120)) const;
+
+    // Starts tavio-cli and leaves it running; its output goes to Path("out.txt").
+    bool Start(SpawnedProcess& process, const std::vector<std::string>& args,
+               const std::map<std::string, std::string>& extra_environment = {}) const;
+    SpawnOptions Options(const std::string& tag,
+                         const std::map<std::string, std::string>& extra = {}) const;
+
+private:
+    TempFolder temp_;
+};
+
+// The names of the files below a folder (recursively), relative to it, sorted; temporary
+// copies that a killed job may leave (".*.tavio-tmp") are listed too, so tests can see them.
+std::vector<std::string> FilesBelow(const std::filesystem::path& folder);
+
+}  // namespace tavio::testing

@@ -1,0 +1,307 @@
+// tavio-cli end to end: one run per case on a card made in a temporary folder, and the
+// resulting tree, output and exit status compared with what is expected.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "cli_driver.h"
+#include "imaging/picture.h"
+
+namespace tavio::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        card = world.Path("card");
+        if (!MakeSampleCard(card)) GTEST_SKIP() << "sample-card tool not built";
+        dcim = card / "DCIM" / "100TAVIO";
+    }
+    // Manual mode on the card into out/%Y%m/, plus the given options.
+    std::vector<std::string> Args(std::vector<std::string> more = {}) const {
+        std::vector<std::string> args = {"-autodetect", "off",
+                                         "-indir",      world.Folder("card/DCIM"),
+                                         "-outdir",     world.Folder("out") + "%Y%m/"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    fs::path Out(const std::string& name) const { return world.Path("out/202302") / name; }
+
+    CliWorld world;
+    fs::path card, dcim;
+};
+
+TEST_F(CliTest, CopiesTheCardAndPrintsTheSummary) {
+    const auto r = world.Run(Args({"-ow_addsn"}));
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(FilesBelow(world.Path("out")),
+              (std::vector<std::string>{"202302/230214_123456.JPG", "202302/230214_123503.JPG",
+                                        "202302/230214_123503_01.JPG", "202302/230214_123510.JPG",
+                                        "202302/230214_123517.JPG", "202302/230214_123524.JPG"}));
+    // The video goes to the video folder (default: Videos in the home folder).
+    EXPECT_TRUE(fs::exists(world.Path("home/Videos/202302/230214_133456.MOV")));
+    EXPECT_EQ(ReadWhole(Out("230214_123503_01.JPG")), ReadWhole(dcim / "IMG_0003.JPG"));
+    EXPECT_NE(r.out.find("準備しています..."), std::string::npos);
+    EXPECT_NE(r.out.find("終了しました\n正常7個 元ファイル削除0個 サムネイル0個 回転0個 エラー0個"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("同名のためシリアル番号付加1個"), std::string::npos);
+    EXPECT_NE(r.out.find("[7/7] " + (dcim / "MVI_0001.MOV").string() + " -> "), std::string::npos);
+    EXPECT_NE(r.out.find("終了しました("), std::string::npos);
+    // Only the four counters went into the settings file.
+    const std::string ini = ReadWhole(world.SettingsFile());
+    EXPECT_EQ(ini.find("[ProgramData]\nm_counter_byday=2\nm_counter_odd=7\nm_counter_exec=1\n"
+                       "m_last_exec="),
+              0u)
+        << ini;
+    EXPECT_EQ(ini.find("outdir"), std::string::npos);
+}
+
+TEST_F(CliTest, NamesRealCameraFilesByTheirShootingTimeAndModel) {
+    const fs::path fixtures = fs::path(TAVIO_FIXTURES_DIR) / "cameras";
+    if (!fs::exists(fixtures)) GTEST_SKIP() << "camera fixtures absent: " << fixtures;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Canon_PowerShot_G2_3.jpg", "20030109_191203_Canon PowerShot G2.jpg"},
+        {"Casio_QV-3000EX.jpg", "20010314_084651_QV-3000EX.jpg"},
+        {"Nikon_E775.jpg", "20040629_152933_E775.jpg"},
+        {"Minolta_DiMAGE_X.jpg", "20020907_113311_DiMAGE X.jpg"},
+        {"npm-exif__test1.jpg", "20130206_160003_iPhone 4S.jpg"},
+        {"Sony_D700.jpg", "19981201_142236_DSC-D700.jpg"},
+    };
+    const fs::path real = world.Path("real/DCIM/100CAMS");
+    fs::create_directories(real);
+    for (const auto& c : cases)
+        fs::copy_file(fixtures / c.first, real / c.first);
+    const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("real/DCIM"), "-outdir",
+                              world.Folder("named"), "-outfile", "%Y%m%d_%H%M%S_%l"});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadWhole(world.Path("named") / c.second), ReadWhole(fixtures / c.first))
+            << c.second;
+    }
+}
+
+TEST_F(CliTest, EachClashModeAndSmartCopy) {
+    // Do not copy (the default): the second shot of the same second is skipped.
+    auto r = world.Run(Args());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(ReadWhole(Out("230214_123503.JPG")), ReadWhole(dcim / "IMG_0002.JPG"));
+    EXPECT_FALSE(fs::exists(Out("230214_123503_01.JPG")));
+    EXPECT_NE(r.out.find("スキップ1個"), std::string::npos) << r.out;
+
+    // Overwrite (chosen in Tavio.ini: no option selects it): the later shot replaces it.
+    world.WriteSettings({{"b_add_serial", "0"}, {"b_nocopy", "0"}, {"b_overwrite", "1"}});
+    r = world.Run(Args());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(ReadWhole(Out("230214_123503.JPG")), ReadWhole(dcim / "IMG_0003.JPG"));
+
+    // Serial numbers with smart copy: only the file that differs gets a new name.
+    r = world.Run(Args({"-ow_addsn", "-smartcopy", "on"}));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(ReadWhole(Out("230214_123503_01.JPG")), ReadWhole(dcim / "IMG_0002.JPG"));
+    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 6u);
+
+    // A rerun finds everything there: nothing copied, every file skipped.
+    r = world.Run(Args({"-ow_addsn", "-smartcopy", "on"}));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("何もコピーしませんでした 7個の同名ファイル処理をスキップしました"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 6u);
+}
+
+TEST_F(CliTest, SeveralOutputFoldersVideoFoldersAndDeletion) {
+    world.WriteSettings({{"video_dir", world.Folder("clips") + "%Y/," + world.Folder("clips2")}});
+    const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"), "-outdir",
+                              world.Folder("a") + "%Y%m/," + world.Folder("b"), "-ow_addsn",
+                              "-deleteorg", "on"});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(FilesBelow(world.Path("a")).size(), 6u);
+    EXPECT_EQ(FilesBelow(world.Path("b")).size(), 6u);
+    EXPECT_TRUE(fs::exists(world.Path("b/230214_123503_01.JPG")));
+    EXPECT_TRUE(fs::exists(world.Path("clips/2023/230214_133456.MOV")));
+    EXPECT_TRUE(fs::exists(world.Path("clips2/230214_133456.MOV")));
+    EXPECT_TRUE(FilesBelow(card).empty());
+    EXPECT_NE(r.out.find("元ファイル削除7個"), std::string::npos);
+}
+
+TEST_F(CliTest, ThumbnailsRotationAndTheExportFile) {
+    world.WriteSettings(
+        {{"m_CHECK_LUMEX_SUPPORT", "1"}, {"m_EDIT_LUMEX_DIR", world.root().string()}});
+    const auto r =
+        world.Run(Args({"-ow_addsn", "-makethumbnails", "on", "-thumbnailoutdir",
+                        world.Folder("thumbs"), "-thumbnailwidth", "64", "-rotatebyexif", "on"}));
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("サムネイル6個 回転1個"), std::string::npos) << r.out;
+    Picture thumb;
+    ASSERT_TRUE(thumb.Load(world.Path("thumbs/230214_123456.JPG").string()));
+    EXPECT_EQ(thumb.GetWidth(), 64);
+    EXPECT_EQ(thumb.GetHeight(), 48);
+    // Photo 4 (orientation 6) is turned upright: 192 x 256 instead of 256 x 192.
+    Picture turned;
+    ASSERT_TRUE(turned.Load(Out("230214_123510.JPG").string()));
+    EXPECT_EQ(turned.GetWidth(), 192);
+    EXPECT_EQ(turned.GetHeight(), 256);
+    const std::string exported = ReadWhole(world.Path("lumex_exp_tavio.dat"));
+    EXPECT_EQ(exported.rfind("LUMEXEXPORT_001\r\n" + Out("230214_123456.JPG").string() + "\r\n", 0),
+              0u)
+        << exported;
+    EXPECT_NE(exported.find("230214_133456.MOV\r\n"), std::string::npos);
+}
+
+TEST_F(CliTest, PlanPrintsTabSeparatedLinesAndCopiesNothing) {
+    const auto r = world.Run(Args({"--plan"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string dir = dcim.string() + "/";
+    const std::string out = world.Folder("out") + "202302/";
+    const std::string expected = dir + "\tIMG_0001.JPG\t" + out + "\t230214_123456.JPG\n" + dir +
+                                 "\tIMG_0002.JPG\t" + out + "\t230214_123503.JPG\n" + dir +
+                                 "\tIMG_0003.JPG\t" + out + "\t230214_123503.JPG\n";
+    EXPECT_EQ(r.out.substr(0, expected.size()), expected);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 7);
+    EXPECT_FALSE(fs::exists(world.Path("out")));
+    EXPECT_FALSE(fs::exists(world.SettingsFile()));
+}
+
+TEST_F(CliTest, BadOptionsShowTheirTextAndExitWithTwo) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"-confirm", "yes"}, "Illegal Option Error:\n-confirm\nyes\n"},
+        {{"-AUTOQUIT"}, "Illegal Option Error:\n-autoquit\n\n"},
+        {{"-deleteorg", "maybe"}, "Illegal Option Error:\n-deleteorg\nmaybe\n"},
+        {{"-outdir"}, "Illegal Option Error:\n-outdir\n\n"},
+        {{"-indir", ""}, "Illegal Option Error:\n-indir\n\n"},
+        {{"-thumbnailwidth"}, "Illegal Option Error:\n-thumbnailwidth\n\n"},
+        {{"-ow_snchar"}, "Illegal Option Error:\n-ow_snchar\n\n"},
+        {{"-bogus"}, "Unknown option : -bogus"},
+        {{"F:\\DCIM"}, "Unknown option : f:\\dcim"},
+    };
+    for (const auto& [args, text] : cases) {
+        const auto r = world.Run(args);
+        EXPECT_EQ(r.code, 2) << text;
+        EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(world.Path("out")));
+}
+
+TEST_F(CliTest, RefusedStartsHelpAndVersion) {
+    // Automatic mode without any card: text 127.
+    auto r = world.Run({"-autodetect", "on"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("メモリカードが一枚もマウントされていません"), std::string::npos) << r.err;
+    // Asking for confirmation without a terminal.
+    r = world.Run(Args({"-confirm", "on"}));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(world.Path("out")));
+    r = world.Run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("Usage: tavio-cli"), std::string::npos);
+    r = world.Run({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("tavio-cli ", 0), 0u);
+}
+
+TEST_F(CliTest, OnlyOneInstanceRuns) {
+    // A slow job holds the lock while a second start is refused.
+    SpawnedProcess first;
+    ASSERT_TRUE(world.Start(first, Args({"-ow_addsn"}), {{"TAVIO_TEST_FILE_DELAY_MS", "300"}}));
+    std::this_thread::sleep_for(300ms);
+    const auto second = world.Run(Args());
+    EXPECT_EQ(second.code, 2);
+    EXPECT_NE(second.err.find("すでに Tavio は起動しています"), std::string::npos) << second.err;
+    first.Kill();
+    first.WaitFor(10s);
+}
+
+TEST_F(CliTest, CtrlCCancelsLikeTheCancelButton) {
+    world.WriteSettings(
+        {{"m_CHECK_LUMEX_SUPPORT", "1"}, {"m_EDIT_LUMEX_DIR", world.root().string()}});
+    SpawnedProcess job;
+    ASSERT_TRUE(world.Start(job, Args({"-ow_addsn"}), {{"TAVIO_TEST_FILE_DELAY_MS", "200"}}));
+    // Wait until the second file is under way, then press Ctrl-C.
+    const fs::path out = world.Path("started-out.txt");
+    for (int i = 0; i < 500 && ReadWhole(out).find("[2/7]") == std::string::npos; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(job.Interrupt());
+    const auto exit = job.WaitFor(30s);
+    ASSERT_TRUE(exit);
+    EXPECT_TRUE(exit->exited);
+    EXPECT_EQ(exit->code, 130);
+    const std::string text = ReadWhole(out);
+    EXPECT_NE(text.find("中止します..."), std::string::npos) << text;
+    EXPECT_NE(text.find("中止しました"), std::string::npos);
+    const auto copied = FilesBelow(world.Path("out"));
+    EXPECT_GE(copied.size(), 1u);
+    EXPECT_LT(copied.size(), 6u);
+    // Whatever was copied is complete and exported.
+    const std::string exported = ReadWhole(world.Path("lumex_exp_tavio.dat"));
+    for (const std::string& name : copied) {
+        EXPECT_EQ(name.find(".tavio-tmp"), std::string::npos);
+        EXPECT_NE(exported.find(name.substr(name.find('/') + 1)), std::string::npos) << name;
+    }
+}
+
+TEST_F(CliTest, AFullTargetFailsTheBigFilesAndKeepsTheirOriginals) {
+    // Every copy's writes fail with ENOSPC after 200 kB: the photos fit, the video does not.
+    SpawnedProcess job;
+    ASSERT_TRUE(world.Start(job, Args({"-ow_addsn", "-deleteorg", "on"}),
+                            {{"TAVIO_TEST_WRITE_FAULT", "200000:28"}}));
+    const auto exit = job.WaitFor(60s);
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->code, 1);
+    const std::string text = ReadWhole(world.Path("started-out.txt"));
+    EXPECT_NE(text.find("正常6個 元ファイル削除6個 サムネイル0個 回転0個 エラー1個"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(FilesBelow(card), (std::vector<std::string>{"DCIM/100TAVIO/MVI_0001.MOV"}));
+    EXPECT_TRUE(FilesBelow(world.Path("home/Videos")).empty());  // no partial file anywhere
+}
+
+// A job deleting originals, killed at random moments: every photo stays on the card or lies
+// complete at its target, and a rerun with smart copy finishes without duplicates.
+TEST_F(CliTest, SurvivesBeingKilledAtAnyMoment) {
+    std::map<std::string, std::string> originals;  // content -> name
+    for (const auto& name : FilesBelow(dcim))
+        originals[ReadWhole(dcim / name)] = name;
+    const auto args = Args({"-ow_addsn", "-smartcopy", "on", "-deleteorg", "on"});
+    std::mt19937 random(20261215);
+    for (int round = 0; round < 8; ++round) {
+        SpawnedProcess job;
+        ASSERT_TRUE(world.Start(job, args, {{"TAVIO_TEST_FILE_DELAY_MS", "20"}}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 160));
+        job.Kill();
+        job.WaitFor(10s);
+        // Every photo is somewhere whole.
+        std::multiset<std::string> present;
+        for (const auto& name : FilesBelow(card))
+            present.insert(ReadWhole(card / name));
+        for (const fs::path& folder : {world.Path("out"), world.Path("home/Videos")})
+            for (const auto& name : FilesBelow(folder))
+                if (name.find(".tavio-tmp") == std::string::npos)
+                    present.insert(ReadWhole(folder / name));
+        for (const auto& [content, name] : originals)
+            EXPECT_GE(present.count(content), 1u) << name << " lost in round " << round;
+    }
+    const auto r = world.Run(args);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    std::multiset<std::string> imported;
+    for (const fs::path& folder : {world.Path("out"), world.Path("home/Videos")})
+        for (const auto& name : FilesBelow(folder))
+            if (name.find(".tavio-tmp") == std::string::npos)
+                imported.insert(ReadWhole(folder / name));
+    for (const auto& [content, name] : originals)
+        EXPECT_EQ(imported.count(content), 1u) << name;
+    EXPECT_EQ(imported.size(), originals.size());
+}
+
+}  // namespace
+}  // namespace tavio::testing

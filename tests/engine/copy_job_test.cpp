@@ -1,0 +1,288 @@
+#include "engine/copy_job.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "app/settings.h"
+#include "resources/resource_library.h"
+#include "support/job_card.h"
+#include "support/job_recorder.h"
+
+namespace tavio {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::JobRecorder;
+using testing::ReadWhole;
+using testing::TempFolder;
+
+const std::string& T(int id) {
+    return ResourceString(id);
+}
+
+// A card with six photos and a video in a temporary folder, and a job in manual mode that
+// copies it below "out/".
+class CopyJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(temp.path().empty());
+        card = temp.path() / "card";
+        if (!testing::MakeSampleCard(card)) GTEST_SKIP() << "sample-card tool not built";
+        dcim = card / "DCIM" / "100TAVIO";
+        settings.b_auto_detect = 0;
+        settings.b_manual_detect = 1;
+        settings.indir = temp.Folder("card/DCIM");
+        settings.outdir = temp.Folder("out") + "%Y%m/";
+        settings.video_dir = temp.Folder("videos") + "%Y%m/";
+        settings.thumbdir = temp.Folder("thumbs");
+        settings.b_eject = 0;
+        settings.m_glPicture = 1;
+        context.cancel = &cancel;
+        context.observer = &recorder;
+    }
+
+    JobOutcome Run() { return CopyJobThread(settings, context); }
+    fs::path Out(const std::string& name) const { return temp.path() / "out" / "202302" / name; }
+
+    TempFolder temp;
+    fs::path card, dcim;
+    JobSettings settings;
+    std::atomic<bool> cancel{false};
+    JobRecorder recorder;
+    JobContext context;
+};
+
+TEST_F(CopyJobTest, CopiesEveryFileUnderItsDateNameAndReportsInOrder) {
+    settings.b_add_serial = 1;
+    settings.b_nocopy = 0;
+    const JobOutcome outcome = Run();
+
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.counters.copied_count, 7u);
+    EXPECT_EQ(outcome.counters.serial_count, 1u);
+    EXPECT_EQ(outcome.counters.error_count, 0u);
+    EXPECT_EQ(ReadWhole(Out("230214_123456.JPG")), ReadWhole(dcim / "IMG_0001.JPG"));
+    // Two shots in one second: the later name (by file name) gets the serial number.
+    EXPECT_EQ(ReadWhole(Out("230214_123503.JPG")), ReadWhole(dcim / "IMG_0002.JPG"));
+    EXPECT_EQ(ReadWhole(Out("230214_123503_01.JPG")), ReadWhole(dcim / "IMG_0003.JPG"));
+    EXPECT_TRUE(fs::exists(temp.path() / "videos" / "202302" / "230214_133456.MOV"));
+    EXPECT_TRUE(fs::exists(dcim / "IMG_0001.JPG"));  // originals stay without b_deleteok
+    // The copy carries the source's time.
+    EXPECT_EQ(fs::last_write_time(Out("230214_123456.JPG")),
+              fs::last_write_time(dcim / "IMG_0001.JPG"));
+    EXPECT_EQ(settings.m_counter_odd, 7);
+    EXPECT_EQ(settings.m_counter_byday, 1);
+
+    // The stages in order: preparation, collection, naming, copying, summary, message.
+    const int prepared = recorder.Find("status: " + T(111));
+    const int collected = recorder.Find("status: " + T(109), true);
+    const int naming = recorder.Find("status: " + T(112));
+    const int first_file = recorder.Find("file 0/7");
+    const int summary = recorder.Find("status: " + T(117).substr(0, 12), true);
+    const int message = recorder.Find("message information: ", true);
+    EXPECT_TRUE(prepared >= 0 && prepared < collected && collected < naming &&
+                naming < first_file && first_file < summary && summary < message)
+        << prepared << " " << collected << " " << naming << " " << first_file << " " << summary
+        << " " << message;
+    EXPECT_EQ(recorder.Lines().front(), "remaining 0");
+    EXPECT_NE(recorder.Find("count:    7/\n   7"), -1);
+    EXPECT_NE(recorder.Find("caption FINISHED"), -1);
+    const auto lines = recorder.Lines();
+    EXPECT_EQ(lines.back(), "end strip");
+    EXPECT_NE(lines[message].find("終了しました("), std::string::npos);
+
+    // The summary: counts, serial numbers.
+    const std::string status = lines[summary];
+    EXPECT_NE(status.find("正常7個 元ファイル削除0個 サムネイル0個 回転0個 エラー0個"),
+              std::string::npos)
+        << status;
+    EXPECT_NE(status.find("同名のためシリアル番号付加1個 サムネイルにシリアル番号付加0個"),
+              std::string::npos);
+    EXPECT_EQ(outcome.summary, status.substr(8));
+
+    // Strip: one picture per JPEG, a file entry for the video; flying pictures 128 x 128.
+    EXPECT_EQ(recorder.With("strip picture").size(), 6u);
+    EXPECT_EQ(recorder.With("strip file 230214_133456.MOV h48").size(), 1u);
+    EXPECT_EQ(recorder.With("scene picture 128x128").size(), 6u);
+    EXPECT_EQ(recorder.strip.front().picture.width, 64);
+    EXPECT_EQ(recorder.strip.front().height, 48);  // 256 x 192 at the strip's 64 pixels
+    // The first file shows no time left; the copy status names source and target.
+    const auto statuses = recorder.With("status: " + dcim.string() + "/IMG_0001.JPG ->");
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0].find("予想終了時刻"), std::string::npos);
+}
+
+TEST_F(CopyJobTest, EachClashModeDecidesTheSecondShotOfASecond) {
+    struct Mode {
+        const char* name;
+        int add_serial, nocopy, smart;
+        unsigned copied, skipped;
+        const char* at_plain_name;  // which original the plain name holds afterwards
+    };
+    const Mode modes[] = {
+        {"do not copy", 0, 1, 0, 6, 1, "IMG_0002.JPG"},
+        {"overwrite", 0, 0, 0, 7, 0, "IMG_0003.JPG"},
+        {"serial", 1, 0, 0, 7, 0, "IMG_0002.JPG"},
+    };
+    for (const Mode& m : modes) {
+        fs::remove_all(temp.path() / "out");
+        settings.b_add_serial = m.add_serial;
+        settings.b_nocopy = m.nocopy;
+        settings.m_SMARTREPLACE = m.smart;
+        const JobOutcome outcome = Run();
+        EXPECT_EQ(outcome.counters.copied_count, m.copied) << m.name;
+        EXPECT_EQ(outcome.counters.skip_count, m.skipped) << m.name;
+        EXPECT_EQ(ReadWhole(Out("230214_123503.JPG")), ReadWhole(dcim / m.at_plain_name)) << m.name;
+    }
+    // A rerun with smart copy in serial mode copies nothing again and says so.
+    settings.m_SMARTREPLACE = 1;
+    JobRecorder again;
+    context.observer = &again;
+    const JobOutcome rerun = Run();
+    EXPECT_EQ(rerun.counters.copied_count, 0u);
+    EXPECT_EQ(rerun.counters.skip_count, 7u);
+    EXPECT_EQ(again.With("strip skip SKIP:").size(), 7u);
+    EXPECT_NE(
+        again.Find("message warning: " + T(122) + "7個の同名ファイル処理をスキップしました\n"), -1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.path() / "out" / "202302"),
+                            fs::directory_iterator()),
+              6);
+}
+
+TEST_F(CopyJobTest, DeletesOriginalsOnlyWhenReallyGoneAndCountsThoseOnly) {
+    settings.b_add_serial = 1;
+    settings.b_nocopy = 0;
+    settings.b_deleteok = 1;
+    // Someone removes the third file's original between its copy and its deletion: the
+    // deletion fails and must not be counted.
+    recorder.on_lamp = [&](int file, int call) {
+        if (file == 2 && call == 2) fs::remove(dcim / "IMG_0003.JPG");
+    };
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.counters.copied_count, 7u);
+    EXPECT_EQ(outcome.counters.deleted_count, 6u);
+    EXPECT_TRUE(fs::is_empty(dcim));
+    EXPECT_NE(outcome.summary.find("元ファイル削除6個"), std::string::npos);
+}
+
+TEST_F(CopyJobTest, AFailedExtraOutputKeepsTheOriginalAndCountsAnError) {
+    settings.b_add_serial = 1;
+    settings.b_nocopy = 0;
+    settings.b_deleteok = 1;
+    // The second output folder cannot be made: a file stands where its parent should be.
+    std::ofstream(temp.path() / "blocked") << "x";
+    settings.outdir =
+        temp.Folder("out") + "%Y%m/," + temp.Folder("blocked") + "%Y%m/," + temp.Folder("mirror");
+    settings.m_extensions_video = "";
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.counters.copied_count, 0u);
+    EXPECT_EQ(outcome.counters.error_count, 6u);
+    EXPECT_EQ(outcome.counters.deleted_count, 0u);
+    EXPECT_TRUE(fs::exists(dcim / "IMG_0001.JPG"));
+    EXPECT_TRUE(fs::exists(temp.path() / "mirror" / "230214_123456.JPG"));
+    EXPECT_EQ(recorder.With("strip ").size(), 0u);
+    EXPECT_NE(recorder.Find("message warning: " + T(122)), -1);
+}
+
+TEST_F(CopyJobTest, SeveralOutputFoldersGetTheSameNames) {
+    settings.b_add_serial = 1;
+    settings.b_nocopy = 0;
+    settings.outdir = temp.Folder("out") + "%Y%m/," + temp.Folder("mirror") + "%Y/";
+    settings.b_deleteok = 1;
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.counters.copied_count, 7u);
+    EXPECT_EQ(outcome.counters.deleted_count, 7u);
+    for (const char* name : {"230214_123456.JPG", "230214_123503_01.JPG", "230214_123524.JPG"})
+        EXPECT_EQ(ReadWhole(Out(name)), ReadWhole(temp.path() / "mirror" / "2023" / name)) << name;
+}
+
+TEST_F(CopyJobTest, ThumbnailsRotationAndExport) {
+    settings.b_add_serial = 1;
+    settings.b_nocopy = 0;
+    settings.b_thumb = 1;
+    settings.thumbwidth = 32;
+    settings.b_orientation = 1;
+    settings.m_CHECK_LUMEX_SUPPORT = 1;
+    settings.m_EDIT_LUMEX_DIR = temp.path().string();
+    {
+        std::ofstream old(temp.path() / "lumex_exp_tavio.dat", std::ios::binary);
+        old << "LUMEXEXPORT_001\r\n/earlier/a.JPG\r\n";
+    }
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.counters.thumb_count, 6u);
+    EXPECT_EQ(outcome.counters.rotated_count, 1u);  // photo 4 has orientation 6
+    EXPECT_TRUE(fs::exists(temp.path() / "thumbs" / "230214_123456.JPG"));
+    EXPECT_TRUE(fs::exists(temp.path() / "thumbs" / "230214_123503_01.JPG"));
+    const std::string exported = ReadWhole(temp.path() / "lumex_exp_tavio.dat");
+    EXPECT_EQ(exported.rfind("LUMEXEXPORT_001\r\n/earlier/a.JPG\r\n" +
+                                 Out("230214_123456.JPG").string() + "\r\n",
+                             0),
+              0u)
+        << exported;
+    EXPECT_NE(exported.find("230214_133456.MOV"), std::string::npos);
+}
+
+TEST_F(CopyJobTest, StoppingThePlanEndsOnTheCancelPathWithoutCopying) {
+    settings.b_confirm = 1;
+    recorder.confirm_answer = 0;
+    const JobOutcome outcome = Run();
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(cancel.load());  // cleared on the cancel path
+    EXPECT_EQ(recorder.plan.size(), 7u);
+    EXPECT_EQ(recorder.plan[0].src_name, "IMG_0001.JPG");
+    EXPECT_EQ(recorder.plan[0].dst_name, "230214_123456.JPG");
+    EXPECT_FALSE(fs::exists(temp.path() / "out"));
+    const int plan = recorder.Find("plan 7");
+    const int waiting = recorder.Find("status: " + T(113));
+    const int hidden = recorder.Find("hide plan");
+    const int cancelling = recorder.Find("status: " + T(125));
+    const int cancelled = recorder.Find("status: " + T(126));
+    EXPECT_TRUE(plan < waiting && waiting < hidden && hidden < cancelling &&
+                cancelling < cancelled);
+    EXPECT_EQ(recorder.Lines().back(), "message information: " + T(126));
+    EXPECT_NE(recorder.Find("caption CANCELED"), -1);
+    EXPECT_EQ(recorder.Find("end strip"), -1);
+    EXPECT_EQ(settings.m_counter_byday, 0);
+}
+
+TEST_F(CopyJobTest, CancelDuringCopyingFinishesTheFileAndWritesTheExport) {
+    settings.b_add_serial = 1;
+    settings.b_nocopy = 0;
+    settings.b_thumb = 1;
+    settings.m_CHECK_LUMEX_SUPPORT = 1;
+    settings.m_EDIT_LUMEX_DIR = temp.path().string();
+    recorder.on_file = [&](const FileProgress& p) {
+        if (p.index == 2) cancel = true;
+    };
+    const JobOutcome outcome = Run();
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.counters.copied_count, 3u);
+    // The third file was copied and stamped, but its thumbnail was left out.
+    EXPECT_EQ(outcome.counters.thumb_count, 2u);
+    EXPECT_TRUE(fs::exists(Out("230214_123503_01.JPG")));
+    EXPECT_FALSE(fs::exists(Out("230214_123510.JPG")));
+    EXPECT_EQ(recorder.With("scene picture").size(), 2u);
+    const std::string exported = ReadWhole(temp.path() / "lumex_exp_tavio.dat");
+    EXPECT_NE(exported.find("230214_123503_01.JPG"), std::string::npos);
+    EXPECT_EQ(settings.m_counter_odd, 3);
+}
+
+TEST_F(CopyJobTest, NothingFoundBlinksSixTimesWithAutoQuit) {
+    settings.indir = temp.Folder("empty");
+    fs::create_directories(temp.path() / "empty");
+    settings.b_autoquit = 1;
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.file_count, 0);
+    EXPECT_EQ(outcome.final_message, T(122));
+    EXPECT_NE(recorder.Find("blink 6: " + T(122)), -1);
+    EXPECT_EQ(recorder.Find("message ", true), -1);
+    const int quit = recorder.Find("auto quit");
+    EXPECT_GT(quit, recorder.Find("blink 6: ", true));
+    EXPECT_NE(outcome.summary.find("正常0個"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavio
