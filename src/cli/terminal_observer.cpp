@@ -107,8 +107,7 @@ void TerminalObserver::SetStatusText(const std::string& text) {
         return;
     }
     last_stage_.clear();
-    Print(text);
-    DrawBar();
+    Print(text);  // the bar comes back with the next file
 }
 
 void TerminalObserver::OnFileStarted(const FileProgress& progress) {
