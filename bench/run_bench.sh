@@ -62,10 +62,11 @@ run() {
     mkdir -p "$dst"
     sync
     cat "$card"/DCIM/*/* > /dev/null
-    /usr/bin/time -f "%e %M" -o "$WORK/time.txt" "$@" > "$WORK/last.log" 2>&1 ||
+    /usr/bin/time -f "%e %M %U %S" -o "$WORK/time.txt" "$@" > "$WORK/last.log" 2>&1 ||
         { echo "$name failed:"; tail -5 "$WORK/last.log"; exit 1; }
-    read -r secs kb < "$WORK/time.txt"
-    printf '%-28s %8.2f s %9d kB\n' "$name" "$secs" "$kb" | tee -a "$results"
+    read -r secs kb user sys < "$WORK/time.txt"
+    printf '%-16s %8.2f s elapsed %8.2f s cpu %9d kB peak\n' "$name" "$secs" \
+        "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" "$kb" | tee -a "$results"
     eval "T_${name//[^a-zA-Z0-9]/_}=$secs; M_${name//[^a-zA-Z0-9]/_}=$kb"
 }
 settings() {  # the settings file of a tavio-cli run: sources, eject off, and the given lines
@@ -91,7 +92,9 @@ run cp_photos cp -p "$photos_dir"/. "$dst/" -r
 echo "== 3. full job: thumbnails and strip pictures (photos)"
 settings "outdir=$dst/" "m_extensions_video=" "b_add_serial=1" "b_nocopy=0" "b_thumb=1" \
     "thumbdir=$dst/thumbs/" "thumbwidth=128"
-run tavio_full "$CLI"
+# A terminal has no strip: the variable makes tavio-cli decode and resample the strip pictures
+# as the window does.
+run tavio_full env TAVIO_BENCH_STRIP_PICTURES=1 "$CLI"
 run vipsthumbnail sh -c "mkdir -p '$dst/t' && vipsthumbnail -s 128x '$photos_dir'/*.JPG -o '$dst/t/%s.jpg[Q=90]'"
 run djpeg_eighth sh -c "for f in '$photos_dir'/*.JPG; do djpeg -scale 1/8 -ppm \"\$f\" > /dev/null; done"
 

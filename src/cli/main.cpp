@@ -193,6 +193,7 @@ int Run(int argc, char** argv) {
 
     TerminalObserver observer(interactive);
     observer.SetFileDelay(ArmTestHooks());
+    observer.SetStripPictures(GetEnvironment("TAVIO_BENCH_STRIP_PICTURES").has_value());
     SystemCardEjector ejector;
     JobContext context;
     context.sources = sources;

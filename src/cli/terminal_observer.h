@@ -21,6 +21,10 @@ public:
     void SetGaugeTarget(double percent) override;
     void SetRunning(bool running) override { (void)running; }
     void OnFileStarted(const FileProgress& progress) override;
+    // A terminal has no strip; the benchmark asks for the pictures anyway to measure the job
+    // as the window runs it.
+    bool WantsStripPictures() const override { return strip_pictures_; }
+    void SetStripPictures(bool on) { strip_pictures_ = on; }
 
     void ShowPlan(const std::vector<PlanRow>& plan) override;
     int ConfirmAnswer() override { return answer_; }
@@ -48,6 +52,7 @@ private:
     std::chrono::steady_clock::time_point last_draw_{};
     std::atomic<int> answer_{-1};
     int file_delay_ms_ = 0;
+    bool strip_pictures_ = false;
 };
 
 // Formats a duration as h:mm:ss.

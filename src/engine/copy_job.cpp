@@ -345,8 +345,11 @@ JobOutcome CopyJobThread(JobSettings& s, const JobContext& context) {
 
                 lamps.Set(2);
                 Picture small;
-                const bool loaded = small.Load(target, Picture::kEighthScale);
-                if (loaded) {
+                const bool wanted = observer.WantsStripPictures() ||
+                                    (s.m_glPicture && observer.WantsScenePictures());
+                // Not decoded when nobody shows it; the thumbnail step loads the copy itself.
+                const bool loaded = !wanted || small.Load(target, Picture::kEighthScale);
+                if (wanted && loaded) {
                     const int w = observer.StripWidth();
                     const int h = static_cast<int>(small.GetHeight() /
                                                    (static_cast<double>(small.GetWidth()) / w));
@@ -362,7 +365,7 @@ JobOutcome CopyJobThread(JobSettings& s, const JobContext& context) {
                     entry.picture = ToRgb(small);
                     entry.target = target;
                     observer.AddStripEntry(entry);
-                } else {
+                } else if (wanted) {
                     StripEntry entry;
                     entry.kind = StripEntry::Kind::kLoadError;
                     entry.text = "JPEG LOAD ERROR";
@@ -371,7 +374,7 @@ JobOutcome CopyJobThread(JobSettings& s, const JobContext& context) {
                 }
                 lamps.Set(1);
 
-                if (!cancel && loaded && s.m_glPicture && observer.WantsScenePictures()) {
+                if (!cancel && wanted && loaded && s.m_glPicture && observer.WantsScenePictures()) {
                     Picture flying(small);
                     const double aspect =
                         static_cast<double>(flying.GetWidth()) / flying.GetHeight();

@@ -101,6 +101,9 @@ public:
     // pictures to); ShowStrip shows its surface; AddStripEntry draws one entry below the visible
     // bottom; EndStrip scrolls the last entry and draws the end picture.
     virtual int StripWidth() const { return 64; }
+    // Whether the front end draws JPEG pictures in its strip; without a strip (a terminal)
+    // the job skips decoding them, which changes nothing else it does.
+    virtual bool WantsStripPictures() const { return true; }
     virtual void ShowStrip() {}
     virtual void AddStripEntry(const StripEntry& entry) { (void)entry; }
     virtual void EndStrip() {}
