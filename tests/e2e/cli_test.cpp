@@ -34,6 +34,15 @@ protected:
         return args;
     }
     fs::path Out(const std::string& name) const { return world.Path("out/202302") / name; }
+    // Waits (up to a minute, for a loaded machine) until a started job has printed `text`.
+    bool WaitForOutput(const std::string& text) const {
+        for (int i = 0; i < 6000; ++i) {
+            if (ReadWhole(world.Path("started-out.txt")).find(text) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
 
     CliWorld world;
     fs::path card, dcim;
@@ -213,8 +222,9 @@ TEST_F(CliTest, RefusedStartsHelpAndVersion) {
 TEST_F(CliTest, OnlyOneInstanceRuns) {
     // A slow job holds the lock while a second start is refused.
     SpawnedProcess first;
-    ASSERT_TRUE(world.Start(first, Args({"-ow_addsn"}), {{"TAVIO_TEST_FILE_DELAY_MS", "300"}}));
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(world.Start(first, Args({"-ow_addsn"}), {{"TAVIO_TEST_FILE_DELAY_MS", "1000"}}));
+    // The first prints its first line only once it holds the lock.
+    ASSERT_TRUE(WaitForOutput("準備しています..."));
     const auto second = world.Run(Args());
     EXPECT_EQ(second.code, 2);
     EXPECT_NE(second.err.find("すでに Tavio は起動しています"), std::string::npos) << second.err;
@@ -229,8 +239,7 @@ TEST_F(CliTest, CtrlCCancelsLikeTheCancelButton) {
     ASSERT_TRUE(world.Start(job, Args({"-ow_addsn"}), {{"TAVIO_TEST_FILE_DELAY_MS", "200"}}));
     // Wait until the second file is under way, then press Ctrl-C.
     const fs::path out = world.Path("started-out.txt");
-    for (int i = 0; i < 500 && ReadWhole(out).find("[2/7]") == std::string::npos; ++i)
-        std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(WaitForOutput("[2/7]"));
     ASSERT_TRUE(job.Interrupt());
     const auto exit = job.WaitFor(30s);
     ASSERT_TRUE(exit);
