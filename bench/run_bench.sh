@@ -54,20 +54,32 @@ results=$WORK/results.txt
 : > "$results"
 
 # run NAME COMMAND... : a fresh target, the card in the page cache, the dirty pages of the
-# previous run written out; records seconds and peak memory (kB).
+# previous run written out; records seconds and peak memory (kB). The copy runs are short and
+# at the mercy of write-back, so they are repeated (TAVIO_BENCH_REPEAT, default 3) and the best
+# time counts, as usual for throughput.
+REPEAT=${TAVIO_BENCH_REPEAT:-3}
 run() {
-    local name=$1
+    local name=$1 times=1 best="" best_line="" secs kb user sys
     shift
-    rm -rf "$dst"
-    mkdir -p "$dst"
-    sync
-    cat "$card"/DCIM/*/* > /dev/null
-    /usr/bin/time -f "%e %M %U %S" -o "$WORK/time.txt" "$@" > "$WORK/last.log" 2>&1 ||
-        { echo "$name failed:"; tail -5 "$WORK/last.log"; exit 1; }
-    read -r secs kb user sys < "$WORK/time.txt"
-    printf '%-16s %8.2f s elapsed %8.2f s cpu %9d kB peak\n' "$name" "$secs" \
-        "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" "$kb" | tee -a "$results"
-    eval "T_${name//[^a-zA-Z0-9]/_}=$secs; M_${name//[^a-zA-Z0-9]/_}=$kb"
+    if [ "$name" != tavio_full ] && [ "$name" != vipsthumbnail ] && [ "$name" != djpeg_eighth ]; then
+        times=$REPEAT
+    fi
+    for _ in $(seq "$times"); do
+        rm -rf "$dst"
+        mkdir -p "$dst"
+        sync
+        cat "$card"/DCIM/*/* > /dev/null
+        /usr/bin/time -f "%e %M %U %S" -o "$WORK/time.txt" "$@" > "$WORK/last.log" 2>&1 ||
+            { echo "$name failed:"; tail -5 "$WORK/last.log"; exit 1; }
+        read -r secs kb user sys < "$WORK/time.txt"
+        if [ -z "$best" ] || awk -v a="$secs" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+            best=$secs
+            best_line=$(printf '%-16s %8.2f s elapsed %8.2f s cpu %9d kB peak (best of %d)' \
+                "$name" "$secs" "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" "$kb" "$times")
+            eval "T_${name//[^a-zA-Z0-9]/_}=$secs; M_${name//[^a-zA-Z0-9]/_}=$kb"
+        fi
+    done
+    echo "$best_line" | tee -a "$results"
 }
 settings() {  # the settings file of a tavio-cli run: sources, eject off, and the given lines
     { echo "[ProgramData]"; echo "b_eject=0"; echo "b_auto_detect=0"; echo "b_manual_detect=1"
