@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/atomic_file.h"
 #include "platform/file_status.h"
+#include "platform/replace_file.h"
 #include "platform/text_encoding.h"
 
 namespace tavio {

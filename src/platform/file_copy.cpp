@@ -88,12 +88,14 @@ bool IsFallbackError(int error) {
 
 enum class Outcome { kDone, kFallback, kFailed };
 
-// Some file systems answer 0 ("end of file") at once instead of an error when they cannot
-// copy in the kernel; with data expected that means: use another way.
-Outcome CopyByRange(int in, int out, std::uint64_t expected, int& error) {
+// Runs one kernel copy call until the source is used up. Some file systems answer 0 ("end of
+// file") at once instead of an error when they cannot copy in the kernel; with data expected
+// that means: use another way.
+template <typename Step>
+Outcome CopyInKernel(Step step, std::uint64_t expected, int& error) {
     bool first = true;
     for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0);
+        const ssize_t n = step();
         if (n > 0) {
             first = false;
             continue;
@@ -105,19 +107,15 @@ Outcome CopyByRange(int in, int out, std::uint64_t expected, int& error) {
     }
 }
 
+Outcome CopyByRange(int in, int out, std::uint64_t expected, int& error) {
+    return CopyInKernel(
+        [&] { return ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0); },
+        expected, error);
+}
+
 Outcome CopyBySendfile(int in, int out, std::uint64_t expected, int& error) {
-    bool first = true;
-    for (;;) {
-        const ssize_t n = ::sendfile(out, in, nullptr, std::size_t{1} << 30);
-        if (n > 0) {
-            first = false;
-            continue;
-        }
-        if (n == 0) return first && expected > 0 ? Outcome::kFallback : Outcome::kDone;
-        if (errno == EINTR) continue;
-        error = errno;
-        return first && IsFallbackError(error) ? Outcome::kFallback : Outcome::kFailed;
-    }
+    return CopyInKernel([&] { return ::sendfile(out, in, nullptr, std::size_t{1} << 30); },
+                        expected, error);
 }
 
 bool WriteAll(int out, const char* data, std::size_t size, std::uint64_t& written,

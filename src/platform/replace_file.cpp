@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -64,6 +65,17 @@ private:
     int m_fd = -1;
 };
 
+// The target of a symbolic link; the path itself otherwise, or when the link dangles.
+std::string ResolveLink(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size,
@@ -107,6 +119,13 @@ bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
         }
     }
     return true;
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view content) {
+    if (path.empty() || path.back() == '/') return false;
+    return ReplaceFileContents(ResolveLink(path),
+                               reinterpret_cast<const std::uint8_t*>(content.data()),
+                               content.size(), /*durable=*/true, nullptr);
 }
 
 bool PatchFileBytes(const std::string& path, std::uint64_t offset, const std::uint8_t* data,

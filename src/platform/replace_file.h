@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tavio {
 
@@ -13,6 +14,10 @@ namespace tavio {
 // of a photo). On failure `path` is untouched, the temporary file is gone and `error` says why.
 bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size,
                          bool durable, std::string* error);
+
+// The same, always durable, for text files such as Tavio.ini. A symbolic link at `path` is
+// followed and its target replaced, so a linked settings file stays a link.
+bool ReplaceFileContents(const std::string& path, std::string_view content);
 
 // Overwrites `size` bytes at `offset` of an existing file in place, without changing its length.
 bool PatchFileBytes(const std::string& path, std::uint64_t offset, const std::uint8_t* data,
