@@ -22,8 +22,8 @@ class FakeRoot {
 public:
     explicit FakeRoot(int readers) {
         std::random_device rd;
-        root_ = fs::temp_directory_path() / ("tavio-bench-" + std::to_string(rd()));
-        fs::create_directories(root_ / "proc/self");
+        m_root = fs::temp_directory_path() / ("tavio-bench-" + std::to_string(rd()));
+        fs::create_directories(m_root / "proc/self");
         std::string mountinfo =
             "1 0 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
             "2 1 0:22 / /proc rw,nosuid shared:5 - proc proc rw\n"
@@ -37,7 +37,7 @@ public:
             const std::string disk = std::string("sd") + static_cast<char>('b' + i);
             const unsigned minor = 16 * (i + 1) + 1;
             AddDisk(disk, disk + "1", 8, minor, true);
-            const fs::path mp = root_ / "media" / ("CARD " + std::to_string(i));
+            const fs::path mp = m_root / "media" / ("CARD " + std::to_string(i));
             fs::create_directories(mp / "DCIM");
             std::string escaped = mp.string();
             escaped.replace(escaped.find(' '), 1, "\\040");
@@ -45,33 +45,33 @@ public:
                          escaped + " rw,nosuid,nodev,relatime shared:50 - vfat /dev/" + disk +
                          "1 rw,fmask=0022\n";
         }
-        std::ofstream(root_ / "proc/self/mountinfo") << mountinfo;
-        tavio::SetSystemRoot(root_.string());
+        std::ofstream(m_root / "proc/self/mountinfo") << mountinfo;
+        tavio::SetSystemRoot(m_root.string());
         tavio::ResetDriveLetters();
     }
     ~FakeRoot() {
         tavio::SetSystemRoot("");
         tavio::ResetDriveLetters();
         std::error_code ec;
-        fs::remove_all(root_, ec);
+        fs::remove_all(m_root, ec);
     }
 
 private:
     void AddDisk(const std::string& disk, const std::string& part, unsigned major, unsigned minor,
                  bool removable) {
-        const fs::path d = root_ / "sys/devices/pci0000:00/usb1/block" / disk;
+        const fs::path d = m_root / "sys/devices/pci0000:00/usb1/block" / disk;
         fs::create_directories(d / part);
         fs::create_directories(d / "device");
         std::ofstream(d / "removable") << (removable ? "1\n" : "0\n");
         std::ofstream(d / "device/type") << "0\n";
         std::ofstream(d / part / "partition") << "1\n";
         const fs::path link =
-            root_ / "sys/dev/block" / (std::to_string(major) + ":" + std::to_string(minor));
+            m_root / "sys/dev/block" / (std::to_string(major) + ":" + std::to_string(minor));
         fs::create_directories(link.parent_path());
         std::error_code ec;
         fs::create_symlink(fs::relative(d / part, link.parent_path()), link, ec);
     }
-    fs::path root_;
+    fs::path m_root;
 };
 
 void BM_RefreshCardList_FourCards(benchmark::State& state) {

@@ -72,34 +72,34 @@ std::optional<SectionRange> FindSection(const std::vector<std::string>& lines,
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument doc;
     if (text.substr(0, kBom.size()) == kBom) {
-        doc.bom_ = kBom;
+        doc.m_bom = kBom;
         text.remove_prefix(kBom.size());
     }
     if (text.empty()) return doc;
-    doc.final_newline_ = text.back() == '\n';
+    doc.m_final_newline = text.back() == '\n';
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
-        doc.lines_.emplace_back(text.substr(pos, end - pos));
+        doc.m_lines.emplace_back(text.substr(pos, end - pos));
         pos = end + 1;
     }
-    doc.crlf_ = !doc.lines_.front().empty() && doc.lines_.front().back() == '\r';
+    doc.m_crlf = !doc.m_lines.front().empty() && doc.m_lines.front().back() == '\r';
     return doc;
 }
 
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
-    auto range = FindSection(lines_, section);
+    auto range = FindSection(m_lines, section);
     if (!range) return std::nullopt;
     for (size_t i = range->header + 1; i < range->end; ++i) {
-        auto kv = KeyValueOf(lines_[i]);
+        auto kv = KeyValueOf(m_lines[i]);
         if (kv && EqualsIgnoringCase(kv->first, key)) return std::string(kv->second);
     }
     return std::nullopt;
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string end_of_line = crlf_ ? "\r" : "";
+    const std::string end_of_line = m_crlf ? "\r" : "";
     std::string line(key);
     line += '=';
     for (char c : value) {
@@ -107,30 +107,30 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     }
     line += end_of_line;
 
-    final_newline_ = true;
-    auto range = FindSection(lines_, section);
+    m_final_newline = true;
+    auto range = FindSection(m_lines, section);
     if (!range) {
-        lines_.push_back("[" + std::string(section) + "]" + end_of_line);
-        lines_.push_back(line);
+        m_lines.push_back("[" + std::string(section) + "]" + end_of_line);
+        m_lines.push_back(line);
         return;
     }
     size_t last = range->header;
     for (size_t i = range->header + 1; i < range->end; ++i) {
-        auto kv = KeyValueOf(lines_[i]);
+        auto kv = KeyValueOf(m_lines[i]);
         if (kv && EqualsIgnoringCase(kv->first, key)) {
-            lines_[i] = line;
+            m_lines[i] = line;
             return;
         }
-        if (!Trim(lines_[i]).empty()) last = i;
+        if (!Trim(m_lines[i]).empty()) last = i;
     }
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), line);
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(last + 1), line);
 }
 
 std::string IniDocument::Text() const {
-    std::string text = bom_;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        text += lines_[i];
-        if (i + 1 < lines_.size() || final_newline_) text += '\n';
+    std::string text = m_bom;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        text += m_lines[i];
+        if (i + 1 < m_lines.size() || m_final_newline) text += '\n';
     }
     return text;
 }

@@ -29,10 +29,10 @@ public:
     std::string Text() const;
 
 private:
-    std::vector<std::string> lines_;  // without their "\n"; a "\r" before it stays
-    std::string bom_;
-    bool crlf_ = false;          // new lines end like the file's first line
-    bool final_newline_ = true;  // whether the text ended with a line break
+    std::vector<std::string> m_lines;  // without their "\n"; a "\r" before it stays
+    std::string m_bom;
+    bool m_crlf = false;          // new lines end like the file's first line
+    bool m_final_newline = true;  // whether the text ended with a line break
 };
 
 // Reads a settings file: its text as UTF-8 (a file that is not valid UTF-8 is decoded from

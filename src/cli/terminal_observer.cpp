@@ -48,7 +48,7 @@ std::string ClockText(std::int64_t seconds) {
     return buffer;
 }
 
-TerminalObserver::TerminalObserver(bool interactive) : interactive_(interactive) {}
+TerminalObserver::TerminalObserver(bool interactive) : m_interactive(interactive) {}
 
 void TerminalObserver::Print(const std::string& text) {
     ClearBar();
@@ -60,37 +60,37 @@ void TerminalObserver::PrintLine(const std::string& text) {
 }
 
 void TerminalObserver::ClearBar() {
-    if (!bar_shown_) return;
+    if (!m_bar_shown) return;
     WriteStream(Stream::kOutput, "\r\x1b[K");
-    bar_shown_ = false;
+    m_bar_shown = false;
 }
 
 void TerminalObserver::DrawBar() {
-    if (!interactive_ || progress_.count == 0) return;
+    if (!m_interactive || m_progress.count == 0) return;
     const int columns = TerminalColumns(Stream::kOutput);
     char figures[160];
-    std::snprintf(figures, sizeof figures, " %d/%d %3.0f%% %s/%s MB %s", progress_.index,
-                  progress_.count, percent_, Megabytes(progress_.copied_bytes).c_str(),
-                  Megabytes(progress_.total_bytes).c_str(), ClockText(progress_.elapsed).c_str());
+    std::snprintf(figures, sizeof figures, " %d/%d %3.0f%% %s/%s MB %s", m_progress.index,
+                  m_progress.count, m_percent, Megabytes(m_progress.copied_bytes).c_str(),
+                  Megabytes(m_progress.total_bytes).c_str(), ClockText(m_progress.elapsed).c_str());
     std::string tail = figures;
-    if (progress_.remaining >= 0) tail += " 残り " + ClockText(progress_.remaining);
+    if (m_progress.remaining >= 0) tail += " 残り " + ClockText(m_progress.remaining);
     const int width = std::clamp(columns - 50, 10, 40);
-    const int filled = std::clamp(static_cast<int>(percent_ / 100.0 * width + 0.5), 0, width);
+    const int filled = std::clamp(static_cast<int>(m_percent / 100.0 * width + 0.5), 0, width);
     const std::string bar = "[" + std::string(filled, '#') + std::string(width - filled, '.') + "]";
     WriteStream(Stream::kOutput, "\r" + bar + tail + "\x1b[K");
-    bar_shown_ = true;
-    last_draw_ = std::chrono::steady_clock::now();
+    m_bar_shown = true;
+    m_last_draw = std::chrono::steady_clock::now();
 }
 
 void TerminalObserver::SetStatusText(const std::string& text) {
-    if (skip_next_status_) {  // the copy status of a file: the bar (or its line) shows it
-        skip_next_status_ = false;
+    if (m_skip_next_status) {  // the copy status of a file: the bar (or its line) shows it
+        m_skip_next_status = false;
         return;
     }
     if (text.empty()) return;
     std::string stage;
     if (IsRepeatingStage(text, &stage)) {
-        if (interactive_) {
+        if (m_interactive) {
             // One transient line, cut to the terminal's width.
             std::string line = OneLine(text);
             const size_t columns = static_cast<size_t>(TerminalColumns(Stream::kOutput));
@@ -99,22 +99,23 @@ void TerminalObserver::SetStatusText(const std::string& text) {
                 line.pop_back();  // no half characters at the cut
             if (!line.empty() && static_cast<unsigned char>(line.back()) >= 0xC0) line.pop_back();
             WriteStream(Stream::kOutput, "\r" + line + "\x1b[K");
-            bar_shown_ = true;
-        } else if (stage != last_stage_) {
+            m_bar_shown = true;
+        } else if (stage != m_last_stage) {
             Print(OneLine(stage));
         }
-        last_stage_ = stage;
+        m_last_stage = stage;
         return;
     }
-    last_stage_.clear();
+    m_last_stage.clear();
     Print(text);  // the bar comes back with the next file
 }
 
 void TerminalObserver::OnFileStarted(const FileProgress& progress) {
-    if (file_delay_ms_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(file_delay_ms_));
-    progress_ = progress;
-    skip_next_status_ = true;
-    if (interactive_) {
+    if (m_file_delay_ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_file_delay_ms));
+    m_progress = progress;
+    m_skip_next_status = true;
+    if (m_interactive) {
         DrawBar();
     } else {
         Print("[" + std::to_string(progress.index + 1) + "/" + std::to_string(progress.count) +
@@ -123,14 +124,14 @@ void TerminalObserver::OnFileStarted(const FileProgress& progress) {
 }
 
 void TerminalObserver::SetGaugeTarget(double percent) {
-    percent_ = percent;
-    if (interactive_ && progress_.count != 0 && bar_shown_ &&
-        std::chrono::steady_clock::now() - last_draw_ > std::chrono::milliseconds(100))
+    m_percent = percent;
+    if (m_interactive && m_progress.count != 0 && m_bar_shown &&
+        std::chrono::steady_clock::now() - m_last_draw > std::chrono::milliseconds(100))
         DrawBar();
 }
 
 void TerminalObserver::ShowPlan(const std::vector<PlanRow>& plan) {
-    answer_ = -1;
+    m_answer = -1;
     ClearBar();
     std::string text = ResourceString(142) + "\t" + ResourceString(143) + "\t" +
                        ResourceString(144) + "\t" + ResourceString(145) + "\n";
@@ -141,7 +142,7 @@ void TerminalObserver::ShowPlan(const std::vector<PlanRow>& plan) {
     const auto line = ReadInputLine();
     if (!line) WriteStream(Stream::kOutput, "\n");
     const std::string answer = line.value_or("");
-    answer_ = answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" ? 1 : 0;
+    m_answer = answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" ? 1 : 0;
 }
 
 void TerminalObserver::ShowMessage(const std::string& text, MessageIcon icon) {

@@ -23,17 +23,17 @@ public:
     void OnFileStarted(const FileProgress& progress) override;
     // A terminal has no strip; the benchmark asks for the pictures anyway to measure the job
     // as the window runs it.
-    bool WantsStripPictures() const override { return strip_pictures_; }
-    void SetStripPictures(bool on) { strip_pictures_ = on; }
+    bool WantsStripPictures() const override { return m_strip_pictures; }
+    void SetStripPictures(bool on) { m_strip_pictures = on; }
 
     void ShowPlan(const std::vector<PlanRow>& plan) override;
-    int ConfirmAnswer() override { return answer_; }
+    int ConfirmAnswer() override { return m_answer; }
 
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void Blink(const std::string& message, int times) override;
 
     // Waits this long before each file (a test hook that widens the windows for signals).
-    void SetFileDelay(int milliseconds) { file_delay_ms_ = milliseconds; }
+    void SetFileDelay(int milliseconds) { m_file_delay_ms = milliseconds; }
 
     // Lines of its own (errors of the front end), kept clear of the progress bar.
     void PrintLine(const std::string& text);
@@ -43,16 +43,16 @@ private:
     void DrawBar();
     void Print(const std::string& text);
 
-    bool interactive_;
-    bool bar_shown_ = false;
-    bool skip_next_status_ = false;
-    std::string last_stage_;
-    FileProgress progress_;
-    double percent_ = 0;
-    std::chrono::steady_clock::time_point last_draw_{};
-    std::atomic<int> answer_{-1};
-    int file_delay_ms_ = 0;
-    bool strip_pictures_ = false;
+    bool m_interactive;
+    bool m_bar_shown = false;
+    bool m_skip_next_status = false;
+    std::string m_last_stage;
+    FileProgress m_progress;
+    double m_percent = 0;
+    std::chrono::steady_clock::time_point m_last_draw{};
+    std::atomic<int> m_answer{-1};
+    int m_file_delay_ms = 0;
+    bool m_strip_pictures = false;
 };
 
 // Formats a duration as h:mm:ss.

@@ -83,27 +83,27 @@ constexpr double kMega = 1024.0 * 1024.0;
 // The drive lamps: one per drive letter, asked once per source folder.
 class Lamps {
 public:
-    explicit Lamps(JobObserver& observer) : observer_(observer) {}
+    explicit Lamps(JobObserver& observer) : m_observer(observer) {}
     void Use(const std::string& source_dir) {
-        auto found = letters_.find(source_dir);
-        if (found == letters_.end())
-            found = letters_.emplace(source_dir, DriveLetterOf(source_dir)).first;
+        auto found = m_letters.find(source_dir);
+        if (found == m_letters.end())
+            found = m_letters.emplace(source_dir, DriveLetterOf(source_dir)).first;
         const char letter = found->second;
         if (letter >= 'a' && letter <= 'z')
-            index_ = letter - 'a';
+            m_index = letter - 'a';
         else if (letter >= 'A' && letter <= 'Z')
-            index_ = letter - 'A';
+            m_index = letter - 'A';
         else
-            index_ = -1;
+            m_index = -1;
     }
     void Set(int value) {
-        if (index_ >= 0) observer_.SetLamp(index_, value);
+        if (m_index >= 0) m_observer.SetLamp(m_index, value);
     }
 
 private:
-    JobObserver& observer_;
-    std::map<std::string, char> letters_;
-    int index_ = -1;
+    JobObserver& m_observer;
+    std::map<std::string, char> m_letters;
+    int m_index = -1;
 };
 
 ThumbnailSettings ThumbnailSettingsOf(const JobSettings& s) {

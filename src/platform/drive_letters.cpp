@@ -12,26 +12,26 @@ std::vector<LetteredVolume> DriveLetterRegistry::Update(
         return a.mount_id == v.mount_id && a.major == v.major && a.minor == v.minor &&
                a.mount_point == v.mount_point;
     };
-    std::erase_if(assigned_, [&](const Assigned& a) {
+    std::erase_if(m_assigned, [&](const Assigned& a) {
         return std::none_of(present.begin(), present.end(),
                             [&](const RemovableVolume& v) { return same(a, v); });
     });
 
     std::vector<LetteredVolume> out;
     for (const auto& v : present) {
-        auto it = std::find_if(assigned_.begin(), assigned_.end(),
+        auto it = std::find_if(m_assigned.begin(), m_assigned.end(),
                                [&](const Assigned& a) { return same(a, v); });
         char letter = 0;
-        if (it != assigned_.end()) {
+        if (it != m_assigned.end()) {
             letter = it->letter;
         } else {
             for (char c = 'D'; c <= 'Z' && !letter; ++c) {
-                if (std::none_of(assigned_.begin(), assigned_.end(),
+                if (std::none_of(m_assigned.begin(), m_assigned.end(),
                                  [&](const Assigned& a) { return a.letter == c; }))
                     letter = c;
             }
             if (!letter) continue;
-            assigned_.push_back({v.mount_id, v.major, v.minor, v.mount_point, letter});
+            m_assigned.push_back({v.mount_id, v.major, v.minor, v.mount_point, letter});
         }
         out.push_back({letter, v});
     }

@@ -20,7 +20,7 @@ class DriveLetterRegistry {
 public:
     // Forgets volumes that are gone, letters new ones; the answer is in letter order.
     std::vector<LetteredVolume> Update(const std::vector<RemovableVolume>& present);
-    void Clear() { assigned_.clear(); }
+    void Clear() { m_assigned.clear(); }
 
 private:
     struct Assigned {
@@ -30,7 +30,7 @@ private:
         std::string mount_point;
         char letter;
     };
-    std::vector<Assigned> assigned_;
+    std::vector<Assigned> m_assigned;
 };
 
 // Scans the system and updates the process-wide registry.

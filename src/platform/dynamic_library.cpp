@@ -11,12 +11,12 @@ DynamicLibrary::~DynamicLibrary() {
 }
 
 DynamicLibrary::DynamicLibrary(DynamicLibrary&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)) {}
+    : m_handle(std::exchange(other.m_handle, nullptr)) {}
 
 DynamicLibrary& DynamicLibrary::operator=(DynamicLibrary&& other) noexcept {
     if (this != &other) {
         Close();
-        handle_ = std::exchange(other.handle_, nullptr);
+        m_handle = std::exchange(other.m_handle, nullptr);
     }
     return *this;
 }
@@ -27,8 +27,8 @@ DynamicLibrary DynamicLibrary::Open(const std::filesystem::path& path, std::stri
     std::filesystem::path exact = path;
     if (!exact.has_parent_path()) exact = std::filesystem::path(".") / exact;
     dlerror();
-    lib.handle_ = dlopen(exact.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib.handle_ && error) {
+    lib.m_handle = dlopen(exact.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib.m_handle && error) {
         const char* why = dlerror();
         *error = why ? why : "cannot open " + exact.string();
     }
@@ -36,12 +36,12 @@ DynamicLibrary DynamicLibrary::Open(const std::filesystem::path& path, std::stri
 }
 
 const void* DynamicLibrary::Symbol(const char* name) const {
-    if (!handle_) return nullptr;
-    return dlsym(handle_, name);
+    if (!m_handle) return nullptr;
+    return dlsym(m_handle, name);
 }
 
 void DynamicLibrary::Close() {
-    if (handle_) dlclose(std::exchange(handle_, nullptr));
+    if (m_handle) dlclose(std::exchange(m_handle, nullptr));
 }
 
 }  // namespace tavio

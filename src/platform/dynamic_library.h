@@ -19,13 +19,13 @@ public:
     // answer is not open and `error`, when given, says why.
     static DynamicLibrary Open(const std::filesystem::path& path, std::string* error = nullptr);
 
-    bool IsOpen() const { return handle_ != nullptr; }
+    bool IsOpen() const { return m_handle != nullptr; }
     // Address of an exported symbol, or nullptr when the library has none of that name.
     const void* Symbol(const char* name) const;
     void Close();
 
 private:
-    void* handle_ = nullptr;
+    void* m_handle = nullptr;
 };
 
 }  // namespace tavio

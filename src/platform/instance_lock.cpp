@@ -46,18 +46,18 @@ InstanceLock::~InstanceLock() {
     Release();
 }
 
-InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+InstanceLock::InstanceLock(InstanceLock&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
 
 InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
     if (this != &other) {
         Release();
-        fd_ = std::exchange(other.fd_, -1);
+        m_fd = std::exchange(other.m_fd, -1);
     }
     return *this;
 }
 
 InstanceLock::Result InstanceLock::Acquire() {
-    if (fd_ >= 0) return Result::kAcquired;
+    if (m_fd >= 0) return Result::kAcquired;
     const std::string folder = InstanceFolder();
     if (folder.empty()) return Result::kUnavailable;
     const std::string path = folder + "tavio_tavio.lock";
@@ -72,14 +72,14 @@ InstanceLock::Result InstanceLock::Acquire() {
         close(fd);
         return error == EWOULDBLOCK ? Result::kHeldElsewhere : Result::kUnavailable;
     }
-    fd_ = fd;
+    m_fd = fd;
     return Result::kAcquired;
 }
 
 void InstanceLock::Release() {
-    if (fd_ < 0) return;
-    close(fd_);  // closing the only descriptor releases the flock
-    fd_ = -1;
+    if (m_fd < 0) return;
+    close(m_fd);  // closing the only descriptor releases the flock
+    m_fd = -1;
 }
 
 }  // namespace tavio

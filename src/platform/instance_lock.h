@@ -27,11 +27,11 @@ public:
     };
     // Tries to take the lock without waiting.
     Result Acquire();
-    bool Held() const { return fd_ >= 0; }
+    bool Held() const { return m_fd >= 0; }
     void Release();
 
 private:
-    int fd_ = -1;
+    int m_fd = -1;
 };
 
 }  // namespace tavio

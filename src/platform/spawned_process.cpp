@@ -30,7 +30,7 @@ bool Redirect(const std::string& path, int target, bool for_writing) {
 }  // namespace
 
 SpawnedProcess::~SpawnedProcess() {
-    if (pid_ > 0) {
+    if (m_pid > 0) {
         Kill();
         WaitFor(std::chrono::milliseconds(10000));
     }
@@ -38,7 +38,7 @@ SpawnedProcess::~SpawnedProcess() {
 
 bool SpawnedProcess::Start(const std::string& executable, const std::vector<std::string>& args,
                            const SpawnOptions& options, std::string* error) {
-    if (pid_ > 0) {
+    if (m_pid > 0) {
         if (error) *error = "already running";
         return false;
     }
@@ -124,26 +124,26 @@ bool SpawnedProcess::Start(const std::string& executable, const std::vector<std:
         if (error) *error = std::strerror(code);
         return false;
     }
-    pid_ = pid;
+    m_pid = pid;
     return true;
 }
 
 bool SpawnedProcess::Interrupt() {
-    return pid_ > 0 && kill(pid_, SIGINT) == 0;
+    return m_pid > 0 && kill(m_pid, SIGINT) == 0;
 }
 
 bool SpawnedProcess::Kill() {
-    return pid_ > 0 && kill(pid_, SIGKILL) == 0;
+    return m_pid > 0 && kill(m_pid, SIGKILL) == 0;
 }
 
 std::optional<SpawnExit> SpawnedProcess::WaitFor(std::chrono::milliseconds limit) {
-    if (pid_ <= 0) return std::nullopt;
+    if (m_pid <= 0) return std::nullopt;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
         int status = 0;
-        const pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
-            pid_ = -1;
+        const pid_t done = waitpid(m_pid, &status, WNOHANG);
+        if (done == m_pid) {
+            m_pid = -1;
             SpawnExit exit;
             if (WIFEXITED(status)) {
                 exit.exited = true;
@@ -154,7 +154,7 @@ std::optional<SpawnExit> SpawnedProcess::WaitFor(std::chrono::milliseconds limit
             return exit;
         }
         if (done < 0 && errno != EINTR) {
-            pid_ = -1;
+            m_pid = -1;
             return std::nullopt;
         }
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;

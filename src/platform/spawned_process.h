@@ -37,7 +37,7 @@ public:
 
     bool Start(const std::string& executable, const std::vector<std::string>& args,
                const SpawnOptions& options, std::string* error = nullptr);
-    bool Running() const { return pid_ > 0; }
+    bool Running() const { return m_pid > 0; }
 
     // Sends Ctrl-C's signal (SIGINT), or kills at once (SIGKILL).
     bool Interrupt();
@@ -47,7 +47,7 @@ public:
     std::optional<SpawnExit> WaitFor(std::chrono::milliseconds limit);
 
 private:
-    int pid_ = -1;
+    int m_pid = -1;
 };
 
 // Runs a program to its end (at most `limit`, then it is killed) and answers how it ended.

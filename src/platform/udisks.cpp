@@ -72,7 +72,7 @@ struct UdisksClient::Bus {
     ~Bus() { sd_bus_flush_close_unref(bus); }
 };
 
-UdisksClient::UdisksClient(std::unique_ptr<Bus> bus) : bus_(std::move(bus)) {}
+UdisksClient::UdisksClient(std::unique_ptr<Bus> bus) : m_bus(std::move(bus)) {}
 UdisksClient::~UdisksClient() = default;
 
 std::unique_ptr<UdisksClient> UdisksClient::Connect(const std::string& address) {
@@ -93,11 +93,11 @@ UdisksClient::Status UdisksClient::FindBlock(unsigned major, unsigned minor,
     Error err;
     MessageRef reply;
     int r =
-        sd_bus_call_method(bus_->bus, kService, kManagerPath, "org.freedesktop.DBus.ObjectManager",
+        sd_bus_call_method(m_bus->bus, kService, kManagerPath, "org.freedesktop.DBus.ObjectManager",
                            "GetManagedObjects", &err.e, &reply.m, "");
     if (r < 0) {
-        last_error_ = err.name();
-        Status s = StatusOf(last_error_);
+        m_last_error = err.name();
+        Status s = StatusOf(m_last_error);
         return s == Status::kFailed ? Status::kUnavailable : s;
     }
     const uint64_t wanted = makedev(major, minor);
@@ -139,11 +139,11 @@ UdisksClient::Status UdisksClient::CallWithOptions(const std::string& object, co
     Error err;
     MessageRef reply;
     // Options a{sv}: none.
-    int r = sd_bus_call_method(bus_->bus, kService, object.c_str(), interface, method, &err.e,
+    int r = sd_bus_call_method(m_bus->bus, kService, object.c_str(), interface, method, &err.e,
                                &reply.m, "a{sv}", 0);
     if (r >= 0) return Status::kOk;
-    last_error_ = err.name();
-    return StatusOf(last_error_);
+    m_last_error = err.name();
+    return StatusOf(m_last_error);
 }
 
 UdisksClient::Status UdisksClient::Unmount(const std::string& block_object) {
@@ -155,10 +155,10 @@ bool UdisksClient::GetDriveInfo(const std::string& drive_object, DriveInfo& info
     auto get = [&](const char* name, bool& out) {
         Error err;
         int value = 0;
-        int r = sd_bus_get_property_trivial(bus_->bus, kService, drive_object.c_str(), kDriveIface,
+        int r = sd_bus_get_property_trivial(m_bus->bus, kService, drive_object.c_str(), kDriveIface,
                                             name, &err.e, 'b', &value);
         if (r < 0) {
-            last_error_ = err.name();
+            m_last_error = err.name();
             return false;
         }
         out = value != 0;

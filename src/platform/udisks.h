@@ -37,15 +37,15 @@ public:
     Status PowerOff(const std::string& drive_object);
 
     // D-Bus name of the last error, for diagnostics.
-    const std::string& last_error() const { return last_error_; }
+    const std::string& last_error() const { return m_last_error; }
 
 private:
     struct Bus;
     explicit UdisksClient(std::unique_ptr<Bus> bus);
     Status CallWithOptions(const std::string& object, const char* interface, const char* method);
 
-    std::unique_ptr<Bus> bus_;
-    std::string last_error_;
+    std::unique_ptr<Bus> m_bus;
+    std::string m_last_error;
 };
 
 }  // namespace tavio

@@ -6,7 +6,7 @@
 
 namespace tavio {
 
-ResourceModule::ResourceModule() : table_(&NormalLayoutResources()) {}
+ResourceModule::ResourceModule() : m_table(&NormalLayoutResources()) {}
 
 bool ResourceModule::LoadLibrary(const std::filesystem::path& path, std::string* error) {
     DynamicLibrary lib = DynamicLibrary::Open(path, error);
@@ -18,21 +18,21 @@ bool ResourceModule::LoadLibrary(const std::filesystem::path& path, std::string*
         return false;
     }
     if (!ValidateResourceTable(table, error)) return false;
-    library_ = std::move(lib);
-    table_ = table;
-    libraryPath_ = path;
+    m_library = std::move(lib);
+    m_table = table;
+    m_libraryPath = path;
     return true;
 }
 
 void TextTable::Load(const ResourceSet& set) {
     for (int id = kFirst; id <= kLast; ++id)
-        texts_[id - kFirst] = set.String(id);
+        m_texts[id - kFirst] = set.String(id);
 }
 
 const std::string& TextTable::Get(int id) const {
     static const std::string kEmpty;
     if (id < kFirst || id > kLast) return kEmpty;
-    return texts_[id - kFirst];
+    return m_texts[id - kFirst];
 }
 
 AppResourceState& AppResources() {

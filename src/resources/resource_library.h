@@ -21,18 +21,18 @@ class ResourceModule {
 public:
     ResourceModule();
 
-    ResourceSet Set() const { return ResourceSet(*table_); }
-    bool FromLibrary() const { return library_.IsOpen(); }
-    const std::filesystem::path& LibraryPath() const { return libraryPath_; }
+    ResourceSet Set() const { return ResourceSet(*m_table); }
+    bool FromLibrary() const { return m_library.IsOpen(); }
+    const std::filesystem::path& LibraryPath() const { return m_libraryPath; }
 
     // Opens `path` as a resource library and, when it holds a usable table, makes it current.
     // On failure the module is unchanged and `error` says why.
     bool LoadLibrary(const std::filesystem::path& path, std::string* error = nullptr);
 
 private:
-    DynamicLibrary library_;
-    const TavioResourceTable* table_;
-    std::filesystem::path libraryPath_;
+    DynamicLibrary m_library;
+    const TavioResourceTable* m_table;
+    std::filesystem::path m_libraryPath;
 };
 
 // The text table: strings 102 to 149 of the current module, copied so they outlive it.
@@ -47,7 +47,7 @@ public:
     const std::string& Get(int id) const;
 
 private:
-    std::array<std::string, kLast - kFirst + 1> texts_;
+    std::array<std::string, kLast - kFirst + 1> m_texts;
 };
 
 struct AppResourceState {

@@ -3,24 +3,24 @@
 namespace tavio {
 
 std::string_view ResourceSet::LayoutName() const {
-    return table_->layout_name ? table_->layout_name : "";
+    return m_table->layout_name ? m_table->layout_name : "";
 }
 
 const TavioDialog* ResourceSet::FindDialog(int id) const {
-    for (int i = 0; i < table_->dialog_count; ++i)
-        if (table_->dialogs[i].id == id) return &table_->dialogs[i];
+    for (int i = 0; i < m_table->dialog_count; ++i)
+        if (m_table->dialogs[i].id == id) return &m_table->dialogs[i];
     return nullptr;
 }
 
 const TavioImage* ResourceSet::FindImage(int id) const {
-    for (int i = 0; i < table_->image_count; ++i)
-        if (table_->images[i].id == id) return &table_->images[i];
+    for (int i = 0; i < m_table->image_count; ++i)
+        if (m_table->images[i].id == id) return &m_table->images[i];
     return nullptr;
 }
 
 const char* ResourceSet::FindString(int id) const {
-    for (int i = 0; i < table_->string_count; ++i)
-        if (table_->strings[i].id == id) return table_->strings[i].text;
+    for (int i = 0; i < m_table->string_count; ++i)
+        if (m_table->strings[i].id == id) return m_table->strings[i].text;
     return nullptr;
 }
 
@@ -31,8 +31,8 @@ std::string ResourceSet::String(int id) const {
 
 std::vector<std::string> ResourceSet::ListItems(int dialogId, int controlId) const {
     std::vector<std::string> items;
-    for (int i = 0; i < table_->dialog_init_count; ++i) {
-        const TavioDialogInit& init = table_->dialog_inits[i];
+    for (int i = 0; i < m_table->dialog_init_count; ++i) {
+        const TavioDialogInit& init = m_table->dialog_inits[i];
         if (init.dialog_id != dialogId || init.control_id != controlId) continue;
         for (int k = 0; k < init.item_count; ++k)
             items.emplace_back(init.items[k]);

@@ -12,9 +12,9 @@ namespace tavio {
 // a set is never completed from another one.
 class ResourceSet {
 public:
-    explicit ResourceSet(const TavioResourceTable& table) : table_(&table) {}
+    explicit ResourceSet(const TavioResourceTable& table) : m_table(&table) {}
 
-    const TavioResourceTable& Table() const { return *table_; }
+    const TavioResourceTable& Table() const { return *m_table; }
     std::string_view LayoutName() const;
 
     const TavioDialog* FindDialog(int id) const;
@@ -27,7 +27,7 @@ public:
     std::vector<std::string> ListItems(int dialogId, int controlId) const;
 
 private:
-    const TavioResourceTable* table_;
+    const TavioResourceTable* m_table;
 };
 
 // The first control of that number in a dialog, or nullptr.

@@ -9,13 +9,13 @@ namespace {
 
 class ObserverMessages : public EjectMessages {
 public:
-    explicit ObserverMessages(JobObserver& observer) : observer_(observer) {}
+    explicit ObserverMessages(JobObserver& observer) : m_observer(observer) {}
     void ShowEjectWarning(const std::string& text) override {
-        observer_.ShowMessage(text, MessageIcon::kWarning);
+        m_observer.ShowMessage(text, MessageIcon::kWarning);
     }
 
 private:
-    JobObserver& observer_;
+    JobObserver& m_observer;
 };
 
 }  // namespace

@@ -12,35 +12,35 @@
 namespace tavio {
 
 TemplateStatic::TemplateStatic(Look look, bool sendsClicks, bool border, QWidget* parent)
-    : QFrame(parent), look_(look), sendsClicks_(sendsClicks), border_(border) {
-    if (look_ == Look::Sunken) {
+    : QFrame(parent), m_look(look), m_sendsClicks(sendsClicks), m_border(border) {
+    if (m_look == Look::Sunken) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setLineWidth(1);
     }
 }
 
 void TemplateStatic::paintEvent(QPaintEvent* event) {
-    if (look_ == Look::Sunken) {
+    if (m_look == Look::Sunken) {
         QFrame::paintEvent(event);
         return;
     }
     QPainter p(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);
-    if (look_ == Look::BlackFrame) {
+    if (m_look == Look::BlackFrame) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawRect(r);
-    } else if (look_ == Look::GreyFrame) {
+    } else if (m_look == Look::GreyFrame) {
         p.setPen(palette().color(QPalette::Mid));
-        p.drawRect(border_ ? r.adjusted(1, 1, -1, -1) : r);
+        p.drawRect(m_border ? r.adjusted(1, 1, -1, -1) : r);
     }
-    if (border_) {
+    if (m_border) {
         p.setPen(palette().color(QPalette::WindowText));
         p.drawRect(r);
     }
 }
 
 void TemplateStatic::mouseReleaseEvent(QMouseEvent* event) {
-    if (sendsClicks_ && event->button() == Qt::LeftButton &&
+    if (m_sendsClicks && event->button() == Qt::LeftButton &&
         rect().contains(event->position().toPoint())) {
         emit clicked();
         event->accept();
@@ -50,7 +50,7 @@ void TemplateStatic::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TemplateStatic::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (sendsClicks_ && event->button() == Qt::LeftButton) {
+    if (m_sendsClicks && event->button() == Qt::LeftButton) {
         emit doubleClicked();
         event->accept();
         return;
@@ -99,23 +99,23 @@ void WrappingCheckBox::paintEvent(QPaintEvent*) {
         palette(), isEnabled(), caption, QPalette::WindowText);
 }
 
-SpinArrows::SpinArrows(QLineEdit* buddy, QWidget* parent) : QWidget(parent), buddy_(buddy) {
+SpinArrows::SpinArrows(QLineEdit* buddy, QWidget* parent) : QWidget(parent), m_buddy(buddy) {
     setFocusPolicy(Qt::NoFocus);
 }
 
 void SpinArrows::SetRange(int minimum, int maximum) {
-    minimum_ = std::min(minimum, maximum);
-    maximum_ = std::max(minimum, maximum);
+    m_minimum = std::min(minimum, maximum);
+    m_maximum = std::max(minimum, maximum);
 }
 
 void SpinArrows::StepBy(int steps) {
-    if (!buddy_ || !isEnabled()) return;
+    if (!m_buddy || !isEnabled()) return;
     bool ok = false;
-    int value = buddy_->text().trimmed().toInt(&ok);
-    if (!ok) value = minimum_;
-    value = std::clamp(value + steps, minimum_, maximum_);
+    int value = m_buddy->text().trimmed().toInt(&ok);
+    if (!ok) value = m_minimum;
+    value = std::clamp(value + steps, m_minimum, m_maximum);
     const QString text = QString::number(value);
-    if (buddy_->text() != text) buddy_->setText(text);  // the edit's change handler runs
+    if (m_buddy->text() != text) m_buddy->setText(text);  // the edit's change handler runs
     emit stepped(value);
 }
 

@@ -17,7 +17,7 @@ public:
     enum class Look { Plain, BlackFrame, GreyFrame, Sunken };
     TemplateStatic(Look look, bool sendsClicks, bool border, QWidget* parent);
 
-    bool SendsClicks() const { return sendsClicks_; }
+    bool SendsClicks() const { return m_sendsClicks; }
 
 signals:
     void clicked();
@@ -29,9 +29,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    Look look_;
-    bool sendsClicks_;
-    bool border_;
+    Look m_look;
+    bool m_sendsClicks;
+    bool m_border;
 };
 
 // A group box drawn as dialogs draw them: the caption sits on the top line of the frame, so
@@ -61,10 +61,10 @@ class SpinArrows : public QWidget {
 public:
     SpinArrows(QLineEdit* buddy, QWidget* parent);
 
-    QLineEdit* Buddy() const { return buddy_; }
+    QLineEdit* Buddy() const { return m_buddy; }
     void SetRange(int minimum, int maximum);
-    int Minimum() const { return minimum_; }
-    int Maximum() const { return maximum_; }
+    int Minimum() const { return m_minimum; }
+    int Maximum() const { return m_maximum; }
     // Adds `steps` to the buddy's number, kept within the range.
     void StepBy(int steps);
 
@@ -77,9 +77,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    QPointer<QLineEdit> buddy_;
-    int minimum_ = 0;
-    int maximum_ = 100;
+    QPointer<QLineEdit> m_buddy;
+    int m_minimum = 0;
+    int m_maximum = 100;
 };
 
 }  // namespace tavio

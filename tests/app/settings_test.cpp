@@ -52,22 +52,22 @@ TEST(Settings, MachineDependentDefaults) {
 class SettingsMachine : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(root_.ok());
-        fs::create_directories(root_ / "home/work");
-        before_ = fs::current_path();
-        fs::current_path(root_ / "home/work");
+        ASSERT_TRUE(m_root.ok());
+        fs::create_directories(m_root / "home/work");
+        m_before = fs::current_path();
+        fs::current_path(m_root / "home/work");
     }
     void TearDown() override {
-        if (!before_.empty()) fs::current_path(before_);
+        if (!m_before.empty()) fs::current_path(m_before);
     }
 
-    std::string home() const { return root_ / "home"; }
+    std::string home() const { return m_root / "home"; }
 
-    test::TempFolder root_;
-    test::ScopedEnvironment home_{"HOME", root_ / "home"};
-    test::ScopedEnvironment config_{"XDG_CONFIG_HOME", std::nullopt};
-    test::ScopedEnvironment tz_{"TZ", "Asia/Tokyo"};
-    fs::path before_;
+    test::TempFolder m_root;
+    test::ScopedEnvironment m_home{"HOME", m_root / "home"};
+    test::ScopedEnvironment m_config{"XDG_CONFIG_HOME", std::nullopt};
+    test::ScopedEnvironment m_tz{"TZ", "Asia/Tokyo"};
+    fs::path m_before;
 };
 
 TEST_F(SettingsMachine, FirstStartCreatesTheFolderAndLoadsTheDefaults) {
@@ -104,9 +104,9 @@ TEST_F(SettingsMachine, FirstStartCreatesTheFolderAndLoadsTheDefaults) {
 }
 
 TEST_F(SettingsMachine, SettingsFolderFollowsConfigHome) {
-    test::ScopedEnvironment config("XDG_CONFIG_HOME", root_ / "cfg");
-    EXPECT_EQ(PrepareSettingsFile("Other.ini"), root_ / "cfg/zuv/Tavio/Other.ini");
-    EXPECT_TRUE(fs::is_directory(root_ / "cfg/zuv/Tavio"));
+    test::ScopedEnvironment config("XDG_CONFIG_HOME", m_root / "cfg");
+    EXPECT_EQ(PrepareSettingsFile("Other.ini"), m_root / "cfg/zuv/Tavio/Other.ini");
+    EXPECT_TRUE(fs::is_directory(m_root / "cfg/zuv/Tavio"));
 }
 
 TEST(Settings, OrdersHoldEveryKeyOnce) {

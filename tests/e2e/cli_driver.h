@@ -17,9 +17,9 @@ namespace tavio::testing {
 class CliWorld {
 public:
     CliWorld();
-    const std::filesystem::path& root() const { return temp_.path(); }
-    std::filesystem::path Path(const std::string& below) const { return temp_.path() / below; }
-    std::string Folder(const std::string& below) const { return temp_.Folder(below); }
+    const std::filesystem::path& root() const { return m_temp.path(); }
+    std::filesystem::path Path(const std::string& below) const { return m_temp.path() / below; }
+    std::string Folder(const std::string& below) const { return m_temp.Folder(below); }
 
     // Tavio.ini of this world, written with the given keys in section ProgramData.
     void WriteSettings(const std::map<std::string, std::string>& keys) const;
@@ -43,7 +43,7 @@ public:
                          const std::map<std::string, std::string>& extra = {}) const;
 
 private:
-    TempFolder temp_;
+    TempFolder m_temp;
 };
 
 // The names of the files below a folder (recursively), relative to it, sorted; temporary

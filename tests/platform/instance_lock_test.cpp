@@ -16,24 +16,24 @@ class RuntimeDir {
 public:
     RuntimeDir() {
         const char* old = std::getenv("XDG_RUNTIME_DIR");
-        if (old) old_ = old, had_ = true;
+        if (old) m_old = old, m_had = true;
         std::string templ = (fs::temp_directory_path() / "tavio-lock-XXXXXX").string();
-        path_ = mkdtemp(templ.data());
-        setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+        m_path = mkdtemp(templ.data());
+        setenv("XDG_RUNTIME_DIR", m_path.c_str(), 1);
     }
     ~RuntimeDir() {
-        if (had_)
-            setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
+        if (m_had)
+            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
         else
             unsetenv("XDG_RUNTIME_DIR");
         std::error_code ec;
-        fs::remove_all(path_, ec);
+        fs::remove_all(m_path, ec);
     }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return m_path; }
 
 private:
-    std::string path_, old_;
-    bool had_ = false;
+    std::string m_path, m_old;
+    bool m_had = false;
 };
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {

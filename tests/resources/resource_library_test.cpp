@@ -40,16 +40,16 @@ TEST(ResourceLibrary, SymbolReaderSeesFunctionsAndDependencies) {
 class ProgramFolder : public ::testing::Test {
 protected:
     void Put(std::string_view name) {
-        fs::copy_file(SmallLibrary::Path(), folder_.path() / name,
+        fs::copy_file(SmallLibrary::Path(), m_folder.path() / name,
                       fs::copy_options::overwrite_existing);
     }
     void PutBroken(std::string_view name) {
-        std::ofstream(folder_.path() / name) << "not a shared library";
+        std::ofstream(m_folder.path() / name) << "not a shared library";
     }
-    const fs::path& Path() const { return folder_.path(); }
+    const fs::path& Path() const { return m_folder.path(); }
     static std::string Normal(int id) { return ResourceSet(NormalLayoutResources()).String(id); }
 
-    TempFolder folder_;
+    TempFolder m_folder;
 };
 
 TEST_F(ProgramFolder, SmallLayoutComesFromTheLibrary) {

@@ -109,7 +109,7 @@ TempFolder::TempFolder() {
                          ("tavio-resources-" + std::to_string(rd()) + std::to_string(rd()));
         std::error_code ec;
         if (std::filesystem::create_directory(candidate, ec)) {
-            path_ = candidate;
+            m_path = candidate;
             return;
         }
     }
@@ -117,7 +117,7 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() {
     std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
 }
 
 }  // namespace tavio

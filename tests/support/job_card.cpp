@@ -15,21 +15,21 @@ TempFolder::TempFolder() {
         fs::path candidate = fs::temp_directory_path() / ("tavio-job-" + std::to_string(random()));
         std::error_code ec;
         if (fs::create_directory(candidate, ec)) {
-            path_ = candidate;
+            m_path = candidate;
             return;
         }
     }
 }
 
 TempFolder::~TempFolder() {
-    if (path_.empty()) return;
+    if (m_path.empty()) return;
     std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
+    fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_path, ec);
 }
 
 std::string TempFolder::Folder(const std::string& below) const {
-    std::string text = (below.empty() ? path_ : path_ / below).string();
+    std::string text = (below.empty() ? m_path : m_path / below).string();
     if (text.back() != '/') text += '/';
     return text;
 }

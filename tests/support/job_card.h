@@ -12,12 +12,12 @@ public:
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return m_path; }
     // The path as a folder text ending in "/".
     std::string Folder(const std::string& below = "") const;
 
 private:
-    std::filesystem::path path_;
+    std::filesystem::path m_path;
 };
 
 // Writes a camera-like card into `folder` with the project's sample-card tool: DCIM/100TAVIO/

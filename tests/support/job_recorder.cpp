@@ -5,8 +5,8 @@
 namespace tavio::testing {
 
 void JobRecorder::Add(std::string line) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    lines_.push_back(std::move(line));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_lines.push_back(std::move(line));
 }
 
 void JobRecorder::SetGaugeTarget(double percent) {
@@ -24,8 +24,8 @@ void JobRecorder::AddStripEntry(const StripEntry& entry) {
 
 void JobRecorder::SetLamp(int index, int value) {
     Add("lamp " + std::to_string(index) + "=" + std::to_string(value));
-    ++lamp_calls_;
-    if (on_lamp) on_lamp(file_, lamp_calls_);
+    ++m_lamp_calls;
+    if (on_lamp) on_lamp(m_file, m_lamp_calls);
 }
 
 void JobRecorder::AddScenePicture(const ScenePicture& picture) {
@@ -34,8 +34,8 @@ void JobRecorder::AddScenePicture(const ScenePicture& picture) {
 }
 
 void JobRecorder::OnFileStarted(const FileProgress& progress) {
-    file_ = progress.index;
-    lamp_calls_ = 0;
+    m_file = progress.index;
+    m_lamp_calls = 0;
     Add("file " + std::to_string(progress.index) + "/" + std::to_string(progress.count));
     if (on_file) on_file(progress);
 }
@@ -55,8 +55,8 @@ void JobRecorder::Blink(const std::string& message, int times) {
 }
 
 std::vector<std::string> JobRecorder::Lines() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lines_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lines;
 }
 
 std::vector<std::string> JobRecorder::With(const std::string& prefix) const {

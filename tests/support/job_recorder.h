@@ -57,10 +57,10 @@ public:
 
 private:
     void Add(std::string line);
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-    int file_ = -1;
-    int lamp_calls_ = 0;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+    int m_file = -1;
+    int m_lamp_calls = 0;
 };
 
 }  // namespace tavio::testing

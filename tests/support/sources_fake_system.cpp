@@ -28,16 +28,16 @@ fs::path MakeTempDir(const char* prefix) {
 }  // namespace
 
 FakeSystem::FakeSystem() {
-    root_ = MakeTempDir("tavio-sysroot-");
-    mounts_ = MakeTempDir("tavio-mounts-");
-    fs::create_directories(root_ / "proc/self");
-    fs::create_directories(root_ / "sys/dev/block");
+    m_root = MakeTempDir("tavio-sysroot-");
+    m_mounts = MakeTempDir("tavio-mounts-");
+    fs::create_directories(m_root / "proc/self");
+    fs::create_directories(m_root / "sys/dev/block");
     // The root file system on a fixed disk, as on every machine.
     AddDevice({Kind::kFixedDisk, "sda", "sda2", 8, 2, "", false, false});
-    lines_.push_back({1, "1 0 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw", "/"});
-    lines_.push_back({2, "2 1 0:22 / /proc rw,nosuid shared:5 - proc proc rw", "/proc"});
+    m_lines.push_back({1, "1 0 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw", "/"});
+    m_lines.push_back({2, "2 1 0:22 / /proc rw,nosuid shared:5 - proc proc rw", "/proc"});
     WriteMountInfo();
-    SetSystemRoot(root_.string());
+    SetSystemRoot(m_root.string());
     ResetDriveLetters();
 }
 
@@ -45,8 +45,8 @@ FakeSystem::~FakeSystem() {
     SetSystemRoot("");
     ResetDriveLetters();
     std::error_code ec;
-    fs::remove_all(root_, ec);
-    fs::remove_all(mounts_, ec);
+    fs::remove_all(m_root, ec);
+    fs::remove_all(m_mounts, ec);
 }
 
 std::string FakeSystem::Escape(const std::string& s) {
@@ -67,7 +67,7 @@ std::string FakeSystem::Escape(const std::string& s) {
 }
 
 void FakeSystem::AddDevice(const Volume& v) {
-    const fs::path disk = root_ / "sys/devices/fake/block" / v.disk;
+    const fs::path disk = m_root / "sys/devices/fake/block" / v.disk;
     const bool is_mmc =
         v.kind == Kind::kSdBuiltIn || v.kind == Kind::kSdCombo || v.kind == Kind::kEmmc;
     const bool removable = v.kind == Kind::kUsbRemovable || v.kind == Kind::kOptical;
@@ -85,7 +85,7 @@ void FakeSystem::AddDevice(const Volume& v) {
         WriteFile(device / "partition", "1\n");
     }
     const fs::path link =
-        root_ / "sys/dev/block" / (std::to_string(v.major) + ":" + std::to_string(v.minor));
+        m_root / "sys/dev/block" / (std::to_string(v.major) + ":" + std::to_string(v.minor));
     std::error_code ec;
     fs::remove(link, ec);
     fs::create_symlink(fs::relative(device, link.parent_path()), link);
@@ -93,67 +93,67 @@ void FakeSystem::AddDevice(const Volume& v) {
 
 std::string FakeSystem::Mount(const Volume& v) {
     AddDevice(v);
-    const fs::path mp = mounts_ / v.label;
+    const fs::path mp = m_mounts / v.label;
     fs::create_directories(mp);
     if (v.dcim_is_file)
         WriteFile(mp / "DCIM", "not a folder");
     else if (v.dcim)
         fs::create_directories(mp / "DCIM/100CAMERA");
-    const int id = next_id_++;
+    const int id = m_next_id++;
     const std::string dev = "/dev/" + (v.partition.empty() ? v.disk : v.partition);
-    lines_.push_back({id,
-                      std::to_string(id) + " 1 " + std::to_string(v.major) + ":" +
-                          std::to_string(v.minor) + " / " + Escape(mp.string()) +
-                          " rw,nosuid,nodev,relatime shared:" + std::to_string(id) + " - vfat " +
-                          dev + " rw,fmask=0022,dmask=0022",
-                      mp.string()});
+    m_lines.push_back({id,
+                       std::to_string(id) + " 1 " + std::to_string(v.major) + ":" +
+                           std::to_string(v.minor) + " / " + Escape(mp.string()) +
+                           " rw,nosuid,nodev,relatime shared:" + std::to_string(id) + " - vfat " +
+                           dev + " rw,fmask=0022,dmask=0022",
+                       mp.string()});
     WriteMountInfo();
     return mp.string();
 }
 
 std::string FakeSystem::BindMount(const Volume& v, const std::string& sub_root,
                                   const std::string& name) {
-    const fs::path mp = mounts_ / name;
+    const fs::path mp = m_mounts / name;
     fs::create_directories(mp);
-    const int id = next_id_++;
-    lines_.push_back({id,
-                      std::to_string(id) + " 1 " + std::to_string(v.major) + ":" +
-                          std::to_string(v.minor) + " " + sub_root + " " + Escape(mp.string()) +
-                          " rw,relatime - vfat /dev/" + v.partition + " rw",
-                      mp.string()});
+    const int id = m_next_id++;
+    m_lines.push_back({id,
+                       std::to_string(id) + " 1 " + std::to_string(v.major) + ":" +
+                           std::to_string(v.minor) + " " + sub_root + " " + Escape(mp.string()) +
+                           " rw,relatime - vfat /dev/" + v.partition + " rw",
+                       mp.string()});
     WriteMountInfo();
     return mp.string();
 }
 
 void FakeSystem::MountVirtual(const std::string& fs_type, const std::string& name, bool dcim) {
-    const fs::path mp = mounts_ / name;
+    const fs::path mp = m_mounts / name;
     fs::create_directories(mp);
     if (dcim) fs::create_directories(mp / "DCIM");
-    const int id = next_id_++;
-    lines_.push_back({id,
-                      std::to_string(id) + " 1 0:" + std::to_string(40 + id) + " / " +
-                          Escape(mp.string()) + " rw,relatime - " + fs_type + " server:/x rw",
-                      mp.string()});
+    const int id = m_next_id++;
+    m_lines.push_back({id,
+                       std::to_string(id) + " 1 0:" + std::to_string(40 + id) + " / " +
+                           Escape(mp.string()) + " rw,relatime - " + fs_type + " server:/x rw",
+                       mp.string()});
     WriteMountInfo();
 }
 
 void FakeSystem::Unplug(const Volume& v) {
     std::error_code ec;
-    fs::remove(root_ / "sys/dev/block" / (std::to_string(v.major) + ":" + std::to_string(v.minor)),
+    fs::remove(m_root / "sys/dev/block" / (std::to_string(v.major) + ":" + std::to_string(v.minor)),
                ec);
-    fs::remove_all(root_ / "sys/devices/fake/block" / v.disk / v.partition, ec);
+    fs::remove_all(m_root / "sys/devices/fake/block" / v.disk / v.partition, ec);
 }
 
 void FakeSystem::Unmount(const std::string& mount_point) {
-    std::erase_if(lines_, [&](const Line& l) { return l.mount_point == mount_point; });
+    std::erase_if(m_lines, [&](const Line& l) { return l.mount_point == mount_point; });
     WriteMountInfo();
 }
 
 void FakeSystem::WriteMountInfo() {
     std::string text;
-    for (const auto& l : lines_)
+    for (const auto& l : m_lines)
         text += l.text + "\n";
-    WriteFile(root_ / "proc/self/mountinfo", text);
+    WriteFile(m_root / "proc/self/mountinfo", text);
 }
 
 }  // namespace tavio::testing

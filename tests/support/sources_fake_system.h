@@ -48,8 +48,8 @@ public:
     // Removes the volume's mount line(s).
     void Unmount(const std::string& mount_point);
 
-    const std::filesystem::path& root() const { return root_; }
-    const std::filesystem::path& mounts() const { return mounts_; }
+    const std::filesystem::path& root() const { return m_root; }
+    const std::filesystem::path& mounts() const { return m_mounts; }
 
 private:
     struct Line {
@@ -61,10 +61,10 @@ private:
     void WriteMountInfo();
     static std::string Escape(const std::string& s);
 
-    std::filesystem::path root_;
-    std::filesystem::path mounts_;
-    std::vector<Line> lines_;
-    int next_id_ = 100;
+    std::filesystem::path m_root;
+    std::filesystem::path m_mounts;
+    std::vector<Line> m_lines;
+    int m_next_id = 100;
 };
 
 }  // namespace tavio::testing

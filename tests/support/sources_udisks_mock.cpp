@@ -56,8 +56,8 @@ std::string UdisksMock::Unavailable() {
 UdisksMock::UdisksMock(const std::vector<Device>& devices) {
     std::random_device rd;
     do {
-        work_ = fs::temp_directory_path() / ("tavio-bus-" + std::to_string(rd()));
-    } while (!fs::create_directory(work_));
+        m_work = fs::temp_directory_path() / ("tavio-bus-" + std::to_string(rd()));
+    } while (!fs::create_directory(m_work));
 
     std::string json = "{\"devices\": [";
     for (size_t i = 0; i < devices.size(); ++i) {
@@ -75,26 +75,26 @@ UdisksMock::UdisksMock(const std::vector<Device>& devices) {
     json += "]}";
 
     const std::string cmd = Python() + " " + Quote((ScriptDir() / "udisks2_mock.py").string()) +
-                            " " + Quote(work_.string()) + " " + Quote(json) + " 2>" +
-                            Quote((work_ / "start.err").string());
+                            " " + Quote(m_work.string()) + " " + Quote(json) + " 2>" +
+                            Quote((m_work / "start.err").string());
     if (std::system(cmd.c_str()) != 0) {
-        error_ = ReadAll(work_ / "start.err") + ReadAll(work_ / "mock.err");
+        m_error = ReadAll(m_work / "start.err") + ReadAll(m_work / "mock.err");
         return;
     }
-    address_ = ReadAll(work_ / "address");
+    m_address = ReadAll(m_work / "address");
 }
 
 UdisksMock::~UdisksMock() {
-    const std::string pids = ReadAll(work_ / "pids");
+    const std::string pids = ReadAll(m_work / "pids");
     if (!pids.empty() && std::system(("kill " + pids + " 2>/dev/null").c_str()) != 0) {
         // Already gone: nothing to stop.
     }
     std::error_code ec;
-    fs::remove_all(work_, ec);
+    fs::remove_all(m_work, ec);
 }
 
 int UdisksMock::Count(const std::string& what, const std::string& name) const {
-    std::istringstream log(ReadAll(work_ / "mock.log"));
+    std::istringstream log(ReadAll(m_work / "mock.log"));
     const std::string needle = "EVENT " + what + " ";
     int n = 0;
     for (std::string line; std::getline(log, line);) {

@@ -29,17 +29,17 @@ public:
     UdisksMock(const UdisksMock&) = delete;
     UdisksMock& operator=(const UdisksMock&) = delete;
 
-    bool ok() const { return !address_.empty(); }
-    const std::string& address() const { return address_; }
-    const std::string& error() const { return error_; }
+    bool ok() const { return !m_address.empty(); }
+    const std::string& address() const { return m_address; }
+    const std::string& error() const { return m_error; }
 
     // How often the mock logged "EVENT <what>" for the block or drive object named name.
     int Count(const std::string& what, const std::string& name) const;
 
 private:
-    std::filesystem::path work_;
-    std::string address_;
-    std::string error_;
+    std::filesystem::path m_work;
+    std::string m_address;
+    std::string m_error;
 };
 
 }  // namespace tavio::testing

@@ -35,18 +35,18 @@ class Layouts : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         if (GetParam()) {
-            ASSERT_TRUE(module_.LoadLibrary(TAVIO_SMALL_LIBRARY, &error_)) << error_;
+            ASSERT_TRUE(m_module.LoadLibrary(TAVIO_SMALL_LIBRARY, &m_error)) << m_error;
         }
     }
-    ResourceSet Set() const { return module_.Set(); }
+    ResourceSet Set() const { return m_module.Set(); }
     std::unique_ptr<QDialog> Build(int id) {
         auto dialog = BuildDialog(Set(), id);
         EXPECT_NE(dialog, nullptr) << "dialog " << id;
         return dialog;
     }
 
-    ResourceModule module_;
-    std::string error_;
+    ResourceModule m_module;
+    std::string m_error;
 };
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, Layouts, ::testing::Values(false, true),
