@@ -1,0 +1,72 @@
+#include "naming/normalize.h"
+
+#include <string_view>
+
+#include "naming/lists.h"
+
+namespace tavio {
+
+namespace {
+
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+void TrimInPlace(std::string& text) {
+    size_t end = text.size();
+    while (end > 0 && IsWhiteSpace(text[end - 1]))
+        --end;
+    size_t begin = 0;
+    while (begin < end && IsWhiteSpace(text[begin]))
+        ++begin;
+    text = text.substr(begin, end - begin);
+}
+
+void ReplaceAny(std::string& text, std::string_view characters) {
+    for (char& c : text)
+        if (characters.find(c) != std::string_view::npos) c = '_';
+}
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+void NormalizeFolder(std::string& text) {
+    TrimInPlace(text);
+    // UTF-8 never puts "/" inside a character, so a final "/" always ends the text.
+    if (text.empty() || text.back() == '/') return;
+    text += '/';
+    ReplaceAny(text, "*?<>|\"");
+}
+
+void NormalizeFolderList(std::string& text) {
+    TrimInPlace(text);
+    std::string joined;
+    bool first = true;
+    for (std::string item : SplitList(text, ',')) {
+        NormalizeFolder(item);
+        if (!first) joined += ',';
+        joined += item;
+        first = false;
+    }
+    text = joined;
+}
+
+void NormalizePattern(std::string& text) {
+    if (text.empty()) {
+        text = kDefaultNamingPattern;
+        return;
+    }
+    TrimInPlace(text);
+    ReplaceAny(text, ":*?<>|\"");
+    const size_t dot = text.rfind('.');
+    if (dot == std::string::npos || text.size() - dot > 4) return;
+    std::string tail = text.substr(dot);
+    for (char& c : tail)
+        c = AsciiLower(c);
+    if (tail == ".jpg") text.erase(dot);
+}
+
+}  // namespace tavio
