@@ -1,0 +1,350 @@
+#include "progress/scene_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+#include <random>
+
+#include "naming/lists.h"
+#include "platform/local_time.h"
+#include "sources/drive_capacity.h"
+#include "sources/zuv_drive.h"
+
+namespace tavio {
+
+namespace {
+
+void EaseToward(Vec3& v, const Vec3& target, double factor) {
+    v.x += (target.x - v.x) * factor;
+    v.y += (target.y - v.y) * factor;
+    v.z += (target.z - v.z) * factor;
+}
+
+double Distance(const Vec3& a, const Vec3& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                     (a.z - b.z) * (a.z - b.z));
+}
+
+int LetterIndex(char letter) {
+    return letter >= 'A' && letter <= 'Z' ? letter - 'A' : -1;
+}
+
+// Letters of a source list's non-empty items (0 for an item without a drive).
+std::vector<char> LettersOf(const std::string& list, const SceneSystem& system) {
+    std::vector<char> letters;
+    for (const auto& item : SplitList(list, ','))
+        if (!item.empty()) letters.push_back(system.letter_of(item));
+    return letters;
+}
+
+// Where the camera stands to frame drives lo..hi: eye (c, 0, d), centre (c, 0, 0).
+struct Framing {
+    int c = 0;
+    int d = 0;
+};
+
+bool FrameLetters(const std::vector<char>& letters, Framing& framing) {
+    int lo = 30, hi = -1;
+    for (char letter : letters) {
+        const int i = LetterIndex(letter);
+        if (i < 0) continue;
+        lo = std::min(lo, i);
+        hi = std::max(hi, i);
+    }
+    if (hi == -1) return false;
+    const int span = std::abs(hi - lo);
+    framing.d = span > 7 ? span / 2 : 3;
+    framing.c = static_cast<int>((lo + hi) * 0.5);
+    return true;
+}
+
+bool Contains(const std::vector<char>& letters, char letter) {
+    return std::find(letters.begin(), letters.end(), letter) != letters.end();
+}
+
+}  // namespace
+
+void SceneCamera::Ease() {
+    EaseToward(eye, target_eye, eye_easing);
+    EaseToward(centre, target_centre, centre_easing);
+}
+
+void DriveObject::Update() {
+    double value = lamp.load(std::memory_order_relaxed);
+    if (value > 0 && value <= 1)
+        lamp.compare_exchange_strong(value, value - 0.05, std::memory_order_relaxed);
+    if (state != kDriveArriving && state != kDriveLeaving) return;
+    EaseToward(position, target, state == kDriveArriving ? 0.1 : 0.005);
+    if (Distance(position, target) < 0.1) {
+        state = state == kDriveArriving ? kDriveResting : kDriveHidden;
+        position = target;
+    }
+}
+
+std::array<double, 3> LampPlateColour(double lamp, std::uint32_t frame) {
+    if (lamp <= 1) return {0.3, 0.3, 0.3};
+    const std::uint32_t k = frame % 20;
+    if (k < 4) return {0.2, 0.2, 0.2};
+    return {1 - k / 40.0, 0.3, 0.3};
+}
+
+std::unique_ptr<PictureHandOver> MakePictureHandOver(const ScenePicture& picture) {
+    const RgbPicture& p = picture.picture;
+    if (!p.IsValid() || p.width != kScenePictureSide || p.height != kScenePictureSide)
+        return nullptr;
+    auto handover = std::make_unique<PictureHandOver>();
+    handover->pixels.resize(size_t(p.width) * p.height * 3);
+    for (int y = 0; y < p.height; ++y) {
+        // Row 0 of the texture is the picture's bottom row.
+        const std::uint8_t* src = p.rgb.data() + size_t(p.height - 1 - y) * p.width * 3;
+        std::uint8_t* dst = handover->pixels.data() + size_t(y) * p.width * 3;
+        std::copy(src, src + size_t(p.width) * 3, dst);
+        for (int x = 0; x < p.width; ++x, src += 3)
+            ++handover->histogram[(src[0] + src[1] + src[2]) / 12];
+    }
+    handover->aspect = picture.aspect;
+    handover->shot_time = picture.shot_time;
+    return handover;
+}
+
+double ClockFace::HourAngle() const {
+    return -((hour + minute / 60.0 + second / 3600.0) / 12.0) * 360.0;
+}
+double ClockFace::MinuteAngle() const {
+    return -((minute + second / 60.0) / 60.0) * 360.0;
+}
+double ClockFace::SecondAngle() const {
+    return -(second / 60.0) * 360.0;
+}
+
+SceneSystem SceneSystem::Real() {
+    auto engine = std::make_shared<std::minstd_rand>(static_cast<unsigned>(CurrentTime()));
+    return {
+        [](const std::string& item) { return DriveLetterOf(item); },
+        [](int index) {
+            std::string text;
+            FormatDriveCapacity(index, text);
+            return text;
+        },
+        [] { return CurrentTime(); },
+        [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); },
+    };
+}
+
+SceneState::SceneState(SceneSystem system) : m_system(std::move(system)) {
+    m_clockTarget = m_clockShown = m_system.now();
+}
+
+SceneState::~SceneState() {
+    for (auto& pending : m_pending)
+        delete pending.exchange(nullptr);
+    delete m_pendingCaption.exchange(nullptr);
+}
+
+void SceneState::Init(double aspect) {
+    m_viewportAspect = aspect;
+    m_camera.aspect = aspect;
+    m_captionCamera.aspect = aspect;
+    m_camera.eye = m_camera.target_eye = {5, 0, 3};
+    m_camera.centre = m_camera.target_centre = {5, 0, 0};
+}
+
+void SceneState::SetSources(const std::string& list) {
+    // Paths are case-sensitive here, so the list is compared as it stands.
+    if (list == m_sources) return;
+    // The old items' letters are the ones taken when they were set: a card that was just
+    // pulled no longer answers its letter.
+    const std::vector<char> old_letters = m_sourceLetters;
+    const std::vector<char> new_letters = LettersOf(list, m_system);
+    for (char letter : new_letters) {
+        const int i = LetterIndex(letter);
+        if (i < 0 || Contains(old_letters, letter)) continue;
+        DriveObject& d = m_drives[i];
+        d.capacity = m_system.capacity_of(i);
+        d.letter = static_cast<char32_t>(letter);
+        d.position = {double(i), -5, 0};
+        d.target = {double(i), 0, 0};
+        d.state = kDriveArriving;
+    }
+    for (char letter : old_letters) {
+        const int i = LetterIndex(letter);
+        if (i < 0 || Contains(new_letters, letter)) continue;
+        m_drives[i].target = {double(i), -10, 0};
+        m_drives[i].state = kDriveLeaving;
+    }
+    std::vector<char> both = old_letters;
+    both.insert(both.end(), new_letters.begin(), new_letters.end());
+    Framing f;
+    if (FrameLetters(both, f)) {
+        m_camera.target_eye = {double(f.c), 0, double(f.d)};
+        m_camera.target_centre = {double(f.c), 0, 0};
+    }
+    m_sources = list;
+    m_sourceLetters = new_letters;
+}
+
+void SceneState::AimAtSources(const std::string& list) {
+    Framing f;
+    if (!FrameLetters(LettersOf(list, m_system), f)) return;
+    const double r1 = m_system.random();
+    const double r2 = m_system.random();
+    m_camera.target_eye = {f.c + 2 - 4 * r2, 0, f.d + 2 - 4 * r1};
+    m_camera.target_centre = {double(f.c), 0, 0};
+}
+
+void SceneState::ShowCaption(const std::string& text) {
+    // The frame takes the text over; a text it has not taken yet is replaced whole.
+    delete m_pendingCaption.exchange(new std::string(text), std::memory_order_acq_rel);
+}
+
+void SceneState::SetLamp(int index, double value) {
+    if (index < 0 || index >= kDriveObjects) return;
+    m_drives[index].lamp.store(value, std::memory_order_relaxed);
+}
+
+void SceneState::AddPicture(const ScenePicture& picture) {
+    AddPicture(MakePictureHandOver(picture));
+}
+
+void SceneState::AddPicture(std::unique_ptr<PictureHandOver> handover) {
+    if (!handover) return;
+    // One writer (the worker) counts slots; the frame owns whatever it exchanges out.
+    const std::uint32_t slot = m_slotCounter.fetch_add(1, std::memory_order_relaxed) % 2;
+    delete m_pending[slot].exchange(handover.release(), std::memory_order_acq_rel);
+}
+
+double SceneState::CaptionAlpha() const {
+    return std::min(1.0, static_cast<double>(m_captionFrames) / kCaptionFrames * 2);
+}
+
+double SceneState::CaptionCharacterX(size_t k, size_t length) {
+    return static_cast<double>(k) - static_cast<double>(length) / 2;
+}
+
+std::string SceneState::DateText(std::int64_t time) {
+    int year = 0, month = 0, day = 0;
+    if (auto local = ToLocalTime(time)) {
+        year = local->year % 100;
+        month = local->month;
+        day = local->day;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%02d", year, month, day);
+    return text;
+}
+
+void SceneState::ApplyPendingCaption() {
+    std::unique_ptr<std::string> text(
+        m_pendingCaption.exchange(nullptr, std::memory_order_acq_rel));
+    if (!text) return;
+    m_captionFrames = kCaptionFrames;
+    m_caption = std::move(*text);
+    m_captionOn = true;
+    m_captionCamera.target_eye = {0, 0, 4};
+    m_captionCamera.target_centre = {0, 0, 0};
+    m_captionCamera.eye = {-0.99, 0.127, 0.5799};
+    m_captionCamera.centre = {0.617, 0.17, 1.4396};
+}
+
+void SceneState::Advance() {
+    ApplyPendingCaption();
+    m_lightAngle += 0.01;
+    m_camera.Ease();
+    for (auto& drive : m_drives)
+        drive.Update();
+    if (m_flyingPictures) TakePictures();
+    AdvanceClock();
+    m_captionDrawn = m_captionOn;
+    if (m_captionOn) {
+        if (--m_captionFrames <= 0) m_captionOn = false;  // this frame still shows it
+        m_captionCamera.Ease();
+    }
+    m_drawnFrame = m_frameCounter++;
+}
+
+void SceneState::TakePictures() {
+    for (int s = 0; s < kPictureSlots; ++s) {
+        PictureSlot& slot = m_slots[s];
+        std::unique_ptr<PictureHandOver> handover(
+            m_pending[s].exchange(nullptr, std::memory_order_acq_rel));
+        if (handover) {
+            m_clockLive = false;
+            slot.histogram = handover->histogram;
+            slot.aspect = handover->aspect;
+            slot.upload = std::move(handover->pixels);
+            slot.visible = true;
+            const double theta = m_flightAngle + RandomBetween(0.9, 1.2);
+            m_flightAngle = theta;
+            const double h = RandomBetween(5, 10);
+            const double m = RandomBetween(0, 1.3);
+            slot.position = {m * 6.3 * std::cos(theta), RandomBetween(-3, 3) + h,
+                             m * 6.3 * std::sin(theta)};
+            slot.target = {6.3 * std::cos(theta), h, 6.3 * std::sin(theta)};
+            slot.turn = 270 - theta * 180 / std::numbers::pi;
+            m_camera.target_eye = {4.2 * std::cos(theta), h, 4.2 * std::sin(theta)};
+            m_camera.target_centre = slot.target;
+            m_clockTarget = handover->shot_time;
+        }
+        if (slot.visible) EaseToward(slot.position, slot.target, 0.1);
+    }
+}
+
+void SceneState::AdvanceClock() {
+    m_panelTarget = (m_sceneActive && m_flyingPictures) ? 0 : -6;
+    m_panelHeight += (m_panelTarget - m_panelHeight) * 0.15;
+    if (ClockShown()) {
+        if (m_clockLive) {
+            const std::int64_t t = m_system.now();
+            m_clockFace = MakeClockFace(t, false);
+            m_clockTarget = m_clockShown = t;
+        } else {
+            m_clockFace = MakeClockFace(m_clockShown, true);
+        }
+    }
+    if (m_clockTarget != m_clockShown) {
+        const double step = static_cast<double>(m_clockTarget - m_clockShown) * 0.6;
+        if (std::fabs(step) < 1)
+            m_clockShown = m_clockTarget;
+        else
+            m_clockShown += static_cast<std::int64_t>(step);
+    }
+}
+
+ClockFace SceneState::MakeClockFace(std::int64_t t, bool trail) {
+    ClockFace face;
+    if (auto local = ToLocalTime(t)) {
+        face.hour = local->hour % 12;
+        face.minute = local->minute;
+        face.second = local->second;
+    }
+    if (m_clockPreviousTime == 0) {
+        m_clockPreviousTime = t;
+        m_clockPreviousSecond = face.second;
+    }
+    face.date = DateText(t);
+    face.trail = trail;
+    if (trail) {
+        // The seconds the hand swept since the last frame; alpha grows toward the newer end
+        // and is 1 at the last point.
+        const int prev = m_clockPreviousSecond;
+        auto alpha = [](int from_start, int to_end) {
+            return to_end <= 0 ? 1.0 : std::min(1.0, double(from_start) / to_end);
+        };
+        if (t - m_clockPreviousTime >= 1) {
+            const int end = face.second + (prev > face.second ? 60 : 0);
+            for (int i = prev; i <= end; ++i)
+                face.trail_points.push_back({i, alpha(i - prev, end - i)});
+        } else {
+            const int start = face.second - (prev < face.second ? 60 : 0);
+            for (int i = start; i <= prev; ++i)
+                face.trail_points.push_back({i, alpha(i - start, prev - i)});
+        }
+    }
+    m_clockPreviousSecond = face.second;
+    m_clockPreviousTime = t;
+    return face;
+}
+
+}  // namespace tavio

@@ -1,0 +1,177 @@
+#include "progress/scene_glyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+namespace tavio {
+namespace {
+
+using Point = std::array<double, 3>;
+
+struct Polygon {
+    std::vector<int> indices;  // 0-based
+};
+
+// Splits a glyph's entry list into polygons; fails the test on a malformed list.
+std::vector<Polygon> PolygonsOf(const SceneGlyph& g) {
+    std::vector<Polygon> polygons(1);
+    bool ended = false;
+    for (int k = 0; k < g.entry_count; ++k) {
+        const int e = g.polygons[k];
+        EXPECT_FALSE(ended) << "entries after -2";
+        if (e == -2) {
+            ended = true;
+        } else if (e == -1) {
+            polygons.emplace_back();
+        } else {
+            EXPECT_GE(e, 1);
+            EXPECT_LE(e, g.vertex_count);
+            polygons.back().indices.push_back(e - 1);
+        }
+    }
+    EXPECT_TRUE(ended) << "no -2 at the end";
+    return polygons;
+}
+
+Point Pos(const SceneGlyph& g, int i) {
+    return {g.vertices[i][0], g.vertices[i][1], g.vertices[i][2]};
+}
+Point Normal(const SceneGlyph& g, int i) {
+    return {g.vertices[i][3], g.vertices[i][4], g.vertices[i][5]};
+}
+
+// Newell's normal: follows counter-clockwise order; its length is twice the area.
+Point Newell(const SceneGlyph& g, const Polygon& p) {
+    Point n{0, 0, 0};
+    for (size_t k = 0; k < p.indices.size(); ++k) {
+        const Point a = Pos(g, p.indices[k]);
+        const Point b = Pos(g, p.indices[(k + 1) % p.indices.size()]);
+        n[0] += (a[1] - b[1]) * (a[2] + b[2]);
+        n[1] += (a[2] - b[2]) * (a[0] + b[0]);
+        n[2] += (a[0] - b[0]) * (a[1] + b[1]);
+    }
+    return n;
+}
+
+double Dot(const Point& a, const Point& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+TEST(SceneGlyphsTest, EveryCodeIsAClosedCentredSolidWithClockwiseOutwardFaces) {
+    for (unsigned code = kFirstGlyphCode; code <= kLastGlyphCode; ++code) {
+        SCOPED_TRACE(testing::Message() << "code " << code << " '" << char(code) << "'");
+        const SceneGlyph* g = FindSceneGlyph(code);
+        ASSERT_NE(g, nullptr);
+        ASSERT_GT(g->vertex_count, 0);
+
+        double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
+        for (int i = 0; i < g->vertex_count; ++i) {
+            const Point p = Pos(*g, i);
+            const Point n = Normal(*g, i);
+            min_x = std::min(min_x, p[0]);
+            max_x = std::max(max_x, p[0]);
+            min_y = std::min(min_y, p[1]);
+            max_y = std::max(max_y, p[1]);
+            EXPECT_TRUE(std::fabs(p[2]) < 1e-12 || std::fabs(p[2] + 0.2) < 1e-12) << p[2];
+            EXPECT_NEAR(Dot(n, n), 1, 1e-12);
+        }
+        EXPECT_NEAR(min_x + max_x, 0, 1e-9);
+        EXPECT_NEAR(min_y + max_y, 0, 1e-9);
+        EXPECT_LE(max_x - min_x, 1.2 + 1e-9);
+        EXPECT_LE(max_y - min_y, 1.35 + 1e-9);
+
+        double volume = 0, front_area = 0;
+        std::map<std::tuple<long, long, long, long, long, long>, int> edges;
+        auto key = [](const Point& a) {
+            return std::make_tuple(std::lround(a[0] * 1e6), std::lround(a[1] * 1e6),
+                                   std::lround(a[2] * 1e6));
+        };
+        for (const Polygon& p : PolygonsOf(*g)) {
+            ASSERT_GE(p.indices.size(), 3u);
+            const Point n = Normal(*g, p.indices[0]);
+            for (int i : p.indices)
+                EXPECT_EQ(Normal(*g, i), n) << "one normal per polygon";
+            // Clockwise seen from outside: the counter-clockwise normal points against n.
+            const Point newell = Newell(*g, p);
+            const double area = std::sqrt(Dot(newell, newell)) / 2;
+            ASSERT_GT(area, 0);
+            EXPECT_NEAR(Dot(newell, n) / (2 * area), -1, 1e-9);
+            // Fronts at z = 0 face +z, backs at z = -0.2 face -z.
+            const Point p0 = Pos(*g, p.indices[0]);
+            if (n[2] > 0.5) {
+                EXPECT_NEAR(p0[2], 0, 1e-12);
+                front_area += area;
+            }
+            if (n[2] < -0.5) {
+                EXPECT_NEAR(p0[2], -0.2, 1e-12);
+            }
+            volume += Dot(p0, n) * area / 3;
+            for (size_t k = 0; k < p.indices.size(); ++k) {
+                const auto a = key(Pos(*g, p.indices[k]));
+                const auto b = key(Pos(*g, p.indices[(k + 1) % p.indices.size()]));
+                edges[std::tuple_cat(a, b)] += 1;
+            }
+        }
+        // Closed: every edge is walked as often one way as the other.
+        for (const auto& [edge, count] : edges) {
+            const auto reverse =
+                std::make_tuple(std::get<3>(edge), std::get<4>(edge), std::get<5>(edge),
+                                std::get<0>(edge), std::get<1>(edge), std::get<2>(edge));
+            const auto found = edges.find(reverse);
+            EXPECT_TRUE(found != edges.end() && found->second == count) << "open edge";
+        }
+        // Outward normals: the solid's volume (divergence theorem) is its front area x depth.
+        EXPECT_NEAR(volume, front_area * 0.2, 1e-9);
+    }
+}
+
+TEST(SceneGlyphsTest, SizesFollowTheLetterShapes) {
+    struct Case {
+        char code;
+        double width, height;
+    };
+    const Case cases[] = {
+        {'0', 0.7, 1.0},   {'1', 0.44, 1.0},  {'A', 0.7, 0.8},   {'E', 0.7, 0.8},
+        {'B', 0.7, 1.05},  {'H', 0.7, 1.05},  {'M', 1.1, 0.8},   {'W', 1.1, 0.8},
+        {'.', 0.21, 0.21}, {'<', 0.21, 0.21}, {'?', 0.21, 0.21}, {']', 0.21, 0.21},
+    };
+    for (const auto& c : cases) {
+        const SceneGlyph* g = FindSceneGlyph(static_cast<unsigned char>(c.code));
+        ASSERT_NE(g, nullptr) << c.code;
+        double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
+        for (int i = 0; i < g->vertex_count; ++i) {
+            min_x = std::min(min_x, g->vertices[i][0]);
+            max_x = std::max(max_x, g->vertices[i][0]);
+            min_y = std::min(min_y, g->vertices[i][1]);
+            max_y = std::max(max_y, g->vertices[i][1]);
+        }
+        EXPECT_NEAR(max_x - min_x, c.width, 1e-9) << c.code;
+        EXPECT_NEAR(max_y - min_y, c.height, 1e-9) << c.code;
+    }
+    for (unsigned code : {0u, 32u, 96u, 97u, 127u, 0x3042u})
+        EXPECT_EQ(FindSceneGlyph(code), nullptr) << code;
+}
+
+TEST(SceneDateFontTest, ColumnsBecomeRowsBottomFirstLeftmostBitHigh) {
+    const auto& font = DateFont();
+    // "1": columns 00 42 7F 40 00. Row byte 7 is the top row (bit 0 of each column).
+    const DateGlyph one = {0x00, 0x70, 0x20, 0x20, 0x20, 0x20, 0x60, 0x20};
+    EXPECT_EQ(font['1'], one);
+    // ".": columns 1 and 2, bits 5 and 6 (rows 2 and 1 from the bottom).
+    const DateGlyph stop = {0x00, 0x60, 0x60, 0x00, 0x00, 0x00, 0x00, 0x00};
+    EXPECT_EQ(font['.'], stop);
+    const DateGlyph colon = {0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x20, 0x00};
+    EXPECT_EQ(font[':'], colon);
+    int drawn = 0;
+    for (int code = 0; code < 128; ++code)
+        if (font[code] != DateGlyph{}) ++drawn;
+    EXPECT_EQ(drawn, 13);
+}
+
+}  // namespace
+}  // namespace tavio
