@@ -1,5 +1,6 @@
 #include "engine/rotation.h"
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -9,55 +10,82 @@
 
 namespace tavio {
 
-bool RotateByTool(bool clockwise, const std::string& path, const std::string& program_folder) {
+namespace {
+
+// What a tool run that did not succeed comes to, in one line.
+std::string ToolFailure(const ProcessResult& r) {
+    const std::string tool = kRotationToolName;
+    if (!r.started) return "cannot start " + r.error;
+    if (!r.exited) {
+        if (r.signal == 0) return tool + ": " + r.error;
+        return tool + " was ended by signal " + std::to_string(r.signal) + " (" +
+               strsignal(r.signal) + ")";
+    }
+    std::string said = r.error_output;
+    const std::size_t end = said.find_first_of("\r\n");
+    if (end != std::string::npos) said.resize(end);
+    if (!said.empty()) return said;
+    return tool + " ended with status " + std::to_string(r.exit_code);
+}
+
+}  // namespace
+
+bool RotateByTool(bool clockwise, const std::string& path, const std::string& program_folder,
+                  std::string* reason) {
     std::string tool = program_folder;
     if (!tool.empty() && tool.back() != '/') tool += '/';
     tool += kRotationToolName;
     std::error_code ec;
     std::string temp = std::filesystem::temp_directory_path(ec).string();
     if (ec) temp = "/tmp";
-    ProcessResult r = RunProcess(tool, {clockwise ? "90" : "270", path}, temp);
-    return r.Succeeded();
+    const ProcessResult r = RunProcess(tool, {clockwise ? "90" : "270", path}, temp);
+    if (r.Succeeded()) return true;
+    if (reason) *reason = ToolFailure(r);
+    return false;
 }
 
 namespace {
 
-RotationOutcome Reencode(const std::string& path, bool clockwise, int quality) {
+RotationResult Reencode(const std::string& path, bool clockwise, int quality) {
     Picture picture;
     if (!picture.Load(path, Picture::kFullScale, /*keep_metadata=*/true)) {
-        return RotationOutcome::NotLoaded;
+        return {RotationOutcome::NotLoaded, "cannot decode the picture: " + picture.GetLastError()};
     }
     if (!(clockwise ? picture.RotateRight() : picture.RotateLeft())) {
-        return RotationOutcome::Failed;
+        return {RotationOutcome::Failed, "cannot turn the picture: " + picture.GetLastError()};
     }
     for (JpegMarker& m : picture.MutableMarkers()) {
         if (m.code == 0xE1) SetExifOrientation(m.data, 1);
     }
     picture.SetJpegQuality(quality);
     // The copy may be the only one left (the original can be deleted by now): make it durable.
-    if (!picture.Save(path, /*durable=*/true)) return RotationOutcome::Failed;
-    return RotationOutcome::TurnedByReencoding;
+    if (!picture.Save(path, /*durable=*/true)) {
+        return {RotationOutcome::Failed,
+                "cannot save the turned picture: " + picture.GetLastError()};
+    }
+    return {RotationOutcome::TurnedByReencoding, {}};
 }
 
 }  // namespace
 
-RotationOutcome RotateCopy(const std::string& path, const RotationRequest& request) {
+RotationResult RotateCopy(const std::string& path, const RotationRequest& request) {
     if (request.kind != 1 || !request.b_orientation ||
         (request.orientation != 6 && request.orientation != 8)) {
-        return RotationOutcome::NotRequested;
+        return {RotationOutcome::NotRequested, {}};
     }
     const bool clockwise = request.orientation == 6;
     JpegLayout layout = ReadJpegLayout(path);
-    if (!layout.valid) return RotationOutcome::NotLoaded;
+    if (!layout.valid) return {RotationOutcome::NotLoaded, "not a JPEG picture that can be read"};
 
-    if (CanTurnLosslessly(layout, clockwise) &&
-        RotateByTool(clockwise, path, request.program_folder)) {
-        // The pixels now stand upright; say so, or viewers would turn them once more.
-        WriteFileExifOrientation(path, 1, nullptr);
-        return RotationOutcome::TurnedByTool;
+    if (!CanTurnLosslessly(layout, clockwise)) return Reencode(path, clockwise, request.m_jpeg_q);
+
+    std::string reason;
+    if (!RotateByTool(clockwise, path, request.program_folder, &reason)) {
+        return {RotationOutcome::Failed, reason};
     }
-    // The tool cannot turn this size perfectly, is missing or refused: turn by re-encoding.
-    return Reencode(path, clockwise, request.m_jpeg_q);
+    // The pixels now stand upright; say so, or viewers would turn them once more.
+    WriteFileExifOrientation(path, 1, nullptr);
+    return {RotationOutcome::TurnedByTool, {}};
 }
 
 }  // namespace tavio

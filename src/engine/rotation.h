@@ -9,13 +9,29 @@ enum class RotationOutcome {
     NotRequested,        // not a JPEG, rotation off, or an orientation other than 6 or 8
     NotLoaded,           // the copy is not a picture that loads: left as it is
     TurnedByTool,        // turned losslessly by jpgrotw
-    TurnedByReencoding,  // decoded, turned and encoded again
-    Failed,              // neither way worked: the copy is as it was
+    TurnedByReencoding,  // decoded, turned and encoded again (its size allows no lossless turn)
+    Failed,              // the tool or the re-encoding did not turn it: the copy is as it was
 };
 
 // True when the copy was really turned (the job counts it as rotated).
 inline bool WasRotated(RotationOutcome o) {
     return o == RotationOutcome::TurnedByTool || o == RotationOutcome::TurnedByReencoding;
+}
+
+// The outcome with, for a copy that needed turning and was left as copied, the reason.
+struct RotationResult {
+    RotationOutcome outcome = RotationOutcome::NotRequested;
+    std::string reason;  // empty unless LeftUnturned()
+
+    bool Rotated() const { return WasRotated(outcome); }
+    // The copy needed a turn and did not get one: the job reports it.
+    bool LeftUnturned() const {
+        return outcome == RotationOutcome::NotLoaded || outcome == RotationOutcome::Failed;
+    }
+};
+
+inline bool WasRotated(const RotationResult& r) {
+    return r.Rotated();
 }
 
 struct RotationRequest {
@@ -27,17 +43,21 @@ struct RotationRequest {
 };
 
 // Turns the copy at `path` upright when its orientation says the camera was turned by a quarter
-// turn (6 clockwise, 8 counter-clockwise). The lossless tool is used when the picture's block
-// size allows a perfect turn; otherwise, or when the tool does not turn it, the copy is decoded,
-// turned and re-encoded at `m_jpeg_q`, keeping its Exif block. Either way a turned copy's
-// orientation becomes 1, so that viewers do not turn it again. A re-encoded copy replaces the
-// file in one step: a failure leaves the copy as it was.
-RotationOutcome RotateCopy(const std::string& path, const RotationRequest& request);
+// turn (6 clockwise, 8 counter-clockwise). A picture whose block size allows a perfect turn goes
+// to the lossless tool and only to it: when the tool is missing, fails or refuses the file, the
+// copy stays exactly as copied (re-encoding it would lose quality for good, and its original
+// may be deleted by now). Only a picture whose size allows no lossless turn is decoded, turned
+// and re-encoded at `m_jpeg_q`, keeping its Exif block. Either way a turned copy's orientation
+// becomes 1, so that viewers do not turn it again. A re-encoded copy replaces the file in one
+// step: a failure leaves the copy as it was.
+RotationResult RotateCopy(const std::string& path, const RotationRequest& request);
 
 // Runs jpgrotw from `program_folder` with "90" (clockwise) or "270" and `path` as separate
-// arguments, the temporary folder as working folder, and waits for its end. True when the tool
-// ran and reported success.
-bool RotateByTool(bool clockwise, const std::string& path, const std::string& program_folder);
+// arguments, the temporary folder as working folder, and waits for its end; the tool does not
+// receive the terminal's signals, so a cancel takes effect after it ended. True when the tool
+// ran and reported success; otherwise `reason` (when given) says what went wrong.
+bool RotateByTool(bool clockwise, const std::string& path, const std::string& program_folder,
+                  std::string* reason = nullptr);
 
 // The name of the tool in the program folder.
 inline constexpr const char* kRotationToolName = "jpgrotw";

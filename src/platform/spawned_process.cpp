@@ -82,6 +82,7 @@ bool SpawnedProcess::Start(const std::string& executable, const std::vector<std:
     }
     if (pid == 0) {
         close(report[0]);
+        setpgid(0, 0);
         // A fresh signal state: the parent may have handlers or blocked signals.
         struct sigaction dflt {};
         dflt.sa_handler = SIG_DFL;
@@ -111,6 +112,7 @@ bool SpawnedProcess::Start(const std::string& executable, const std::vector<std:
         (void)ignored;
         _exit(127);
     }
+    setpgid(pid, pid);  // also here, so that a signal sent at once finds the group
     close(report[1]);
     int code = 0;
     ssize_t got;
@@ -129,7 +131,11 @@ bool SpawnedProcess::Start(const std::string& executable, const std::vector<std:
 }
 
 bool SpawnedProcess::Interrupt() {
-    return m_pid > 0 && kill(m_pid, SIGINT) == 0;
+    return SignalGroup(SIGINT);
+}
+
+bool SpawnedProcess::SignalGroup(int signal_number) {
+    return m_pid > 0 && kill(-m_pid, signal_number) == 0;
 }
 
 bool SpawnedProcess::Kill() {

@@ -26,8 +26,9 @@ struct SpawnOptions {
 };
 
 // A program started without a shell, to be watched, interrupted or killed: what the
-// end-to-end tests and the benchmarks drive tavio-cli with. A child still running when the
-// object goes is killed and reaped.
+// end-to-end tests and the benchmarks drive tavio-cli with. It leads a process group of its
+// own, as a shell's foreground job does, so that signals reach it and everything it started
+// the way a terminal's would. A child still running when the object goes is killed and reaped.
 class SpawnedProcess {
 public:
     SpawnedProcess() = default;
@@ -39,9 +40,11 @@ public:
                const SpawnOptions& options, std::string* error = nullptr);
     bool Running() const { return m_pid > 0; }
 
-    // Sends Ctrl-C's signal (SIGINT), or kills at once (SIGKILL).
+    // Sends Ctrl-C's signal (SIGINT) to the process group, as a terminal does; kills the
+    // program at once (SIGKILL); sends any signal to the process group.
     bool Interrupt();
     bool Kill();
+    bool SignalGroup(int signal_number);
 
     // Waits for the end, at most `limit`; nothing when it is still running then.
     std::optional<SpawnExit> WaitFor(std::chrono::milliseconds limit);

@@ -42,6 +42,7 @@ protected:
         settings.m_glPicture = 1;
         context.cancel = &cancel;
         context.observer = &recorder;
+        context.program_folder = std::string(TAVIO_BINARY_DIR) + "/bin/";  // the real jpgrotw
     }
 
     JobOutcome Run() { return CopyJobThread(settings, context); }

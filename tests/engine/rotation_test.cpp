@@ -37,14 +37,17 @@ class RotationTest : public ::testing::Test {
 protected:
     // A stand-in jpgrotw in a program folder of its own: it writes its working folder and
     // arguments, one per line, to a log and exits with `status`.
-    std::string StandInTool(int status) {
-        std::filesystem::create_directories(m_dir.path() / "program");
-        std::string tool = (m_dir.path() / "program" / "jpgrotw").string();
+    // `then`, when given, runs after the log is written, before the exit.
+    std::string StandInTool(int status, const std::string& then = "") {
+        const std::string folder = "program" + std::to_string(m_tools++);
+        std::filesystem::create_directories(m_dir.path() / folder);
+        std::string tool = (m_dir.path() / folder / "jpgrotw").string();
         std::ofstream(tool)
             << "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" << Log()
-            << "'\nexit " << status << "\n";
+            << "'\n"
+            << then << "\nexit " << status << "\n";
         std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
-        return (m_dir.path() / "program").string() + "/";
+        return (m_dir.path() / folder).string() + "/";
     }
     std::string Log() const { return m_dir / "tool.log"; }
     bool ToolRan() const { return std::filesystem::exists(Log()); }
@@ -78,6 +81,7 @@ protected:
     }
 
     ImagingTempDir m_dir;
+    int m_tools = 0;
 };
 
 TEST_F(RotationTest, WholeBlockPicturesGoToTheToolWithTheAngle) {
@@ -91,7 +95,8 @@ TEST_F(RotationTest, WholeBlockPicturesGoToTheToolWithTheAngle) {
         std::string path = m_dir / "copy.jpg";
         WriteSampleJpeg(path, s);
         std::filesystem::remove(Log());
-        EXPECT_EQ(RotateCopy(path, Request(orientation, folder)), RotationOutcome::TurnedByTool);
+        EXPECT_EQ(RotateCopy(path, Request(orientation, folder)).outcome,
+                  RotationOutcome::TurnedByTool);
         std::string temp =
             std::filesystem::canonical(std::filesystem::temp_directory_path()).string();
         EXPECT_EQ(ReadText(Log()), temp + "\n" + angle + "\n" + path + "\n");
@@ -118,7 +123,7 @@ TEST_F(RotationTest, OtherSizesAreTurnedByReencodingKeepingTheExifBlock) {
         std::string path = m_dir / "copy.jpg";
         WriteSampleJpeg(path, s);
         std::filesystem::remove(Log());
-        EXPECT_EQ(RotateCopy(path, Request(c.orientation, folder)),
+        EXPECT_EQ(RotateCopy(path, Request(c.orientation, folder)).outcome,
                   RotationOutcome::TurnedByReencoding);
         EXPECT_FALSE(ToolRan());
         ExpectUpright(path, c.h, c.w);
@@ -142,14 +147,15 @@ TEST_F(RotationTest, OnlyQuarterTurnsOfJpegsAreTouched) {
     WriteSampleJpeg(path, s);
     const auto original = testing::ReadBytes(path);
     for (int orientation : {0, 1, 2, 3, 4, 5, 7}) {
-        EXPECT_EQ(RotateCopy(path, Request(orientation, folder)), RotationOutcome::NotRequested);
+        EXPECT_EQ(RotateCopy(path, Request(orientation, folder)).outcome,
+                  RotationOutcome::NotRequested);
     }
     RotationRequest video = Request(6, folder);
     video.kind = 3;
-    EXPECT_EQ(RotateCopy(path, video), RotationOutcome::NotRequested);
+    EXPECT_EQ(RotateCopy(path, video).outcome, RotationOutcome::NotRequested);
     RotationRequest off = Request(6, folder);
     off.b_orientation = false;
-    EXPECT_EQ(RotateCopy(path, off), RotationOutcome::NotRequested);
+    EXPECT_EQ(RotateCopy(path, off).outcome, RotationOutcome::NotRequested);
     EXPECT_EQ(testing::ReadBytes(path), original);
     EXPECT_FALSE(ToolRan());
 }
@@ -161,14 +167,32 @@ TEST_F(RotationTest, OddPathsReachTheToolAsOneArgument) {
     SampleJpeg s;
     s.orientation = 6;
     WriteSampleJpeg(path, s);
-    EXPECT_EQ(RotateCopy(path, Request(6, folder)), RotationOutcome::TurnedByTool);
+    EXPECT_EQ(RotateCopy(path, Request(6, folder)).outcome, RotationOutcome::TurnedByTool);
     std::string log = ReadText(Log());
     EXPECT_NE(log.find("\n90\n" + path + "\n"), std::string::npos) << log;
 }
 
-TEST_F(RotationTest, AMissingOrFailingToolFallsBackToReencoding) {
-    for (bool missing : {true, false}) {
-        std::string folder = missing ? (m_dir / "empty") + "/" : StandInTool(1);
+TEST_F(RotationTest, AToolThatDoesNotTurnTheCopyLeavesItExactlyAsCopied) {
+    // A whole-block picture is never re-encoded: when the tool does not turn it, the copy keeps
+    // its bytes, is not counted and the reason comes back for the job to report.
+    const std::string empty = (m_dir / "empty") + "/";
+    const std::string refusing =
+        StandInTool(0, "echo 'jpgrotw: copy.jpg: Corrupt JPEG data' >&2; exit 1");
+    struct Case {
+        const char* what;
+        std::string folder;
+        bool corrupt;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", empty, false, "cannot start"},
+        {"refusing", refusing, false, "jpgrotw: copy.jpg: Corrupt JPEG data"},
+        {"killed", StandInTool(0, "kill -9 $$"), false, "signal 9"},
+        {"silent failure", StandInTool(3), false, "status 3"},
+        {"real tool, corrupt data", kRealToolFolder, true, "jpgrotw: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         SampleJpeg s;
         s.width = 4000;
         s.height = 3000;
@@ -176,8 +200,19 @@ TEST_F(RotationTest, AMissingOrFailingToolFallsBackToReencoding) {
         s.orientation = 6;
         std::string path = m_dir / "copy.jpg";
         WriteSampleJpeg(path, s);
-        EXPECT_EQ(RotateCopy(path, Request(6, folder)), RotationOutcome::TurnedByReencoding);
-        ExpectUpright(path, 3000, 4000);
+        if (c.corrupt) {
+            // Entropy-coded data cut short: the header still reads, the blocks do not.
+            auto bytes = testing::ReadBytes(path);
+            bytes.resize(bytes.size() * 2 / 3);
+            testing::WriteBytes(path, bytes);
+        }
+        const auto copied = testing::ReadBytes(path);
+        const RotationResult r = RotateCopy(path, Request(6, c.folder));
+        EXPECT_EQ(r.outcome, RotationOutcome::Failed);
+        EXPECT_FALSE(r.Rotated());
+        EXPECT_TRUE(r.LeftUnturned());
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
+        EXPECT_EQ(testing::ReadBytes(path), copied);
     }
 }
 
@@ -192,13 +227,15 @@ TEST_F(RotationTest, ACopyThatDoesNotLoadIsLeftAsItIsAndNotCounted) {
     auto bytes = testing::ReadBytes(path);
     bytes.resize(bytes.size() / 2);
     testing::WriteBytes(path, bytes);
-    RotationOutcome o = RotateCopy(path, Request(6, folder));
-    EXPECT_EQ(o, RotationOutcome::NotLoaded);
-    EXPECT_FALSE(WasRotated(o));
+    const RotationResult r = RotateCopy(path, Request(6, folder));
+    EXPECT_EQ(r.outcome, RotationOutcome::NotLoaded);
+    EXPECT_FALSE(WasRotated(r));
+    EXPECT_TRUE(r.LeftUnturned());
+    EXPECT_FALSE(r.reason.empty());
     EXPECT_EQ(testing::ReadBytes(path), bytes);
 
     testing::WriteBytes(path, {'x', 'y'});
-    EXPECT_EQ(RotateCopy(path, Request(8, folder)), RotationOutcome::NotLoaded);
+    EXPECT_EQ(RotateCopy(path, Request(8, folder)).outcome, RotationOutcome::NotLoaded);
 }
 
 TEST_F(RotationTest, RealToolTurnsCopiesLosslesslyAndUpright) {
@@ -210,7 +247,7 @@ TEST_F(RotationTest, RealToolTurnsCopiesLosslesslyAndUpright) {
     WriteSampleJpeg(path, s);
     Picture before;
     ASSERT_TRUE(before.Load(path));
-    EXPECT_EQ(RotateCopy(path, Request(8, kRealToolFolder)), RotationOutcome::TurnedByTool);
+    EXPECT_EQ(RotateCopy(path, Request(8, kRealToolFolder)).outcome, RotationOutcome::TurnedByTool);
     ExpectUpright(path, 480, 640);
     Picture after, reference = before;
     ASSERT_TRUE(after.Load(path));
@@ -328,7 +365,7 @@ TEST(Jpgrotw, CameraFixtureTurnsUpright) {
     r.orientation = 6;
     r.b_orientation = true;
     r.program_folder = kRealToolFolder;
-    EXPECT_EQ(RotateCopy(path, r), RotationOutcome::TurnedByTool);
+    EXPECT_EQ(RotateCopy(path, r).outcome, RotationOutcome::TurnedByTool);
     JpegLayout l = ReadJpegLayout(path);
     EXPECT_EQ(l.width, 480);
     EXPECT_EQ(l.height, 640);
