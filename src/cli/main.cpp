@@ -1,6 +1,5 @@
 // tavio-cli: one copy job on a terminal, with Tavio's settings file, options and texts.
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "app/version.h"
 #include "cli/terminal_observer.h"
 #include "engine/card_ejector.h"
@@ -76,46 +76,6 @@ void Err(const std::string& text) {
     WriteStream(Stream::kError, line);
 }
 
-// Ends a folder text with "/" as the window's fields do when read, so that names never run
-// into their folder's last component.
-void CompleteFolder(std::string& folder) {
-    const auto first = folder.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        folder.clear();
-        return;
-    }
-    folder = folder.substr(first, folder.find_last_not_of(" \t") - first + 1);
-    if (folder.back() != '/') folder += '/';
-}
-
-void CompleteFolderList(std::string& list) {
-    std::string out;
-    size_t begin = 0;
-    for (;;) {
-        const size_t comma = list.find(',', begin);
-        std::string item =
-            list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin);
-        CompleteFolder(item);
-        out += item;
-        if (comma == std::string::npos) break;
-        out += ',';
-        begin = comma + 1;
-    }
-    list = out;
-}
-
-// What the window does to the fields it reads from its controls before a job.
-void ReadControls(JobSettings& s) {
-    CompleteFolderList(s.indir);
-    CompleteFolderList(s.outdir);
-    CompleteFolderList(s.video_dir);
-    CompleteFolder(s.thumbdir);
-    if (s.naming.empty()) s.naming = "%y%m%d_%H%M%S";
-    if (s.thumbnaming.empty()) s.thumbnaming = "%y%m%d_%H%M%S";
-    s.thumbwidth = std::clamp(s.thumbwidth, 16, 3200);
-    s.thumbheight = std::clamp(s.thumbheight, 16, 3200);
-}
-
 // Test hooks, for the end-to-end tests only: TAVIO_TEST_WRITE_FAULT="bytes:errno" makes every
 // copy's writes fail after that many bytes (a full disk), TAVIO_TEST_FILE_DELAY_MS slows each
 // file so that a signal can meet a running job.
@@ -164,28 +124,19 @@ int Run(int argc, char** argv) {
         return kExitRefused;
     }
 
-    const std::string settings_file = PrepareSettingsFile();
-    JobSettings settings = LoadSettings(settings_file, DefaultJobSettings(ReadMachineFolders()));
-    CountProgramStart(settings, static_cast<std::int64_t>(std::time(nullptr)));
-    // The counters are written at the end, whatever happens, as the window does when it
-    // closes (not for a plan: it runs nothing).
-    struct CounterWriter {
-        const std::string& path;
-        JobSettings& settings;
-        bool active;
-        ~CounterWriter() {
-            if (active) SaveCounters(path, settings);
-        }
-    } counter_writer{settings_file, settings, !plan_only};
-
-    bool auto_exec = false;
-    if (!ApplyCommandLine(tokens, settings, auto_exec, [](const std::string& text) { Err(text); }))
-        return kExitRefused;
-    ReadControls(settings);
+    StartupState start = StartUp(tokens, static_cast<std::int64_t>(std::time(nullptr)),
+                                 [](const std::string& text) { Err(text); });
+    JobSettings& settings = start.settings;
+    // The counters are written at the end, whatever happens (a bad option too: the start was
+    // counted), as the window does when it closes; not for a plan, which runs nothing.
+    CounterWriter counter_writer(start.settings_file, settings);
+    if (plan_only) counter_writer.Disarm();
+    if (!start.command_line_ok) return kExitRefused;
+    ReadControlValues(settings);
 
     const bool interactive = IsTerminal(Stream::kOutput);
     std::atomic<bool> cancel{false};
-    InstallInterruptHandler(&cancel);
+    std::atomic<int> confirm_answer{-1};
 
     JobSources sources;
     if (settings.b_auto_detect)
@@ -193,14 +144,20 @@ int Run(int argc, char** argv) {
 
     TerminalObserver observer(interactive);
     observer.SetFileDelay(ArmTestHooks());
-    observer.SetStripPictures(GetEnvironment("TAVIO_BENCH_STRIP_PICTURES").has_value());
+    observer.SetAnswerTarget(&confirm_answer);
     SystemCardEjector ejector;
     JobContext context;
     context.sources = sources;
     context.cancel = &cancel;
+    context.confirm_answer = &confirm_answer;
     context.observer = &observer;
+    // A terminal has no strip; the benchmark asks for the pictures anyway to measure the job as
+    // the window runs it.
+    context.wants_strip_pictures = GetEnvironment("TAVIO_BENCH_STRIP_PICTURES").has_value();
     context.ejector = &ejector;
     context.program_folder = GetProgramFolder();
+    BeginJob(context);  // before Ctrl-C can set the flag, so none is lost
+    InstallInterruptHandler(&cancel);
 
     if (settings.b_auto_detect && sources.carddir.empty()) {
         Err(ResourceString(127));
@@ -232,6 +189,7 @@ int Run(int argc, char** argv) {
 
     const JobOutcome outcome = CopyJobThread(settings, context);
     RemoveInterruptHandler();
+    CountFinishedJob(settings, static_cast<int>(outcome.counters.copied_count));
     if (outcome.cancelled) return kExitCancelled;
     if (outcome.counters.error_count != 0 || outcome.eject_result > 0) return kExitFailures;
     return kExitOk;

@@ -131,7 +131,6 @@ void TerminalObserver::SetGaugeTarget(double percent) {
 }
 
 void TerminalObserver::ShowPlan(const std::vector<PlanRow>& plan) {
-    m_answer = -1;
     ClearBar();
     std::string text = ResourceString(142) + "\t" + ResourceString(143) + "\t" +
                        ResourceString(144) + "\t" + ResourceString(145) + "\n";
@@ -142,7 +141,8 @@ void TerminalObserver::ShowPlan(const std::vector<PlanRow>& plan) {
     const auto line = ReadInputLine();
     if (!line) WriteStream(Stream::kOutput, "\n");
     const std::string answer = line.value_or("");
-    m_answer = answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" ? 1 : 0;
+    const bool yes = answer == "y" || answer == "Y" || answer == "yes" || answer == "YES";
+    if (m_answer) m_answer->store(yes ? 1 : 0);
 }
 
 void TerminalObserver::ShowMessage(const std::string& text, MessageIcon icon) {

@@ -21,13 +21,9 @@ public:
     void SetGaugeTarget(double percent) override;
     void SetRunning(bool running) override { (void)running; }
     void OnFileStarted(const FileProgress& progress) override;
-    // A terminal has no strip; the benchmark asks for the pictures anyway to measure the job
-    // as the window runs it.
-    bool WantsStripPictures() const override { return m_strip_pictures; }
-    void SetStripPictures(bool on) { m_strip_pictures = on; }
-
+    // Asks on the terminal and puts the answer (1 continue, 0 stop) where the job polls it.
     void ShowPlan(const std::vector<PlanRow>& plan) override;
-    int ConfirmAnswer() override { return m_answer; }
+    void SetAnswerTarget(std::atomic<int>* answer) { m_answer = answer; }
 
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void Blink(const std::string& message, int times) override;
@@ -50,9 +46,8 @@ private:
     FileProgress m_progress;
     double m_percent = 0;
     std::chrono::steady_clock::time_point m_last_draw{};
-    std::atomic<int> m_answer{-1};
+    std::atomic<int>* m_answer = nullptr;
     int m_file_delay_ms = 0;
-    bool m_strip_pictures = false;
 };
 
 // Formats a duration as h:mm:ss.

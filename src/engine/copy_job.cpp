@@ -179,7 +179,11 @@ std::vector<PlanRow> PlanOf(const CDcimList& list) {
     return rows;
 }
 
-JobOutcome CopyJobThread(JobSettings& s, const JobContext& context) {
+void BeginJob(const JobContext& context) {
+    if (context.cancel) context.cancel->store(false);
+}
+
+JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     JobObserver& observer = *context.observer;
     std::atomic<bool>& cancel = *context.cancel;
     JobOutcome outcome;
@@ -197,12 +201,17 @@ JobOutcome CopyJobThread(JobSettings& s, const JobContext& context) {
 
     // Confirmation.
     if (s.b_confirm && !cancel && list.GetCount() > 0) {
+        std::atomic<int> unanswerable{0};
+        std::atomic<int>& answer = context.confirm_answer ? *context.confirm_answer : unanswerable;
+        // Reset before the plan is shown: an answer given from then on counts, and the answer to
+        // an earlier plan is never taken for this one's.
+        if (context.confirm_answer) answer = -1;
         observer.ShowPlan(PlanOf(list));
         observer.SetStatusText(Text(113));
-        while (observer.ConfirmAnswer() == -1 && !cancel)
+        while (answer == -1 && !cancel)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         observer.HidePlan();
-        if (observer.ConfirmAnswer() == 0) cancel = true;
+        if (answer == 0) cancel = true;
     }
 
     // Start of the copy phase.
@@ -263,7 +272,7 @@ JobOutcome CopyJobThread(JobSettings& s, const JobContext& context) {
             StripEntry entry;
             entry.kind = StripEntry::Kind::kSkip;
             entry.text = "SKIP:" + StripName(target);
-            entry.height = static_cast<int>(observer.StripWidth() / 64.0 * 10);
+            entry.height = static_cast<int>(context.strip_width / 64.0 * 10);
             entry.target = target;
             observer.AddStripEntry(entry);
             observer.SetStatusText(FormatText(Text(114), {source, target}));
@@ -329,7 +338,7 @@ JobOutcome CopyJobThread(JobSettings& s, const JobContext& context) {
                 StripEntry entry;
                 entry.kind = StripEntry::Kind::kFile;
                 entry.text = StripName(target);
-                entry.height = static_cast<int>(observer.StripWidth() / 64.0 * 48);
+                entry.height = static_cast<int>(context.strip_width / 64.0 * 48);
                 entry.target = target;
                 observer.AddStripEntry(entry);
             } else if (f.kind == 1) {
@@ -345,12 +354,12 @@ JobOutcome CopyJobThread(JobSettings& s, const JobContext& context) {
 
                 lamps.Set(2);
                 Picture small;
-                const bool wanted = observer.WantsStripPictures() ||
-                                    (s.m_glPicture && observer.WantsScenePictures());
+                const bool scene = s.m_glPicture && context.wants_scene_pictures;
+                const bool wanted = context.wants_strip_pictures || scene;
                 // Not decoded when nobody shows it; the thumbnail step loads the copy itself.
                 const bool loaded = !wanted || small.Load(target, Picture::kEighthScale);
-                if (wanted && loaded) {
-                    const int w = observer.StripWidth();
+                if (context.wants_strip_pictures && loaded) {
+                    const int w = context.strip_width;
                     const int h = static_cast<int>(small.GetHeight() /
                                                    (static_cast<double>(small.GetWidth()) / w));
                     if (s.m_bilinear == 1) {
@@ -365,7 +374,7 @@ JobOutcome CopyJobThread(JobSettings& s, const JobContext& context) {
                     entry.picture = ToRgb(small);
                     entry.target = target;
                     observer.AddStripEntry(entry);
-                } else if (wanted) {
+                } else if (context.wants_strip_pictures) {
                     StripEntry entry;
                     entry.kind = StripEntry::Kind::kLoadError;
                     entry.text = "JPEG LOAD ERROR";
@@ -374,7 +383,7 @@ JobOutcome CopyJobThread(JobSettings& s, const JobContext& context) {
                 }
                 lamps.Set(1);
 
-                if (!cancel && wanted && loaded && s.m_glPicture && observer.WantsScenePictures()) {
+                if (!cancel && scene && loaded) {
                     Picture flying(small);
                     const double aspect =
                         static_cast<double>(flying.GetWidth()) / flying.GetHeight();
@@ -409,7 +418,6 @@ JobOutcome CopyJobThread(JobSettings& s, const JobContext& context) {
         exporter->Write();
         exporter.reset();
     }
-    CountFinishedJob(s, static_cast<int>(c.copied_count));
     outcome.counters = c;
     outcome.copied_bytes = copied_bytes;
 

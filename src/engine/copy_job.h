@@ -33,14 +33,24 @@ struct JobSources {
     bool DropMode() const { return !dropped.empty(); }
 };
 
-// Everything a job needs besides the settings. The flag and the two interfaces must outlive
-// the job.
+// Everything a job needs besides the settings. The flags and the interfaces must outlive the
+// job. The front end's facts are values taken when the job starts: the worker never asks the
+// front end for them while it runs.
 struct JobContext {
     JobSources sources;
-    std::atomic<bool>* cancel = nullptr;  // m_cancel: set by the front end, cleared by the job
+    // m_cancel: set by the front end (Cancel, Ctrl-C), cleared by BeginJob and on the job's
+    // cancel path.
+    std::atomic<bool>* cancel = nullptr;
+    // m_confirmAnswer: -1 waiting, 0 stop, 1 continue. The job sets it to -1 before it asks the
+    // front end to show the plan, so that a stale answer is never read and an early click is
+    // never lost. Without it nobody can answer, and a plan to confirm is taken as refused.
+    std::atomic<int>* confirm_answer = nullptr;
     JobObserver* observer = nullptr;
-    CardEjector* ejector = nullptr;  // nullptr ejects nothing (-1)
-    std::string program_folder;      // where the rotation tool lives, ending in "/"
+    CardEjector* ejector = nullptr;     // nullptr ejects nothing (-1)
+    std::string program_folder;         // where the rotation tool lives, ending in "/"
+    int strip_width = 64;               // the strip's client width: pictures are resampled to it
+    bool wants_strip_pictures = true;   // false (a terminal) skips decoding the strip pictures
+    bool wants_scene_pictures = false;  // flying pictures for a 3D scene
 };
 
 // How a job ended.
@@ -50,9 +60,10 @@ struct JobOutcome {
     int file_count = 0;
     double total_bytes = 0;
     double copied_bytes = 0;
-    int eject_result = -1;      // -1 nothing ejected, 0 all ejected, n failures
-    std::string summary;        // the status text of a finished job (text 117 and additions)
-    std::string final_message;  // the message shown at the end (texts 120..124 or 126)
+    int eject_result = -1;             // -1 nothing ejected, 0 all ejected, n failures
+    std::string summary;               // the status text of a finished job (text 117 and additions)
+    std::string final_message;         // the message shown at the end (texts 120..124 or 126)
+    std::vector<JobFailure> failures;  // every failure reported, in order
 };
 
 // The source string of a job that is not a drop: carddir in automatic mode, indir in manual
@@ -67,9 +78,14 @@ bool CollectAndName(const JobSettings& settings, const JobContext& context, CDci
 // The plan rows of a named list: source folder, source name, first target folder, new name.
 std::vector<PlanRow> PlanOf(const CDcimList& list);
 
-// One copy job from its preparation to its summary (the worker thread's whole work). Reads the
-// settings and, at the end of the copy loop, adds to m_counter_odd and m_counter_byday. Clears
-// the cancel flag on the cancel path.
-JobOutcome CopyJobThread(JobSettings& settings, const JobContext& context);
+// What StartJob does on the front end's thread before the worker starts: clears the cancel
+// flag, so that a Cancel pressed after the last check of the previous job cannot stop this one.
+void BeginJob(const JobContext& context);
+
+// One copy job from its preparation to its summary (the worker thread's whole work), on its
+// own copy of the settings taken when the job started; it writes no settings. The front end
+// applies the outcome's copied_count to m_counter_odd and m_counter_byday on its own thread
+// (CountFinishedJob). Clears the cancel flag on the cancel path.
+JobOutcome CopyJobThread(JobSettings settings, const JobContext& context);
 
 }  // namespace tavio

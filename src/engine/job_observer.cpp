@@ -15,4 +15,28 @@ void BlinkStatusText(JobObserver& observer, const std::string& message, int time
     }
 }
 
+const char* FailureStepName(FailureStep step) {
+    switch (step) {
+        case FailureStep::kCopy:
+            return "copy";
+        case FailureStep::kFurtherCopy:
+            return "further copy";
+        case FailureStep::kDeletion:
+            return "deletion of the original";
+        case FailureStep::kRotation:
+            return "rotation";
+        case FailureStep::kThumbnail:
+            return "thumbnail";
+        case FailureStep::kFolderCreation:
+            return "folder creation";
+        case FailureStep::kUnreadableSource:
+            return "unreadable source folder";
+        case FailureStep::kMissingSource:
+            return "missing source folder";
+        case FailureStep::kExport:
+            return "export file";
+    }
+    return "step";
+}
+
 }  // namespace tavio

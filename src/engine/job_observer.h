@@ -60,6 +60,31 @@ struct FileProgress {
     std::string target;
 };
 
+// The step of a job that failed.
+enum class FailureStep {
+    kCopy,              // the copy into the first output folder
+    kFurtherCopy,       // a copy into output folders 2 to 16
+    kDeletion,          // deleting the original after its copies
+    kRotation,          // turning a copy upright
+    kThumbnail,         // writing a thumbnail
+    kFolderCreation,    // creating a target folder
+    kUnreadableSource,  // a source folder that cannot be read
+    kMissingSource,     // a source folder that does not exist
+    kExport,            // the viewer's export file
+};
+
+// One failure of a job: what failed, on which path, and the reason (the system's error text,
+// or why Tavio refused). `error` is the system's error number, 0 for a refusal of Tavio's own.
+struct JobFailure {
+    FailureStep step = FailureStep::kCopy;
+    std::string path;
+    std::string reason;
+    int error = 0;
+};
+
+// A short English name of the step ("copy", "deletion" ...), for lines and logs.
+const char* FailureStepName(FailureStep step);
+
 enum class MessageIcon { kError, kWarning, kInformation };
 
 // How the copy job talks to its front end (the window, the terminal, a test's recording).
@@ -97,13 +122,9 @@ public:
     virtual void UpdateControlStates() {}
     virtual void SetSceneActive(bool active) { (void)active; }
 
-    // The thumbnail strip. StripWidth is its client width in pixels (the width the job resamples
-    // pictures to); ShowStrip shows its surface; AddStripEntry draws one entry below the visible
-    // bottom; EndStrip scrolls the last entry and draws the end picture.
-    virtual int StripWidth() const { return 64; }
-    // Whether the front end draws JPEG pictures in its strip; without a strip (a terminal)
-    // the job skips decoding them, which changes nothing else it does.
-    virtual bool WantsStripPictures() const { return true; }
+    // The thumbnail strip (its client width is JobContext::strip_width). ShowStrip shows its
+    // surface; AddStripEntry draws one entry below the visible bottom; EndStrip scrolls the last
+    // entry and draws the end picture.
     virtual void ShowStrip() {}
     virtual void AddStripEntry(const StripEntry& entry) { (void)entry; }
     virtual void EndStrip() {}
@@ -113,18 +134,22 @@ public:
         (void)index;
         (void)value;
     }
-    // A flying picture for the scene (only asked for when pictures are enabled).
-    virtual bool WantsScenePictures() const { return false; }
+    // A flying picture for the scene (only when JobContext::wants_scene_pictures and
+    // m_glPicture are set).
     virtual void AddScenePicture(const ScenePicture& picture) { (void)picture; }
     // "CANCELED" or "FINISHED" over the scene.
     virtual void ShowCaption(const std::string& caption) { (void)caption; }
 
-    // The confirmation of the plan. ShowPlan fills and shows it with the answer reset to -1
-    // (it may block until the user answered); the job then polls ConfirmAnswer every 100 ms
-    // (-1 waiting, 0 stop, 1 continue) and the cancel flag, and finally calls HidePlan.
+    // The confirmation of the plan. The job sets JobContext::confirm_answer to -1, then
+    // ShowPlan fills and shows the plan (it may block until the user answered); the job then
+    // polls the answer every 100 ms (-1 waiting, 0 stop, 1 continue) and the cancel flag, and
+    // finally calls HidePlan.
     virtual void ShowPlan(const std::vector<PlanRow>& plan) = 0;
-    virtual int ConfirmAnswer() = 0;
     virtual void HidePlan() {}
+
+    // Something the job could not do, as it happens: the file or folder, the step and why.
+    // The job goes on with the next file (a failed source folder: with the next folder).
+    virtual void ReportFailure(const JobFailure& failure) { (void)failure; }
 
     // A message box captioned "Tavio" with an OK button; returns when it was dismissed.
     virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;

@@ -41,8 +41,10 @@ protected:
         settings.b_eject = 0;
         settings.m_glPicture = 1;
         context.cancel = &cancel;
+        context.confirm_answer = &recorder.answer;
         context.observer = &recorder;
         context.program_folder = std::string(TAVIO_BINARY_DIR) + "/bin/";  // the real jpgrotw
+        context.wants_scene_pictures = true;
     }
 
     JobOutcome Run() { return CopyJobThread(settings, context); }
@@ -74,8 +76,6 @@ TEST_F(CopyJobTest, CopiesEveryFileUnderItsDateNameAndReportsInOrder) {
     // The copy carries the source's time.
     EXPECT_EQ(fs::last_write_time(Out("230214_123456.JPG")),
               fs::last_write_time(dcim / "IMG_0001.JPG"));
-    EXPECT_EQ(settings.m_counter_odd, 7);
-    EXPECT_EQ(settings.m_counter_byday, 1);
 
     // The stages in order: preparation, collection, naming, copying, summary, message.
     const int prepared = recorder.Find("status: " + T(111));
@@ -236,7 +236,7 @@ TEST_F(CopyJobTest, StoppingThePlanEndsOnTheCancelPathWithoutCopying) {
     EXPECT_EQ(recorder.plan[0].src_name, "IMG_0001.JPG");
     EXPECT_EQ(recorder.plan[0].dst_name, "230214_123456.JPG");
     EXPECT_FALSE(fs::exists(temp.path() / "out"));
-    const int plan = recorder.Find("plan 7");
+    const int plan = recorder.Find("plan 7 answer -1");
     const int waiting = recorder.Find("status: " + T(113));
     const int hidden = recorder.Find("hide plan");
     const int cancelling = recorder.Find("status: " + T(125));
@@ -246,7 +246,35 @@ TEST_F(CopyJobTest, StoppingThePlanEndsOnTheCancelPathWithoutCopying) {
     EXPECT_EQ(recorder.Lines().back(), "message information: " + T(126));
     EXPECT_NE(recorder.Find("caption CANCELED"), -1);
     EXPECT_EQ(recorder.Find("end strip"), -1);
-    EXPECT_EQ(settings.m_counter_byday, 0);
+}
+
+TEST_F(CopyJobTest, AnAnswerToAnEarlierPlanIsNotTakenForThisOne) {
+    settings.b_confirm = 1;
+    recorder.answer = 1;  // left from an earlier plan
+    recorder.confirm_answer = 0;
+    const JobOutcome outcome = Run();
+    EXPECT_NE(recorder.Find("plan 7 answer -1"), -1);  // reset before the plan was shown
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(fs::exists(temp.path() / "out"));
+}
+
+TEST_F(CopyJobTest, ACancelAfterTheLastCheckDoesNotStopTheNextJob) {
+    settings.b_add_serial = 1;
+    settings.b_nocopy = 0;
+    // Cancel pressed while the final message is shown: no check of the job follows.
+    recorder.on_line = [&](const std::string& line) {
+        if (line.rfind("message ", 0) == 0) cancel = true;
+    };
+    const JobOutcome first = Run();
+    EXPECT_FALSE(first.cancelled);
+    EXPECT_EQ(first.counters.copied_count, 7u);
+
+    recorder.on_line = nullptr;
+    settings.outdir = temp.Folder("again");
+    BeginJob(context);
+    const JobOutcome second = Run();
+    EXPECT_FALSE(second.cancelled);
+    EXPECT_EQ(second.counters.copied_count, 7u);
 }
 
 TEST_F(CopyJobTest, CancelDuringCopyingFinishesTheFileAndWritesTheExport) {
@@ -268,7 +296,6 @@ TEST_F(CopyJobTest, CancelDuringCopyingFinishesTheFileAndWritesTheExport) {
     EXPECT_EQ(recorder.With("scene picture").size(), 2u);
     const std::string exported = ReadWhole(temp.path() / "lumex_exp_tavio.dat");
     EXPECT_NE(exported.find("230214_123503_01.JPG"), std::string::npos);
-    EXPECT_EQ(settings.m_counter_odd, 3);
 }
 
 TEST_F(CopyJobTest, NothingFoundBlinksSixTimesWithAutoQuit) {

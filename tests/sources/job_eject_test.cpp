@@ -52,6 +52,7 @@ protected:
         settings.video_dir = temp.Folder("videos") + "%Y%m/";
         settings.thumbdir = temp.Folder("thumbs");
         context.cancel = &cancel;
+        context.confirm_answer = &recorder.answer;
         context.observer = &recorder;
         context.ejector = &ejector;
     }

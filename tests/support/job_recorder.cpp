@@ -5,6 +5,7 @@
 namespace tavio::testing {
 
 void JobRecorder::Add(std::string line) {
+    if (on_line) on_line(line);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_lines.push_back(std::move(line));
 }
@@ -42,7 +43,14 @@ void JobRecorder::OnFileStarted(const FileProgress& progress) {
 
 void JobRecorder::ShowPlan(const std::vector<PlanRow>& rows) {
     plan = rows;
-    Add("plan " + std::to_string(rows.size()));
+    Add("plan " + std::to_string(rows.size()) + " answer " + std::to_string(answer.load()));
+    answer = confirm_answer;
+}
+
+void JobRecorder::ReportFailure(const JobFailure& failure) {
+    Add(std::string("failure ") + FailureStepName(failure.step) + ": " + failure.path + ": " +
+        failure.reason);
+    failures.push_back(failure);
 }
 
 void JobRecorder::ShowMessage(const std::string& text, MessageIcon icon) {

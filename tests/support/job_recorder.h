@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -22,17 +23,15 @@ public:
     void SetRunning(bool running) override { Add(running ? "running" : "not running"); }
     void UpdateControlStates() override { Add("controls"); }
     void SetSceneActive(bool active) override { Add(active ? "scene on" : "scene off"); }
-    int StripWidth() const override { return 64; }
     void ShowStrip() override { Add("show strip"); }
     void AddStripEntry(const StripEntry& entry) override;
     void EndStrip() override { Add("end strip"); }
     void SetLamp(int index, int value) override;
-    bool WantsScenePictures() const override { return true; }
     void AddScenePicture(const ScenePicture& picture) override;
     void ShowCaption(const std::string& caption) override { Add("caption " + caption); }
     void OnFileStarted(const FileProgress& progress) override;
     void ShowPlan(const std::vector<PlanRow>& plan) override;
-    int ConfirmAnswer() override { return confirm_answer; }
+    void ReportFailure(const JobFailure& failure) override;
     void HidePlan() override { Add("hide plan"); }
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void Blink(const std::string& message, int times) override;
@@ -45,13 +44,18 @@ public:
     // Index of the first line equal to `line` (or beginning with it when `prefix`), -1 if none.
     int Find(const std::string& line, bool prefix = false) const;
 
-    // The answer the plan gets (1 continue, 0 stop), and what was shown.
+    // The answer the plan gets (1 continue, 0 stop), given through `answer` (the job's
+    // JobContext::confirm_answer) when the plan is shown; and what was shown.
     int confirm_answer = 1;
+    std::atomic<int> answer{-1};
+    std::vector<JobFailure> failures;
     std::vector<PlanRow> plan;
     std::vector<StripEntry> strip;
     // Called on every lamp change with the index of the current file (from OnFileStarted) and
     // how many lamp changes that file has had so far, counting this one.
     std::function<void(int file, int lamp_call)> on_lamp;
+    // Called with every line as it is recorded.
+    std::function<void(const std::string& line)> on_line;
     // Called when a file's copy starts.
     std::function<void(const FileProgress&)> on_file;
 

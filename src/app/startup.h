@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/settings.h"
+
+namespace tavio {
+
+// What a front end (the window, tavio-cli) has after its start: the settings file, the Job
+// settings and what the command line asked for.
+struct StartupState {
+    std::string settings_file;
+    JobSettings settings;
+    bool command_line_ok = true;  // false: a bad option, whose message was shown
+    bool auto_exec = false;       // -autoexec: start a job at once
+};
+
+// The start in the designed order: the settings file is fixed, the settings are loaded over
+// the machine's defaults, the start is counted in the usage counters (at `now`), and only then
+// the command line is applied, so that its options win over the file for this run.
+StartupState StartUp(const std::vector<std::string>& command_line, std::int64_t now,
+                     const OptionMessageSink& show);
+
+// What reading the window's controls does to the fields they hold before a job: every folder
+// text ends in "/" (each item of a folder list), an empty pattern becomes "%y%m%d_%H%M%S", the
+// thumbnail width and height are held within 16..3200.
+void ReadControlValues(JobSettings& settings);
+
+// Writes the four usage counters when the front end ends (the window when it closes,
+// tavio-cli after its job), whatever happened before; disarmed for runs that count nothing.
+class CounterWriter {
+public:
+    CounterWriter(const std::string& settings_file, const JobSettings& settings)
+        : m_path(settings_file), m_settings(settings) {}
+    ~CounterWriter() {
+        if (m_armed) SaveCounters(m_path, m_settings);
+    }
+    CounterWriter(const CounterWriter&) = delete;
+    CounterWriter& operator=(const CounterWriter&) = delete;
+    void Disarm() { m_armed = false; }
+
+private:
+    const std::string& m_path;
+    const JobSettings& m_settings;
+    bool m_armed = true;
+};
+
+}  // namespace tavio
