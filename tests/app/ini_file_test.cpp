@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/platform_scoped.h"
+#include "support/files.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
@@ -95,25 +97,17 @@ TEST(IniFile, GetFindsTrimmedValuesOfTheRightSection) {
     EXPECT_EQ(doc.Get("ProgramData", "no equals sign"), std::nullopt);
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(IniFile, WriteValuesCreatesConvertsAndRefusesUnreadableFiles) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const std::string path = tmp / "Tavio.ini";
     ASSERT_TRUE(WriteIniValues(path, "ProgramData", {{"a", "1"}, {"b", "2"}}));
-    EXPECT_EQ(ReadAll(path), "[ProgramData]\na=1\nb=2\n");
+    EXPECT_EQ(test::ReadTextFile(path), "[ProgramData]\na=1\nb=2\n");
 
     // A file from Windows in code page 932 is read as such and written back as UTF-8.
     std::ofstream(path, std::ios::binary) << "[ProgramData]\r\noutdir=D:\\\x8E\xCA\x90\x5E\\\r\n";
     EXPECT_EQ(ReadIniText(path), "[ProgramData]\r\noutdir=D:\\写真\\\r\n");
     ASSERT_TRUE(WriteIniValues(path, "ProgramData", {{"a", "1"}}));
-    EXPECT_EQ(ReadAll(path), "[ProgramData]\r\noutdir=D:\\写真\\\r\na=1\r\n");
+    EXPECT_EQ(test::ReadTextFile(path), "[ProgramData]\r\noutdir=D:\\写真\\\r\na=1\r\n");
 
     // Something that is not a readable file is never replaced.
     std::filesystem::create_directories(tmp / "dir.ini");

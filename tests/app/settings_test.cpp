@@ -7,23 +7,14 @@
 #include <set>
 #include <sstream>
 
-#include "support/platform_scoped.h"
+#include "support/files.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 MachineFolders Folders(std::optional<std::string> current) {
     return {std::move(current), "/home/u", "/home/u/Pictures", "/home/u/Videos"};
@@ -52,7 +43,6 @@ TEST(Settings, MachineDependentDefaults) {
 class SettingsMachine : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_root.ok());
         fs::create_directories(m_root / "home/work");
         m_before = fs::current_path();
         fs::current_path(m_root / "home/work");
@@ -98,7 +88,7 @@ TEST_F(SettingsMachine, FirstStartCreatesTheFolderAndLoadsTheDefaults) {
 
     // Nothing saved: the first exit writes the four counters only.
     ASSERT_TRUE(SaveCounters(path, s));
-    EXPECT_EQ(ReadAll(path),
+    EXPECT_EQ(test::ReadTextFile(path),
               "[ProgramData]\nm_counter_byday=0\nm_counter_odd=0\nm_counter_exec=0\n"
               "m_last_exec=0\n");
 }
@@ -140,12 +130,11 @@ JobSettings Unusual() {
 
 TEST(Settings, FirstSaveWritesEveryKeyInOrderAndLoadsBack) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const std::string path = tmp / "Tavio.ini";
     const JobSettings s = Unusual();
     ASSERT_TRUE(SaveSettings(path, s));
 
-    const std::string text = ReadAll(path);
+    const std::string text = test::ReadTextFile(path);
     std::istringstream lines(text);
     std::string line;
     std::getline(lines, line);
@@ -164,7 +153,6 @@ TEST(Settings, FirstSaveWritesEveryKeyInOrderAndLoadsBack) {
 
 TEST(Settings, LastExecKeepsItsLow32Bits) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     struct Case {
         std::int64_t stored;
         std::int64_t loaded;
@@ -185,16 +173,15 @@ TEST(Settings, LastExecKeepsItsLow32Bits) {
 
 TEST(Settings, LoadTakesValuesAsTheyStandAndDefaultsTheRest) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const std::string path = tmp / "Tavio.ini";
     const JobSettings defaults = DefaultJobSettings(Folders("/w"));
 
-    WriteAll(path, "[ProgramData]\nthumbwidth=5000\n");
+    test::WriteTextFile(path, "[ProgramData]\nthumbwidth=5000\n");
     JobSettings expected = defaults;
     expected.thumbwidth = 5000;
     EXPECT_EQ(LoadSettings(path, defaults), expected);
 
-    WriteAll(path, "[ProgramData]\nb_thumb=7\nm_jpeg_q=abc\nm_gl_time=-3\nnaming=\n");
+    test::WriteTextFile(path, "[ProgramData]\nb_thumb=7\nm_jpeg_q=abc\nm_gl_time=-3\nnaming=\n");
     expected = defaults;
     expected.b_thumb = 7;
     expected.m_jpeg_q = 0;
@@ -203,19 +190,18 @@ TEST(Settings, LoadTakesValuesAsTheyStandAndDefaultsTheRest) {
     EXPECT_EQ(LoadSettings(path, defaults), expected);
 
     // Keys of the other section are not ours.
-    WriteAll(path, "[ProgramData2]\nthumbwidth=5000\n");
+    test::WriteTextFile(path, "[ProgramData2]\nthumbwidth=5000\n");
     EXPECT_EQ(LoadSettings(path, defaults), defaults);
     EXPECT_EQ(LoadSettings(tmp / "missing.ini", defaults), defaults);
 }
 
 TEST(Settings, WindowFileFromWindowsInCodePage932IsRead) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const std::string path = tmp / "Tavio.ini";
     // "写真" and "ソ" (whose second byte is a backslash) in code page 932, CRLF line ends.
-    WriteAll(path,
-             "[ProgramData]\r\noutdir=D:\\\x8E\xCA\x90\x5E\\%Y%m\\\r\n"
-             "m_serialChar=\x83\x5C\r\n[ProgramData2]\r\nbMiniSize=1\r\n");
+    test::WriteTextFile(path,
+                        "[ProgramData]\r\noutdir=D:\\\x8E\xCA\x90\x5E\\%Y%m\\\r\n"
+                        "m_serialChar=\x83\x5C\r\n[ProgramData2]\r\nbMiniSize=1\r\n");
     const JobSettings s = LoadSettings(path, JobSettings{});
     EXPECT_EQ(s.outdir, "D:\\写真\\%Y%m\\");
     EXPECT_EQ(s.m_serialChar, "ソ");
@@ -224,17 +210,16 @@ TEST(Settings, WindowFileFromWindowsInCodePage932IsRead) {
 
 TEST(Settings, SaveReplacesKeysInPlaceAndKeepsTheRest) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const std::string path = tmp / "Tavio.ini";
-    WriteAll(path,
-             "; my notes\n[ProgramData]\nnaming=old\nunknown_key=kept\nthumbwidth=64\n\n"
-             "[ProgramData2]\nbMiniSize=1\n");
+    test::WriteTextFile(path,
+                        "; my notes\n[ProgramData]\nnaming=old\nunknown_key=kept\nthumbwidth=64\n\n"
+                        "[ProgramData2]\nbMiniSize=1\n");
     JobSettings s;
     s.naming = "new";
     s.thumbwidth = 200;
     ASSERT_TRUE(SaveSettings(path, s));
 
-    const std::string text = ReadAll(path);
+    const std::string text = test::ReadTextFile(path);
     EXPECT_EQ(text.rfind("; my notes\n[ProgramData]\nnaming=new\nunknown_key=kept\nthumbwidth=200\n"
                          "indir=\n",
                          0),
@@ -248,7 +233,6 @@ TEST(Settings, SaveReplacesKeysInPlaceAndKeepsTheRest) {
 
 TEST(Settings, CountersAndWindowSizeTouchNothingElse) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const std::string path = tmp / "Tavio.ini";
     JobSettings saved = Unusual();
     ASSERT_TRUE(SaveSettings(path, saved));
@@ -269,12 +253,12 @@ TEST(Settings, CountersAndWindowSizeTouchNothingElse) {
     expected.m_last_exec = 1700000000;
     EXPECT_EQ(LoadSettings(path, JobSettings{}), expected);
 
-    const std::string before = ReadAll(path);
+    const std::string before = test::ReadTextFile(path);
     ASSERT_TRUE(SaveWindowSize(path, 1));
-    EXPECT_EQ(ReadAll(path), before + "[ProgramData2]\nbMiniSize=1\n");
+    EXPECT_EQ(test::ReadTextFile(path), before + "[ProgramData2]\nbMiniSize=1\n");
     EXPECT_EQ(LoadWindowSize(path), 1);
     ASSERT_TRUE(SaveWindowSize(path, 0));
-    EXPECT_EQ(ReadAll(path), before + "[ProgramData2]\nbMiniSize=0\n");
+    EXPECT_EQ(test::ReadTextFile(path), before + "[ProgramData2]\nbMiniSize=0\n");
     ASSERT_TRUE(SaveSettings(path, saved));
     EXPECT_EQ(LoadWindowSize(path), 0);
     ASSERT_TRUE(SaveWindowSize(path, 1));

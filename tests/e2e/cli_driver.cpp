@@ -1,9 +1,8 @@
 #include "cli_driver.h"
 
-#include <algorithm>
 #include <fstream>
 
-namespace tavio::testing {
+namespace tavio::test {
 
 namespace fs = std::filesystem;
 
@@ -50,8 +49,8 @@ CliWorld::Result CliWorld::Run(const std::vector<std::string>& args,
         result.code = exit->exited ? exit->code : -1;
         result.signal = exit->signal;
     }
-    result.out = ReadWhole(options.output_path);
-    result.err = ReadWhole(options.error_path);
+    result.out = ReadTextFile(options.output_path);
+    result.err = ReadTextFile(options.error_path);
     return result;
 }
 
@@ -60,15 +59,4 @@ bool CliWorld::Start(SpawnedProcess& process, const std::vector<std::string>& ar
     return process.Start(TAVIO_CLI, args, Options("started", extra_environment));
 }
 
-std::vector<std::string> FilesBelow(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file()) names.push_back(fs::relative(it->path(), folder).string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-}  // namespace tavio::testing
+}  // namespace tavio::test

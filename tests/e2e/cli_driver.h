@@ -10,7 +10,7 @@
 #include "platform/spawned_process.h"
 #include "support/job_card.h"
 
-namespace tavio::testing {
+namespace tavio::test {
 
 // A private world for tavio-cli runs: its own home, settings folder and runtime folder, so that
 // runs neither see nor change the user's Tavio.ini or lock.
@@ -46,8 +46,4 @@ private:
     TempFolder m_temp;
 };
 
-// The names of the files below a folder (recursively), relative to it, sorted; temporary
-// copies that a killed job may leave (".*.tavio-tmp") are listed too, so tests can see them.
-std::vector<std::string> FilesBelow(const std::filesystem::path& folder);
-
-}  // namespace tavio::testing
+}  // namespace tavio::test

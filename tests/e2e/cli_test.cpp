@@ -12,7 +12,7 @@
 #include "cli_driver.h"
 #include "imaging/picture.h"
 
-namespace tavio::testing {
+namespace tavio::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,7 +37,7 @@ protected:
     // Waits (up to a minute, for a loaded machine) until a started job has printed `text`.
     bool WaitForOutput(const std::string& text) const {
         for (int i = 0; i < 6000; ++i) {
-            if (ReadWhole(world.Path("started-out.txt")).find(text) != std::string::npos)
+            if (ReadTextFile(world.Path("started-out.txt")).find(text) != std::string::npos)
                 return true;
             std::this_thread::sleep_for(10ms);
         }
@@ -58,7 +58,7 @@ TEST_F(CliTest, CopiesTheCardAndPrintsTheSummary) {
                                         "202302/230214_123517.JPG", "202302/230214_123524.JPG"}));
     // The video goes to the video folder (default: Videos in the home folder).
     EXPECT_TRUE(fs::exists(world.Path("home/Videos/202302/230214_133456.MOV")));
-    EXPECT_EQ(ReadWhole(Out("230214_123503_01.JPG")), ReadWhole(dcim / "IMG_0003.JPG"));
+    EXPECT_EQ(ReadTextFile(Out("230214_123503_01.JPG")), ReadTextFile(dcim / "IMG_0003.JPG"));
     EXPECT_NE(r.out.find("準備しています..."), std::string::npos);
     EXPECT_NE(r.out.find("終了しました\n正常7個 元ファイル削除0個 サムネイル0個 回転0個 エラー0個"),
               std::string::npos)
@@ -67,7 +67,7 @@ TEST_F(CliTest, CopiesTheCardAndPrintsTheSummary) {
     EXPECT_NE(r.out.find("[7/7] " + (dcim / "MVI_0001.MOV").string() + " -> "), std::string::npos);
     EXPECT_NE(r.out.find("終了しました("), std::string::npos);
     // Only the four counters went into the settings file.
-    const std::string ini = ReadWhole(world.SettingsFile());
+    const std::string ini = ReadTextFile(world.SettingsFile());
     EXPECT_EQ(ini.find("[ProgramData]\nm_counter_byday=2\nm_counter_odd=7\nm_counter_exec=1\n"
                        "m_last_exec="),
               0u)
@@ -94,7 +94,7 @@ TEST_F(CliTest, NamesRealCameraFilesByTheirShootingTimeAndModel) {
                               world.Folder("named"), "-outfile", "%Y%m%d_%H%M%S_%l"});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadWhole(world.Path("named") / c.second), ReadWhole(fixtures / c.first))
+        EXPECT_EQ(ReadTextFile(world.Path("named") / c.second), ReadTextFile(fixtures / c.first))
             << c.second;
     }
 }
@@ -103,7 +103,7 @@ TEST_F(CliTest, EachClashModeAndSmartCopy) {
     // Do not copy (the default): the second shot of the same second is skipped.
     auto r = world.Run(Args());
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(ReadWhole(Out("230214_123503.JPG")), ReadWhole(dcim / "IMG_0002.JPG"));
+    EXPECT_EQ(ReadTextFile(Out("230214_123503.JPG")), ReadTextFile(dcim / "IMG_0002.JPG"));
     EXPECT_FALSE(fs::exists(Out("230214_123503_01.JPG")));
     EXPECT_NE(r.out.find("スキップ1個"), std::string::npos) << r.out;
 
@@ -111,12 +111,12 @@ TEST_F(CliTest, EachClashModeAndSmartCopy) {
     world.WriteSettings({{"b_add_serial", "0"}, {"b_nocopy", "0"}, {"b_overwrite", "1"}});
     r = world.Run(Args());
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(ReadWhole(Out("230214_123503.JPG")), ReadWhole(dcim / "IMG_0003.JPG"));
+    EXPECT_EQ(ReadTextFile(Out("230214_123503.JPG")), ReadTextFile(dcim / "IMG_0003.JPG"));
 
     // Serial numbers with smart copy: only the file that differs gets a new name.
     r = world.Run(Args({"-ow_addsn", "-smartcopy", "on"}));
     EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(ReadWhole(Out("230214_123503_01.JPG")), ReadWhole(dcim / "IMG_0002.JPG"));
+    EXPECT_EQ(ReadTextFile(Out("230214_123503_01.JPG")), ReadTextFile(dcim / "IMG_0002.JPG"));
     EXPECT_EQ(FilesBelow(world.Path("out")).size(), 6u);
 
     // A rerun finds everything there: nothing copied, every file skipped.
@@ -160,7 +160,7 @@ TEST_F(CliTest, ThumbnailsRotationAndTheExportFile) {
     ASSERT_TRUE(turned.Load(Out("230214_123510.JPG").string()));
     EXPECT_EQ(turned.GetWidth(), 192);
     EXPECT_EQ(turned.GetHeight(), 256);
-    const std::string exported = ReadWhole(world.Path("lumex_exp_tavio.dat"));
+    const std::string exported = ReadTextFile(world.Path("lumex_exp_tavio.dat"));
     EXPECT_EQ(exported.rfind("LUMEXEXPORT_001\r\n" + Out("230214_123456.JPG").string() + "\r\n", 0),
               0u)
         << exported;
@@ -245,14 +245,14 @@ TEST_F(CliTest, CtrlCCancelsLikeTheCancelButton) {
     ASSERT_TRUE(exit);
     EXPECT_TRUE(exit->exited);
     EXPECT_EQ(exit->code, 130);
-    const std::string text = ReadWhole(out);
+    const std::string text = ReadTextFile(out);
     EXPECT_NE(text.find("中止します..."), std::string::npos) << text;
     EXPECT_NE(text.find("中止しました"), std::string::npos);
     const auto copied = FilesBelow(world.Path("out"));
     EXPECT_GE(copied.size(), 1u);
     EXPECT_LT(copied.size(), 6u);
     // Whatever was copied is complete and exported.
-    const std::string exported = ReadWhole(world.Path("lumex_exp_tavio.dat"));
+    const std::string exported = ReadTextFile(world.Path("lumex_exp_tavio.dat"));
     for (const std::string& name : copied) {
         EXPECT_EQ(name.find(".tavio-tmp"), std::string::npos);
         EXPECT_NE(exported.find(name.substr(name.find('/') + 1)), std::string::npos) << name;
@@ -267,7 +267,7 @@ TEST_F(CliTest, AFullTargetFailsTheBigFilesAndKeepsTheirOriginals) {
     const auto exit = job.WaitFor(60s);
     ASSERT_TRUE(exit);
     EXPECT_EQ(exit->code, 1);
-    const std::string text = ReadWhole(world.Path("started-out.txt"));
+    const std::string text = ReadTextFile(world.Path("started-out.txt"));
     EXPECT_NE(text.find("正常6個 元ファイル削除6個 サムネイル0個 回転0個 エラー1個"),
               std::string::npos)
         << text;
@@ -280,7 +280,7 @@ TEST_F(CliTest, AFullTargetFailsTheBigFilesAndKeepsTheirOriginals) {
 TEST_F(CliTest, SurvivesBeingKilledAtAnyMoment) {
     std::map<std::string, std::string> originals;  // content -> name
     for (const auto& name : FilesBelow(dcim))
-        originals[ReadWhole(dcim / name)] = name;
+        originals[ReadTextFile(dcim / name)] = name;
     const auto args = Args({"-ow_addsn", "-smartcopy", "on", "-deleteorg", "on"});
     std::mt19937 random(20261215);
     for (int round = 0; round < 8; ++round) {
@@ -292,11 +292,11 @@ TEST_F(CliTest, SurvivesBeingKilledAtAnyMoment) {
         // Every photo is somewhere whole.
         std::multiset<std::string> present;
         for (const auto& name : FilesBelow(card))
-            present.insert(ReadWhole(card / name));
+            present.insert(ReadTextFile(card / name));
         for (const fs::path& folder : {world.Path("out"), world.Path("home/Videos")})
             for (const auto& name : FilesBelow(folder))
                 if (name.find(".tavio-tmp") == std::string::npos)
-                    present.insert(ReadWhole(folder / name));
+                    present.insert(ReadTextFile(folder / name));
         for (const auto& [content, name] : originals)
             EXPECT_GE(present.count(content), 1u) << name << " lost in round " << round;
     }
@@ -306,11 +306,11 @@ TEST_F(CliTest, SurvivesBeingKilledAtAnyMoment) {
     for (const fs::path& folder : {world.Path("out"), world.Path("home/Videos")})
         for (const auto& name : FilesBelow(folder))
             if (name.find(".tavio-tmp") == std::string::npos)
-                imported.insert(ReadWhole(folder / name));
+                imported.insert(ReadTextFile(folder / name));
     for (const auto& [content, name] : originals)
         EXPECT_EQ(imported.count(content), 1u) << name;
     EXPECT_EQ(imported.size(), originals.size());
 }
 
 }  // namespace
-}  // namespace tavio::testing
+}  // namespace tavio::test

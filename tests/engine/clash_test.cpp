@@ -5,13 +5,14 @@
 
 #include "engine/clash.h"
 #include "engine/same_content.h"
-#include "support/engine_files.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
 namespace fs = std::filesystem;
-using test::EngineTempDir;
+using test::TempFolder;
 using test::WriteTextFile;
 
 enum class Target { kAbsent, kSame, kDifferent, kFolder };
@@ -72,7 +73,7 @@ class ClashTable : public ::testing::TestWithParam<Row> {};
 
 TEST_P(ClashTable, DecidesAsTheTableSays) {
     const Row& row = GetParam();
-    EngineTempDir dir;
+    TempFolder dir;
     const std::string source = dir / "card/p.JPG";
     WriteTextFile(source, "source bytes");
     switch (row.target) {
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, ClashTable, ::testing::ValuesIn(kRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ResolveNameClash, AFileImportedUnderANumberedNameIsSkippedWithSmartCopy) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "card/p.JPG", "source bytes");
     WriteTextFile(dir / "out/p_01.JPG", "earlier file");
     WriteTextFile(dir / "out/p_02.JPG", "source bytes");
@@ -136,7 +137,7 @@ TEST(ResolveNameClash, AFileImportedUnderANumberedNameIsSkippedWithSmartCopy) {
 }
 
 TEST(ResolveNameClash, ThumbnailGetsANumberOrIsRefusedWhenNoneIsFree) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "card/p.JPG", "source");
     fs::create_directories(dir / "out");
     WriteTextFile(dir / "th/p.JPG", "thumb of another picture");
@@ -166,7 +167,7 @@ TEST(ResolveNameClash, ThumbnailGetsANumberOrIsRefusedWhenNoneIsFree) {
 }
 
 TEST(ResolveNameClash, IdenticalTargetWithSmartCopyGivesTheThumbnailNoNumber) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "card/p.JPG", "source");
     WriteTextFile(dir / "out/p.JPG", "source");
     WriteTextFile(dir / "th/p.JPG", "thumb");
@@ -182,7 +183,7 @@ TEST(ResolveNameClash, IdenticalTargetWithSmartCopyGivesTheThumbnailNoNumber) {
 }
 
 TEST(MakeSerialName, NumbersUpToExhaustionWithOneDigit) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "p.JPG", "x");
     for (int k = 1; k <= 9; ++k) {
         std::string path = dir / "p.JPG";
@@ -210,7 +211,7 @@ TEST(MakeSerialName, FormatsDigitsAndSeparator) {
         {"name.JPG", "_", 12, "name_000000001.JPG"},
         {"name.tar.gz", "", 2, "name.tar01.gz"},
     };
-    EngineTempDir dir;
+    TempFolder dir;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::string path = dir / row.name;
@@ -220,7 +221,7 @@ TEST(MakeSerialName, FormatsDigitsAndSeparator) {
 }
 
 TEST(MakeSerialName, NeedsADotInTheFileName) {
-    EngineTempDir dir;
+    TempFolder dir;
     for (const std::string& name : {std::string("README"), std::string("a.b/README")}) {
         std::string path = dir / name;
         EXPECT_FALSE(MakeSerialName(path, "_", 2, false, path));
@@ -229,7 +230,7 @@ TEST(MakeSerialName, NeedsADotInTheFileName) {
 }
 
 TEST(MakeSerialName, SmartSearchStopsAtACandidateWithTheComparedBytes) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "src", "abc");
     WriteTextFile(dir / "p_01.JPG", "xyz");
     WriteTextFile(dir / "p_02.JPG", "abc");
@@ -241,7 +242,7 @@ TEST(MakeSerialName, SmartSearchStopsAtACandidateWithTheComparedBytes) {
 }
 
 TEST(IsSameContent, ComparesSizesAndEveryByte) {
-    EngineTempDir dir;
+    TempFolder dir;
     const std::string big = test::PseudoRandomBytes(700 * 1024, 3);
     std::string big_changed = big;
     big_changed[big.size() - 2] ^= 1;

@@ -15,9 +15,9 @@ namespace tavio {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::JobRecorder;
-using testing::ReadWhole;
-using testing::TempFolder;
+using test::JobRecorder;
+using test::ReadTextFile;
+using test::TempFolder;
 
 const std::string& T(int id) {
     return ResourceString(id);
@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(temp.path().empty());
         card = temp.path() / "card";
-        if (!testing::MakeSampleCard(card)) GTEST_SKIP() << "sample-card tool not built";
+        if (!test::MakeSampleCard(card)) GTEST_SKIP() << "sample-card tool not built";
         dcim = card / "DCIM" / "100TAVIO";
         settings.b_auto_detect = 0;
         settings.b_manual_detect = 1;
@@ -67,10 +67,10 @@ TEST_F(CopyJobTest, CopiesEveryFileUnderItsDateNameAndReportsInOrder) {
     EXPECT_EQ(outcome.counters.copied_count, 7u);
     EXPECT_EQ(outcome.counters.serial_count, 1u);
     EXPECT_EQ(outcome.counters.error_count, 0u);
-    EXPECT_EQ(ReadWhole(Out("230214_123456.JPG")), ReadWhole(dcim / "IMG_0001.JPG"));
+    EXPECT_EQ(ReadTextFile(Out("230214_123456.JPG")), ReadTextFile(dcim / "IMG_0001.JPG"));
     // Two shots in one second: the later name (by file name) gets the serial number.
-    EXPECT_EQ(ReadWhole(Out("230214_123503.JPG")), ReadWhole(dcim / "IMG_0002.JPG"));
-    EXPECT_EQ(ReadWhole(Out("230214_123503_01.JPG")), ReadWhole(dcim / "IMG_0003.JPG"));
+    EXPECT_EQ(ReadTextFile(Out("230214_123503.JPG")), ReadTextFile(dcim / "IMG_0002.JPG"));
+    EXPECT_EQ(ReadTextFile(Out("230214_123503_01.JPG")), ReadTextFile(dcim / "IMG_0003.JPG"));
     EXPECT_TRUE(fs::exists(temp.path() / "videos" / "202302" / "230214_133456.MOV"));
     EXPECT_TRUE(fs::exists(dcim / "IMG_0001.JPG"));  // originals stay without b_deleteok
     // The copy carries the source's time.
@@ -136,7 +136,8 @@ TEST_F(CopyJobTest, EachClashModeDecidesTheSecondShotOfASecond) {
         const JobOutcome outcome = Run();
         EXPECT_EQ(outcome.counters.copied_count, m.copied) << m.name;
         EXPECT_EQ(outcome.counters.skip_count, m.skipped) << m.name;
-        EXPECT_EQ(ReadWhole(Out("230214_123503.JPG")), ReadWhole(dcim / m.at_plain_name)) << m.name;
+        EXPECT_EQ(ReadTextFile(Out("230214_123503.JPG")), ReadTextFile(dcim / m.at_plain_name))
+            << m.name;
     }
     // A rerun with smart copy in serial mode copies nothing again and says so.
     settings.m_SMARTREPLACE = 1;
@@ -197,7 +198,8 @@ TEST_F(CopyJobTest, SeveralOutputFoldersGetTheSameNames) {
     EXPECT_EQ(outcome.counters.copied_count, 7u);
     EXPECT_EQ(outcome.counters.deleted_count, 7u);
     for (const char* name : {"230214_123456.JPG", "230214_123503_01.JPG", "230214_123524.JPG"})
-        EXPECT_EQ(ReadWhole(Out(name)), ReadWhole(temp.path() / "mirror" / "2023" / name)) << name;
+        EXPECT_EQ(ReadTextFile(Out(name)), ReadTextFile(temp.path() / "mirror" / "2023" / name))
+            << name;
 }
 
 TEST_F(CopyJobTest, ThumbnailsRotationAndExport) {
@@ -217,7 +219,7 @@ TEST_F(CopyJobTest, ThumbnailsRotationAndExport) {
     EXPECT_EQ(outcome.counters.rotated_count, 1u);  // photo 4 has orientation 6
     EXPECT_TRUE(fs::exists(temp.path() / "thumbs" / "230214_123456.JPG"));
     EXPECT_TRUE(fs::exists(temp.path() / "thumbs" / "230214_123503_01.JPG"));
-    const std::string exported = ReadWhole(temp.path() / "lumex_exp_tavio.dat");
+    const std::string exported = ReadTextFile(temp.path() / "lumex_exp_tavio.dat");
     EXPECT_EQ(exported.rfind("LUMEXEXPORT_001\r\n/earlier/a.JPG\r\n" +
                                  Out("230214_123456.JPG").string() + "\r\n",
                              0),
@@ -294,7 +296,7 @@ TEST_F(CopyJobTest, CancelDuringCopyingFinishesTheFileAndWritesTheExport) {
     EXPECT_TRUE(fs::exists(Out("230214_123503_01.JPG")));
     EXPECT_FALSE(fs::exists(Out("230214_123510.JPG")));
     EXPECT_EQ(recorder.With("scene picture").size(), 2u);
-    const std::string exported = ReadWhole(temp.path() / "lumex_exp_tavio.dat");
+    const std::string exported = ReadTextFile(temp.path() / "lumex_exp_tavio.dat");
     EXPECT_NE(exported.find("230214_123503_01.JPG"), std::string::npos);
 }
 

@@ -7,13 +7,14 @@
 
 #include "engine/dcim_list.h"
 #include "naming/exif_info.h"
-#include "support/engine_files.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
 namespace fs = std::filesystem;
-using test::EngineTempDir;
+using test::TempFolder;
 using test::WriteTextFile;
 
 // Source names of the list, in list order.
@@ -33,7 +34,7 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 }
 
 // A card tree: pictures and a video, camera previews, other files.
-void MakeCard(const EngineTempDir& dir) {
+void MakeCard(const TempFolder& dir) {
     WriteTextFile(dir / "card/DCIM/100CANON/IMG_0001.JPG", "a");
     WriteTextFile(dir / "card/DCIM/100CANON/IMG_0002.jpg", "bb");
     WriteTextFile(dir / "card/DCIM/100CANON/MVI_0003.MOV", "ccc");
@@ -46,7 +47,7 @@ void MakeCard(const EngineTempDir& dir) {
 }
 
 TEST(CollectFolders, ScansDepthFirstSkippingPreviewFolders) {
-    EngineTempDir dir;
+    TempFolder dir;
     MakeCard(dir);
     CDcimList list;
     list.SetImageExtensions("jpg");
@@ -89,7 +90,7 @@ TEST(CollectFolders, KindsFollowTheExtensionLists) {
          {{"IMG_0001.JPG", 1}, {"IMG_0002.jpg", 1}, {"IMG_0004.CR2", 2}, {"MVI_0003.MOV", 3}}},
         {"MOV", "MOV", {{"IMG_0001.JPG", 0}, {"MVI_0003.MOV", 2}}},
     };
-    EngineTempDir dir;
+    TempFolder dir;
     MakeCard(dir);
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.images) + " / " + row.videos);
@@ -111,7 +112,7 @@ TEST(CollectFolders, KindsFollowTheExtensionLists) {
 }
 
 TEST(CollectFolders, EmptyEntryIsTheCurrentFolderAndMissingFoldersGiveNothing) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "here/A.JPG", "a");
     WriteTextFile(dir / "there/B.JPG", "b");
     const fs::path previous = fs::current_path();
@@ -129,7 +130,7 @@ TEST(CollectFolders, EmptyEntryIsTheCurrentFolderAndMissingFoldersGiveNothing) {
 }
 
 TEST(CollectFolders, RecordsTheFullSizeOfHugeFilesAndSurvivesLinkLoops) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "card/DCIM/MVI_0001.MOV", "");
     fs::resize_file(dir / "card/DCIM/MVI_0001.MOV", 5'368'709'120);  // sparse: 5 GB
     fs::create_directory_symlink(dir / "card", dir / "card/DCIM/loop");
@@ -144,7 +145,7 @@ TEST(CollectFolders, RecordsTheFullSizeOfHugeFilesAndSurvivesLinkLoops) {
 }
 
 TEST(CollectFolders, StopsWhenCancelled) {
-    EngineTempDir dir;
+    TempFolder dir;
     MakeCard(dir);
     WriteTextFile(dir / "card2/X.JPG", "x");
     std::atomic<bool> cancel{false};
@@ -160,7 +161,7 @@ TEST(CollectFolders, StopsWhenCancelled) {
 }
 
 TEST(CollectDropped, TakesListedFilesAndScansFolders) {
-    EngineTempDir dir;
+    TempFolder dir;
     MakeCard(dir);
     WriteTextFile(dir / "loose/Z.JPG", "zz");
     WriteTextFile(dir / "loose/notes.txt", "t");
@@ -195,7 +196,7 @@ protected:
         m_list.SetVideoExtensions("MOV");
         m_list.CollectFolders(m_dir / "card/", nullptr);
     }
-    EngineTempDir m_dir;
+    TempFolder m_dir;
     CDcimList m_list;
 };
 

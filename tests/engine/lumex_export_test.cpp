@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "engine/lumex_export.h"
-#include "support/engine_files.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
 namespace fs = std::filesystem;
-using test::EngineTempDir;
 using test::ListFolder;
 using test::ReadTextFile;
+using test::TempFolder;
 using test::WriteTextFile;
 using Paths = std::vector<std::string>;
 
@@ -28,14 +29,14 @@ void RunJob(const std::string& folder, const Paths& copied) {
 }
 
 TEST(LumexExport, JobsAccumulateTheirPathsWithCrLfLines) {
-    EngineTempDir dir;
-    RunJob(dir.folder(), {"/home/u/Pictures/2302/a.JPG", "/home/u/Pictures/2302/写真_01.JPG"});
+    TempFolder dir;
+    RunJob(dir.Folder(), {"/home/u/Pictures/2302/a.JPG", "/home/u/Pictures/2302/写真_01.JPG"});
     const std::string file = dir / "lumex_exp_tavio.dat";
     EXPECT_EQ(ReadTextFile(file),
               "LUMEXEXPORT_001\r\n/home/u/Pictures/2302/a.JPG\r\n"
               "/home/u/Pictures/2302/写真_01.JPG\r\n");
-    RunJob(dir.folder(), {"/x/c.JPG", "/x/a.JPG"});
-    RunJob(dir.folder(), {});  // a job that copied nothing keeps what it loaded
+    RunJob(dir.Folder(), {"/x/c.JPG", "/x/a.JPG"});
+    RunJob(dir.Folder(), {});  // a job that copied nothing keeps what it loaded
     EXPECT_EQ(ReadTextFile(file),
               "LUMEXEXPORT_001\r\n/home/u/Pictures/2302/a.JPG\r\n"
               "/home/u/Pictures/2302/写真_01.JPG\r\n/x/c.JPG\r\n/x/a.JPG\r\n");
@@ -66,9 +67,9 @@ TEST(LumexExport, LoadsCrLfAndLfLinesAlikeAndDropsBlankLines) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EngineTempDir dir;
+        TempFolder dir;
         WriteTextFile(dir / "lumex_exp_tavio.dat", row.content);
-        CLumexExport exporter(dir.folder(), "tavio");
+        CLumexExport exporter(dir.Folder(), "tavio");
         exporter.Add("kept");
         EXPECT_EQ(exporter.Load(), row.loads);
         EXPECT_EQ(exporter.Paths(), row.paths);
@@ -76,18 +77,18 @@ TEST(LumexExport, LoadsCrLfAndLfLinesAlikeAndDropsBlankLines) {
 }
 
 TEST(LumexExport, AForeignFileIsReplacedByOneWithOnlyThisJobsPaths) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "lumex_exp_tavio.dat", "something else\r\n/old.JPG\r\n");
-    RunJob(dir.folder(), {"/new.JPG"});
+    RunJob(dir.Folder(), {"/new.JPG"});
     EXPECT_EQ(ReadTextFile(dir / "lumex_exp_tavio.dat"), "LUMEXEXPORT_001\r\n/new.JPG\r\n");
 }
 
 TEST(LumexExport, WritesUnderTheTemporaryNameAndRenames) {
-    EngineTempDir dir;
+    TempFolder dir;
     // A stale temporary file from an interrupted job is simply overwritten.
     WriteTextFile(dir / "lumex_exp_tavio.dat.tmp", "LUMEXEXPORT_001\r\n/stale.JPG\r\n");
     WriteTextFile(dir / "lumex_exp_tavio.dat", "LUMEXEXPORT_001\r\n/old.JPG\r\n");
-    CLumexExport exporter(dir.folder(), "tavio");
+    CLumexExport exporter(dir.Folder(), "tavio");
     ASSERT_TRUE(exporter.Load());
     exporter.Add("/new.JPG");
     EXPECT_TRUE(exporter.Write());
@@ -97,7 +98,7 @@ TEST(LumexExport, WritesUnderTheTemporaryNameAndRenames) {
 }
 
 TEST(LumexExport, AMissingFolderFailsQuietlyAndIsNotCreated) {
-    EngineTempDir dir;
+    TempFolder dir;
     CLumexExport exporter(dir / "no/such/Lumex/", "tavio");
     EXPECT_FALSE(exporter.Load());
     EXPECT_FALSE(exporter.Delete());
@@ -108,9 +109,9 @@ TEST(LumexExport, AMissingFolderFailsQuietlyAndIsNotCreated) {
 }
 
 TEST(LumexExport, AFailedRenameLeavesNoTemporaryFile) {
-    EngineTempDir dir;
+    TempFolder dir;
     fs::create_directories(dir / "lumex_exp_tavio.dat/occupied");  // a folder takes the name
-    CLumexExport exporter(dir.folder(), "tavio");
+    CLumexExport exporter(dir.Folder(), "tavio");
     exporter.Add("/a.JPG");
     EXPECT_FALSE(exporter.Write());
     EXPECT_EQ(ListFolder(dir.path().string()), "lumex_exp_tavio.dat");

@@ -11,27 +11,22 @@
 #include "imaging/picture.h"
 #include "naming/exif_info.h"
 #include "platform/process.h"
+#include "support/files.h"
 #include "support/imaging_samples.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
-using testing::ImagingTempDir;
-using testing::SampleJpeg;
-using testing::WriteSampleJpeg;
+using test::SampleJpeg;
+using test::TempFolder;
+using test::WriteSampleJpeg;
 
 // Decoding turned blocks runs the inverse transform's two passes in the other order; the
 // rounding between them may move a sample by a few levels.
 constexpr int kIdctRounding = 4;
 
 const std::string kRealToolFolder = std::string(TAVIO_BINARY_DIR) + "/bin/";
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class RotationTest : public ::testing::Test {
 protected:
@@ -70,8 +65,8 @@ protected:
         EXPECT_EQ(l.height, h);
         EXPECT_TRUE(l.has_orientation);
         EXPECT_EQ(l.orientation, 1);
-        std::vector<std::uint8_t> exif = testing::ExifSegmentOf(path);
-        std::vector<std::uint8_t> want = testing::ExifPayload(1, "2024:05:06 07:08:09", true);
+        std::vector<std::uint8_t> exif = test::ExifSegmentOf(path);
+        std::vector<std::uint8_t> want = test::ExifPayload(1, "2024:05:06 07:08:09", true);
         EXPECT_EQ(exif, want) << "the Exif block, date included, must survive with orientation 1";
         // Tavio's own reader still finds the shooting time, and the new orientation.
         ExifInfo info;
@@ -80,7 +75,7 @@ protected:
         EXPECT_EQ(info.time, ParseExifDateTime("2024:05:06 07:08:09"));
     }
 
-    ImagingTempDir m_dir;
+    TempFolder m_dir;
     int m_tools = 0;
 };
 
@@ -99,7 +94,7 @@ TEST_F(RotationTest, WholeBlockPicturesGoToTheToolWithTheAngle) {
                   RotationOutcome::TurnedByTool);
         std::string temp =
             std::filesystem::canonical(std::filesystem::temp_directory_path()).string();
-        EXPECT_EQ(ReadText(Log()), temp + "\n" + angle + "\n" + path + "\n");
+        EXPECT_EQ(test::ReadTextFile(Log()), temp + "\n" + angle + "\n" + path + "\n");
         // The stand-in does not turn pixels, but the tag must already say upright.
         EXPECT_EQ(ReadJpegLayout(path).orientation, 1);
     }
@@ -127,7 +122,7 @@ TEST_F(RotationTest, OtherSizesAreTurnedByReencodingKeepingTheExifBlock) {
                   RotationOutcome::TurnedByReencoding);
         EXPECT_FALSE(ToolRan());
         ExpectUpright(path, c.h, c.w);
-        EXPECT_EQ(testing::FirstQuantValue(path), 16);  // re-encoded at m_jpeg_q 50
+        EXPECT_EQ(test::FirstQuantValue(path), 16);  // re-encoded at m_jpeg_q 50
         Picture p;
         ASSERT_TRUE(p.Load(path));
         // Turned the right way: red (top left) lands top right for 6, bottom left for 8.
@@ -145,7 +140,7 @@ TEST_F(RotationTest, OnlyQuarterTurnsOfJpegsAreTouched) {
     s.orientation = 6;
     std::string path = m_dir / "copy.jpg";
     WriteSampleJpeg(path, s);
-    const auto original = testing::ReadBytes(path);
+    const auto original = test::ReadBytes(path);
     for (int orientation : {0, 1, 2, 3, 4, 5, 7}) {
         EXPECT_EQ(RotateCopy(path, Request(orientation, folder)).outcome,
                   RotationOutcome::NotRequested);
@@ -156,7 +151,7 @@ TEST_F(RotationTest, OnlyQuarterTurnsOfJpegsAreTouched) {
     RotationRequest off = Request(6, folder);
     off.b_orientation = false;
     EXPECT_EQ(RotateCopy(path, off).outcome, RotationOutcome::NotRequested);
-    EXPECT_EQ(testing::ReadBytes(path), original);
+    EXPECT_EQ(test::ReadBytes(path), original);
     EXPECT_FALSE(ToolRan());
 }
 
@@ -168,7 +163,7 @@ TEST_F(RotationTest, OddPathsReachTheToolAsOneArgument) {
     s.orientation = 6;
     WriteSampleJpeg(path, s);
     EXPECT_EQ(RotateCopy(path, Request(6, folder)).outcome, RotationOutcome::TurnedByTool);
-    std::string log = ReadText(Log());
+    std::string log = test::ReadTextFile(Log());
     EXPECT_NE(log.find("\n90\n" + path + "\n"), std::string::npos) << log;
 }
 
@@ -202,17 +197,17 @@ TEST_F(RotationTest, AToolThatDoesNotTurnTheCopyLeavesItExactlyAsCopied) {
         WriteSampleJpeg(path, s);
         if (c.corrupt) {
             // Entropy-coded data cut short: the header still reads, the blocks do not.
-            auto bytes = testing::ReadBytes(path);
+            auto bytes = test::ReadBytes(path);
             bytes.resize(bytes.size() * 2 / 3);
-            testing::WriteBytes(path, bytes);
+            test::WriteBytes(path, bytes);
         }
-        const auto copied = testing::ReadBytes(path);
+        const auto copied = test::ReadBytes(path);
         const RotationResult r = RotateCopy(path, Request(6, c.folder));
         EXPECT_EQ(r.outcome, RotationOutcome::Failed);
         EXPECT_FALSE(r.Rotated());
         EXPECT_TRUE(r.LeftUnturned());
         EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
-        EXPECT_EQ(testing::ReadBytes(path), copied);
+        EXPECT_EQ(test::ReadBytes(path), copied);
     }
 }
 
@@ -224,17 +219,17 @@ TEST_F(RotationTest, ACopyThatDoesNotLoadIsLeftAsItIsAndNotCounted) {
     s.orientation = 6;
     std::string path = m_dir / "copy.jpg";
     WriteSampleJpeg(path, s);
-    auto bytes = testing::ReadBytes(path);
+    auto bytes = test::ReadBytes(path);
     bytes.resize(bytes.size() / 2);
-    testing::WriteBytes(path, bytes);
+    test::WriteBytes(path, bytes);
     const RotationResult r = RotateCopy(path, Request(6, folder));
     EXPECT_EQ(r.outcome, RotationOutcome::NotLoaded);
     EXPECT_FALSE(WasRotated(r));
     EXPECT_TRUE(r.LeftUnturned());
     EXPECT_FALSE(r.reason.empty());
-    EXPECT_EQ(testing::ReadBytes(path), bytes);
+    EXPECT_EQ(test::ReadBytes(path), bytes);
 
-    testing::WriteBytes(path, {'x', 'y'});
+    test::WriteBytes(path, {'x', 'y'});
     EXPECT_EQ(RotateCopy(path, Request(8, folder)).outcome, RotationOutcome::NotLoaded);
 }
 
@@ -252,13 +247,13 @@ TEST_F(RotationTest, RealToolTurnsCopiesLosslesslyAndUpright) {
     Picture after, reference = before;
     ASSERT_TRUE(after.Load(path));
     ASSERT_TRUE(reference.RotateLeft());
-    EXPECT_LE(testing::MaxPixelDifference(after, reference), kIdctRounding);
+    EXPECT_LE(test::MaxPixelDifference(after, reference), kIdctRounding);
 }
 
 // ---- the jpgrotw tool itself ----
 
 TEST(Jpgrotw, TurnsEverySamplingLosslesslyAndRefusesImperfectTurns) {
-    ImagingTempDir dir;
+    TempFolder dir;
     const std::string tool = kRealToolFolder + "jpgrotw";
     struct Case {
         jpeg::Subsampling s;
@@ -283,7 +278,7 @@ TEST(Jpgrotw, TurnsEverySamplingLosslesslyAndRefusesImperfectTurns) {
         s.orientation = 6;
         std::string path = dir / "t.jpg";
         WriteSampleJpeg(path, s);
-        const auto original = testing::ReadBytes(path);
+        const auto original = test::ReadBytes(path);
         Picture reference;
         ASSERT_TRUE(reference.Load(path));
         ProcessResult r = RunProcess(tool, {c.angle, path}, dir.path().string());
@@ -291,24 +286,23 @@ TEST(Jpgrotw, TurnsEverySamplingLosslesslyAndRefusesImperfectTurns) {
         if (!c.perfect) {
             EXPECT_TRUE(r.exited);
             EXPECT_NE(r.exit_code, 0);
-            EXPECT_EQ(testing::ReadBytes(path), original);
+            EXPECT_EQ(test::ReadBytes(path), original);
             continue;
         }
         ASSERT_TRUE(r.Succeeded());
         ASSERT_TRUE(std::string(c.angle) == "90" ? reference.RotateRight()
                                                  : reference.RotateLeft());
         std::string why;
-        EXPECT_TRUE(testing::CoefficientsAreTurned(original, testing::ReadBytes(path),
-                                                   std::string(c.angle) == "90", &why))
+        EXPECT_TRUE(test::CoefficientsAreTurned(original, test::ReadBytes(path),
+                                                std::string(c.angle) == "90", &why))
             << why;
         Picture turned;
         ASSERT_TRUE(turned.Load(path));
         // Turning the coded blocks decodes to the turned picture, up to the rounding of the
         // inverse transform, whose passes now run in the other order.
-        EXPECT_LE(testing::MaxPixelDifference(turned, reference), kIdctRounding);
+        EXPECT_LE(test::MaxPixelDifference(turned, reference), kIdctRounding);
         // Metadata is kept unchanged; the tool leaves the orientation to its caller.
-        EXPECT_EQ(testing::ExifSegmentOf(path),
-                  testing::ExifPayload(6, "2024:05:06 07:08:09", true));
+        EXPECT_EQ(test::ExifSegmentOf(path), test::ExifPayload(6, "2024:05:06 07:08:09", true));
         // No temporary file is left beside it.
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                                 std::filesystem::directory_iterator()),
@@ -317,15 +311,15 @@ TEST(Jpgrotw, TurnsEverySamplingLosslesslyAndRefusesImperfectTurns) {
 }
 
 TEST(Jpgrotw, BadArgumentsAndFilesFailWithoutTouchingAnything) {
-    ImagingTempDir dir;
+    TempFolder dir;
     const std::string tool = kRealToolFolder + "jpgrotw";
     std::string path = dir / "t.jpg";
     WriteSampleJpeg(path, SampleJpeg{});
-    const auto original = testing::ReadBytes(path);
+    const auto original = test::ReadBytes(path);
     auto cut = original;
     cut.resize(cut.size() - 100);
-    testing::WriteBytes(dir / "cut.jpg", cut);
-    testing::WriteBytes(dir / "text.jpg", {'h', 'i'});
+    test::WriteBytes(dir / "cut.jpg", cut);
+    test::WriteBytes(dir / "text.jpg", {'h', 'i'});
     const std::vector<std::vector<std::string>> cases = {
         {},
         {"90"},
@@ -341,20 +335,20 @@ TEST(Jpgrotw, BadArgumentsAndFilesFailWithoutTouchingAnything) {
         EXPECT_TRUE(r.exited);
         EXPECT_NE(r.exit_code, 0) << (args.empty() ? "" : args[0]);
     }
-    EXPECT_EQ(testing::ReadBytes(path), original);
-    EXPECT_EQ(testing::ReadBytes(dir / "cut.jpg"), cut);
+    EXPECT_EQ(test::ReadBytes(path), original);
+    EXPECT_EQ(test::ReadBytes(dir / "cut.jpg"), cut);
 }
 
 TEST(Jpgrotw, CameraFixtureTurnsUpright) {
-    std::string fixtures = testing::CameraFixturesDir();
+    std::string fixtures = test::CameraFixturesDir();
     if (fixtures.empty()) GTEST_SKIP() << "camera fixtures not present";
-    ImagingTempDir dir;
+    TempFolder dir;
     // Orientation 6, 640 x 480 in 16 x 8 blocks: a perfect clockwise turn.
     std::string path = dir / "copy.jpg";
     std::filesystem::copy_file(fixtures + "/Samsung_GT-I9000_Galaxy_S.jpg", path);
     std::filesystem::permissions(path, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
-    const auto exif_before = testing::ExifSegmentOf(path);
+    const auto exif_before = test::ExifSegmentOf(path);
     ExifInfo info_before;
     ASSERT_TRUE(info_before.ParseApp1(path));
     Picture reference;
@@ -374,7 +368,7 @@ TEST(Jpgrotw, CameraFixtureTurnsUpright) {
     EXPECT_TRUE(info_after.ParseApp1(path)) << info_after.status;
     EXPECT_EQ(info_after.time, info_before.time);
     EXPECT_EQ(info_after.orientation, 1);
-    auto exif_after = testing::ExifSegmentOf(path);
+    auto exif_after = test::ExifSegmentOf(path);
     // Same block, the shooting date still in it (the transform also swaps the Exif pixel
     // dimensions, so a few bytes besides the orientation change).
     ASSERT_EQ(exif_after.size(), exif_before.size());
@@ -383,7 +377,7 @@ TEST(Jpgrotw, CameraFixtureTurnsUpright) {
               exif_after.end());
     Picture turned;
     ASSERT_TRUE(turned.Load(path));
-    EXPECT_LE(testing::MaxPixelDifference(turned, reference), kIdctRounding);
+    EXPECT_LE(test::MaxPixelDifference(turned, reference), kIdctRounding);
 }
 
 }  // namespace

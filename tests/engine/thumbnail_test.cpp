@@ -7,17 +7,18 @@
 #include "imaging/jpeg_structure.h"
 #include "imaging/picture.h"
 #include "support/imaging_samples.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
-using testing::ImagingTempDir;
+using test::TempFolder;
 
 class ThumbnailTest : public ::testing::Test {
 protected:
     // Blue pictures of camera sizes, written once for the whole suite.
     static void SetUpTestSuite() {
-        s_dir = new ImagingTempDir;
+        s_dir = new TempFolder;
         for (auto [w, h] : {std::pair{4000, 3000}, {3000, 4000}, {160, 120}, {100, 50}}) {
             Picture p;
             ASSERT_TRUE(p.Create(w, h, 24, {0, 0, 255}));
@@ -33,11 +34,11 @@ protected:
     }
     std::string Out() const { return m_out / "thumb.jpg"; }
 
-    static ImagingTempDir* s_dir;
-    ImagingTempDir m_out;
+    static TempFolder* s_dir;
+    TempFolder m_out;
 };
 
-ImagingTempDir* ThumbnailTest::s_dir = nullptr;
+TempFolder* ThumbnailTest::s_dir = nullptr;
 
 TEST_F(ThumbnailTest, SizesFollowTheMethod) {
     struct Case {
@@ -105,12 +106,12 @@ TEST_F(ThumbnailTest, CanvasBandsHaveThePaddingColour) {
 }
 
 TEST_F(ThumbnailTest, GreyPicturesGiveColourThumbnailsAtTheGivenQuality) {
-    testing::SampleJpeg grey;
+    test::SampleJpeg grey;
     grey.bpp = 8;
     grey.width = 320;
     grey.height = 240;
     std::string src = m_out / "grey.jpg";
-    testing::WriteSampleJpeg(src, grey);
+    test::WriteSampleJpeg(src, grey);
     ThumbnailSettings s;
     s.m_thumb_jpeg_q = 50;
     ASSERT_TRUE(MakeThumbnail(src, Out(), s));
@@ -118,12 +119,12 @@ TEST_F(ThumbnailTest, GreyPicturesGiveColourThumbnailsAtTheGivenQuality) {
     EXPECT_EQ(l.components, 3);
     EXPECT_EQ(l.width, 128);
     EXPECT_EQ(l.height, 96);
-    EXPECT_EQ(testing::FirstQuantValue(Out()), 16);
+    EXPECT_EQ(test::FirstQuantValue(Out()), 16);
 }
 
 TEST_F(ThumbnailTest, AnswersFalseAndWritesNothingWhenNoThumbnailIsSaved) {
     ThumbnailSettings s;
-    testing::WriteBytes(m_out / "text.jpg", {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
+    test::WriteBytes(m_out / "text.jpg", {'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
     std::string error;
     EXPECT_FALSE(MakeThumbnail(m_out / "text.jpg", Out(), s, &error));
     EXPECT_FALSE(error.empty());
@@ -145,11 +146,11 @@ TEST_F(ThumbnailTest, AnswersFalseAndWritesNothingWhenNoThumbnailIsSaved) {
 TEST_F(ThumbnailTest, ThumbnailsOfReducedDecodesMatchFullDecodes) {
     // The thumbnail decodes at a reduced scale; the result must look like one made from the
     // full picture.
-    testing::SampleJpeg big;
+    test::SampleJpeg big;
     big.width = 2048;
     big.height = 1536;
     std::string src = m_out / "big.jpg";
-    testing::WriteSampleJpeg(src, big);
+    test::WriteSampleJpeg(src, big);
     ThumbnailSettings s;
     ASSERT_TRUE(MakeThumbnail(src, Out(), s));
     Picture made, full;

@@ -9,15 +9,16 @@
 #include "platform/fault_inject.h"
 #include "platform/file_ops.h"
 #include "platform/sleep.h"
-#include "support/engine_files.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
 namespace fs = std::filesystem;
-using test::EngineTempDir;
 using test::ListFolder;
 using test::ReadTextFile;
+using test::TempFolder;
 using test::WriteTextFile;
 
 // Records the waits instead of sleeping; restores the real sleeper and clears injected
@@ -43,7 +44,7 @@ fs::perms PermsOf(const std::string& path) {
 }
 
 TEST(MakeFolders, CreatesOnlyFoldersFollowedByASlash) {
-    EngineTempDir dir;
+    TempFolder dir;
     EXPECT_TRUE(MakeFolders(dir / "a/b/c/"));
     EXPECT_TRUE(fs::is_directory(dir / "a/b/c"));
 
@@ -57,8 +58,8 @@ TEST(MakeFolders, CreatesOnlyFoldersFollowedByASlash) {
 }
 
 TEST(MakeFolders, ExistingFolderIsTrueExistingFileIsFalse) {
-    EngineTempDir dir;
-    EXPECT_TRUE(MakeFolders(dir.folder()));
+    TempFolder dir;
+    EXPECT_TRUE(MakeFolders(dir.Folder()));
     WriteTextFile(dir / "file", "x");
     EXPECT_FALSE(MakeFolders(dir / "file"));
     EXPECT_EQ(ListFolder(dir.path().string()), "file");
@@ -68,7 +69,7 @@ TEST(CopyOneFile, CopiesBytesTimeAndMakesAReadOnlyCopyWritable) {
     // The kernel's copy, and the plain read/write loop (forced by a fault that never fires).
     for (const bool plain_loop : {false, true}) {
         SCOPED_TRACE(plain_loop);
-        EngineTempDir dir;
+        TempFolder dir;
         RecordedWaits waits;
         if (plain_loop) InjectWriteFault(WriteFault{~std::uint64_t{0}, EIO});
         const std::string source = dir / "card/IMG_0001.JPG";
@@ -90,7 +91,7 @@ TEST(CopyOneFile, CopiesBytesTimeAndMakesAReadOnlyCopyWritable) {
 }
 
 TEST(CopyOneFile, ReplacesAnExistingTarget) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "src.JPG", "new bytes");
     WriteTextFile(dir / "out/a.JPG", "old bytes, longer than the new ones");
     ASSERT_TRUE(CopyOneFile(dir / "src.JPG", dir / "out/a.JPG"));
@@ -99,7 +100,7 @@ TEST(CopyOneFile, ReplacesAnExistingTarget) {
 }
 
 TEST(CopyOneFile, RefusesEveryFormOfTheSourceItself) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "DCIM/A.JPG", "picture");
     fs::create_hard_link(dir / "DCIM/A.JPG", dir / "DCIM/link.JPG");
     for (const std::string& target :
@@ -112,7 +113,7 @@ TEST(CopyOneFile, RefusesEveryFormOfTheSourceItself) {
 }
 
 TEST(CopyOneFile, FailuresLeaveTheTargetFolderAsItWas) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "src.JPG", "picture");
     fs::create_directories(dir / "out/folder.JPG");
     WriteTextFile(dir / "out/locked.JPG", "kept");
@@ -128,7 +129,7 @@ TEST(CopyOneFile, FailuresLeaveTheTargetFolderAsItWas) {
 }
 
 TEST(CopyOneFile, AWriteErrorHalfWayKeepsTheOldTargetAndLeavesNoTemporaryFile) {
-    EngineTempDir dir;
+    TempFolder dir;
     RecordedWaits waits;
     const std::string data = test::PseudoRandomBytes(4 * 1024 * 1024, 2);
     WriteTextFile(dir / "src.JPG", data);
@@ -147,7 +148,7 @@ TEST(CopyOneFile, AWriteErrorHalfWayKeepsTheOldTargetAndLeavesNoTemporaryFile) {
 }
 
 TEST(CopyOneFile, FailsWhenTheCopyCannotBeMadeWritable) {
-    EngineTempDir dir;
+    TempFolder dir;
     RecordedWaits waits;
     WriteTextFile(dir / "src.JPG", "picture");
     fs::permissions(dir / "src.JPG", fs::perms::owner_read);
@@ -164,7 +165,7 @@ TEST(ClearReadOnly, TriesThreeTimesHalfASecondApart) {
     };
     for (const Row row : {Row{0, true, 0}, Row{2, true, 2}, Row{3, false, 3}}) {
         SCOPED_TRACE(row.failures);
-        EngineTempDir dir;
+        TempFolder dir;
         RecordedWaits waits;
         WriteTextFile(dir / "a.JPG", "x");
         fs::permissions(dir / "a.JPG", fs::perms::owner_read);
@@ -188,7 +189,7 @@ TEST(StampFileTime, SetsTheModificationTimeWithRetries) {
     constexpr std::int64_t kShot = 1'676'345'699;
     for (const Row row : {Row{0, kShot, 0}, Row{2, kShot, 2}, Row{3, kBefore, 3}}) {
         SCOPED_TRACE(row.failures);
-        EngineTempDir dir;
+        TempFolder dir;
         RecordedWaits waits;
         WriteTextFile(dir / "a.JPG", "x");
         test::SetFileTime(dir / "a.JPG", kBefore);
@@ -200,7 +201,7 @@ TEST(StampFileTime, SetsTheModificationTimeWithRetries) {
 }
 
 TEST(StampFileTime, ZeroTimeAndMissingFilesAreLeftAlone) {
-    EngineTempDir dir;
+    TempFolder dir;
     RecordedWaits waits;
     WriteTextFile(dir / "a.JPG", "x");
     test::SetFileTime(dir / "a.JPG", 1'500'000'000);
@@ -212,7 +213,7 @@ TEST(StampFileTime, ZeroTimeAndMissingFilesAreLeftAlone) {
 }
 
 TEST(SyncFileAndFolder, AnswersForExistingAndMissingFiles) {
-    EngineTempDir dir;
+    TempFolder dir;
     WriteTextFile(dir / "a.JPG", "x");
     EXPECT_TRUE(SyncFileAndFolder(dir / "a.JPG"));
     EXPECT_FALSE(SyncFileAndFolder(dir / "missing.JPG"));

@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "support/imaging_samples.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
-using testing::ImagingTempDir;
-using testing::SampleJpeg;
-using testing::WriteSampleJpeg;
+using test::SampleJpeg;
+using test::TempFolder;
+using test::WriteSampleJpeg;
 
 TEST(JpegLayout, BlockSizeFollowsTheSamplingFactors) {
-    ImagingTempDir dir;
+    TempFolder dir;
     struct Case {
         jpeg::Subsampling s;
         int bpp;
@@ -66,7 +67,7 @@ TEST(JpegLayout, PerfectTurnsNeedWholeBlocksOnTheEdgeThatMoves) {
 
 TEST(JpegLayout, OrientationIsRewrittenInPlaceInBothByteOrders) {
     for (bool big : {true, false}) {
-        std::vector<std::uint8_t> payload = testing::ExifPayload(6, "2020:01:02 03:04:05", big);
+        std::vector<std::uint8_t> payload = test::ExifPayload(6, "2020:01:02 03:04:05", big);
         std::size_t offset;
         bool found_big;
         int value;
@@ -84,26 +85,26 @@ TEST(JpegLayout, OrientationIsRewrittenInPlaceInBothByteOrders) {
             changed += payload[i] != before[i];
         EXPECT_EQ(changed, 1);  // only the low byte of the value
     }
-    std::vector<std::uint8_t> none = testing::ExifPayload(0, "2020:01:02 03:04:05", true);
+    std::vector<std::uint8_t> none = test::ExifPayload(0, "2020:01:02 03:04:05", true);
     EXPECT_FALSE(SetExifOrientation(none, 1));
 
-    ImagingTempDir dir;
+    TempFolder dir;
     SampleJpeg s;
     s.orientation = 8;
     WriteSampleJpeg(dir / "o.jpg", s);
-    auto before = testing::ReadBytes(dir / "o.jpg");
+    auto before = test::ReadBytes(dir / "o.jpg");
     ASSERT_TRUE(WriteFileExifOrientation(dir / "o.jpg", 1, nullptr));
-    auto after = testing::ReadBytes(dir / "o.jpg");
+    auto after = test::ReadBytes(dir / "o.jpg");
     ASSERT_EQ(after.size(), before.size());
     EXPECT_EQ(ReadJpegLayout(dir / "o.jpg").orientation, 1);
 }
 
 TEST(JpegLayout, DamagedHeadersNeverReadOutOfBounds) {
-    ImagingTempDir dir;
+    TempFolder dir;
     SampleJpeg s;
     s.orientation = 6;
     WriteSampleJpeg(dir / "d.jpg", s);
-    const std::vector<std::uint8_t> good = testing::ReadBytes(dir / "d.jpg");
+    const std::vector<std::uint8_t> good = test::ReadBytes(dir / "d.jpg");
     // Every cut of the head, and every byte of it replaced, parses without overrunning (run
     // under the sanitizer preset to make overruns fail loudly).
     for (std::size_t n = 0; n < 400 && n < good.size(); ++n) {

@@ -9,15 +9,16 @@
 #include <sstream>
 
 #include "support/imaging_samples.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
-using testing::ImagingTempDir;
-using testing::ReadBytes;
-using testing::SampleJpeg;
-using testing::WriteBytes;
-using testing::WriteSampleJpeg;
+using test::ReadBytes;
+using test::SampleJpeg;
+using test::TempFolder;
+using test::WriteBytes;
+using test::WriteSampleJpeg;
 
 bool Near(RgbColor c, RgbColor want, int tolerance) {
     return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
@@ -30,7 +31,7 @@ RgbColor TopDown(const Picture& p, int x, int y) {
 }
 
 TEST(PictureLoad, AnythingButASoundJpegIsAnInvalidPicture) {
-    ImagingTempDir dir;
+    TempFolder dir;
     WriteSampleJpeg(dir / "good.jpg", SampleJpeg{});
     std::vector<std::uint8_t> good = ReadBytes(dir / "good.jpg");
     ASSERT_GT(good.size(), 600u);
@@ -77,7 +78,7 @@ TEST(PictureLoad, AnythingButASoundJpegIsAnInvalidPicture) {
 }
 
 TEST(PictureLoad, RoundTripKeepsSizeAndColoursAndScaledLoadsRoundUp) {
-    ImagingTempDir dir;
+    TempFolder dir;
     for (bool progressive : {false, true}) {
         SampleJpeg s;
         s.width = 803;
@@ -106,7 +107,7 @@ TEST(PictureLoad, RoundTripKeepsSizeAndColoursAndScaledLoadsRoundUp) {
 }
 
 TEST(PictureLoad, GreyAndCmykPictures) {
-    ImagingTempDir dir;
+    TempFolder dir;
     SampleJpeg grey;
     grey.bpp = 8;
     WriteSampleJpeg(dir / "grey.jpg", grey);
@@ -119,8 +120,7 @@ TEST(PictureLoad, GreyAndCmykPictures) {
     EXPECT_EQ(g.GetBpp(), 24);
     EXPECT_EQ(g.GetPixelColor(5, 5), before);
 
-    testing::WriteCmykJpeg(dir / "cmyk.jpg", 40, 24,
-                           {255, 0, 0});  // no cyan, full magenta and yellow
+    test::WriteCmykJpeg(dir / "cmyk.jpg", 40, 24, {255, 0, 0});  // no cyan, full magenta and yellow
     Picture c;
     ASSERT_TRUE(c.Load(dir / "cmyk.jpg")) << c.GetLastError();
     EXPECT_EQ(c.GetBpp(), 24);
@@ -128,7 +128,7 @@ TEST(PictureLoad, GreyAndCmykPictures) {
 }
 
 TEST(PictureLoad, KeepsMetadataOnlyWhenAsked) {
-    ImagingTempDir dir;
+    TempFolder dir;
     SampleJpeg s;
     s.orientation = 6;
     WriteSampleJpeg(dir / "e.jpg", s);
@@ -137,19 +137,19 @@ TEST(PictureLoad, KeepsMetadataOnlyWhenAsked) {
     EXPECT_TRUE(plain.GetMarkers().empty());
     ASSERT_TRUE(kept.Load(dir / "e.jpg", Picture::kFullScale, true));
     ASSERT_EQ(kept.GetMarkers().size(), 1u);
-    EXPECT_EQ(kept.GetMarkers()[0].data, testing::ExifSegmentOf(dir / "e.jpg"));
+    EXPECT_EQ(kept.GetMarkers()[0].data, test::ExifSegmentOf(dir / "e.jpg"));
     ASSERT_TRUE(kept.Save(dir / "again.jpg"));
-    EXPECT_EQ(testing::ExifSegmentOf(dir / "again.jpg"), kept.GetMarkers()[0].data);
+    EXPECT_EQ(test::ExifSegmentOf(dir / "again.jpg"), kept.GetMarkers()[0].data);
 }
 
 TEST(PictureOps, ResampleGivesExactSizesWithoutAliasing) {
     for (auto [w, h] : {std::pair{1, 1}, {7, 3}, {320, 240}, {4000, 1}, {33, 900}}) {
-        Picture p = testing::QuadrantPicture(160, 120);
+        Picture p = test::QuadrantPicture(160, 120);
         ASSERT_TRUE(p.Resample(w, h));
         EXPECT_EQ(p.GetWidth(), w);
         EXPECT_EQ(p.GetHeight(), h);
     }
-    Picture p = testing::QuadrantPicture(160, 120);
+    Picture p = test::QuadrantPicture(160, 120);
     EXPECT_FALSE(p.Resample(0, 10));
     EXPECT_FALSE(p.Resample(10, -1));
     EXPECT_EQ(p.GetWidth(), 160);
@@ -169,7 +169,7 @@ TEST(PictureOps, ResampleGivesExactSizesWithoutAliasing) {
             EXPECT_TRUE(Near(board.GetPixelColor(x, y), {128, 128, 128}, 3));
     }
     // Enlarging keeps the quadrants where they were.
-    Picture small = testing::QuadrantPicture(16, 12);
+    Picture small = test::QuadrantPicture(16, 12);
     ASSERT_TRUE(small.Resample(64, 48));
     EXPECT_TRUE(Near(TopDown(small, 3, 3), {230, 20, 20}, 12));
     EXPECT_TRUE(Near(TopDown(small, 60, 3), {20, 220, 30}, 16));
@@ -206,7 +206,7 @@ TEST(PictureOps, UnsharpMaskSteepensEdgesAndLeavesFlatAreas) {
     ASSERT_TRUE(p.Create(40, 20, 24, {100, 100, 100}));
     Picture flat = p;
     ASSERT_TRUE(flat.UnsharpMask(5.0f, 0.5f, 0));
-    EXPECT_EQ(testing::MaxPixelDifference(flat, p), 0);
+    EXPECT_EQ(test::MaxPixelDifference(flat, p), 0);
 
     for (int y = 0; y < 20; ++y) {
         for (int x = 20; x < 40; ++x)
@@ -219,7 +219,7 @@ TEST(PictureOps, UnsharpMaskSteepensEdgesAndLeavesFlatAreas) {
     // A threshold above every difference leaves the picture as it was.
     Picture q = p;
     ASSERT_TRUE(q.UnsharpMask(5.0f, 0.5f, 255));
-    EXPECT_EQ(testing::MaxPixelDifference(q, p), 0);
+    EXPECT_EQ(test::MaxPixelDifference(q, p), 0);
 }
 
 TEST(PictureOps, QuarterTurnsMovePixelsExactly) {
@@ -251,21 +251,21 @@ TEST(PictureOps, QuarterTurnsMovePixelsExactly) {
     }
     EXPECT_EQ(got, (std::vector<int>{30, 60, 20, 50, 10, 40}));
 
-    Picture big = testing::QuadrantPicture(203, 77);
+    Picture big = test::QuadrantPicture(203, 77);
     Picture turned = big;
     ASSERT_TRUE(turned.RotateRight());
     ASSERT_TRUE(turned.RotateLeft());
-    EXPECT_EQ(testing::MaxPixelDifference(turned, big), 0);
+    EXPECT_EQ(test::MaxPixelDifference(turned, big), 0);
 }
 
 TEST(PictureSave, ReplacesWholeFilesAndReportsFailures) {
-    ImagingTempDir dir;
+    TempFolder dir;
     std::string path = dir / "t.jpg";
     WriteBytes(path, std::vector<std::uint8_t>(5000, 'x'));
-    Picture p = testing::QuadrantPicture(64, 48);
+    Picture p = test::QuadrantPicture(64, 48);
     p.SetJpegQuality(50);
     ASSERT_TRUE(p.Save(path));
-    EXPECT_EQ(testing::FirstQuantValue(path), 16);  // the standard table at quality 50
+    EXPECT_EQ(test::FirstQuantValue(path), 16);  // the standard table at quality 50
     Picture back;
     ASSERT_TRUE(back.Load(path));
     EXPECT_EQ(back.GetWidth(), 64);
@@ -282,7 +282,7 @@ TEST(PictureSave, ReplacesWholeFilesAndReportsFailures) {
 }
 
 TEST(PictureLoad, CameraFixturesLoadAtTheirManifestSize) {
-    std::string dir = testing::CameraFixturesDir();
+    std::string dir = test::CameraFixturesDir();
     if (dir.empty()) GTEST_SKIP() << "camera fixtures not present";
     std::ifstream manifest(dir + "/manifest.tsv");
     std::string line;

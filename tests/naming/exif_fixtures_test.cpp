@@ -14,7 +14,8 @@
 #include "imaging/exif_fallback.h"
 #include "naming/exif_info.h"
 #include "support/naming_time.h"
-#include "support/platform_scoped.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {

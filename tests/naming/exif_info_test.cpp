@@ -9,7 +9,8 @@
 #include "imaging/exif_fallback.h"
 #include "support/naming_exif_builder.h"
 #include "support/naming_time.h"
-#include "support/platform_scoped.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
@@ -22,8 +23,6 @@ using test::TokyoSeconds;
 
 class ExifInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_folder.ok()); }
-
     // Writes `bytes` to a file of the temporary folder and reads it with ExifInfo::Read.
     ExifInfo ReadFile(const Bytes& bytes) {
         const std::string path = m_folder / "picture.jpg";

@@ -6,7 +6,7 @@
 
 #include "naming/naming_preview.h"
 #include "support/naming_time.h"
-#include "support/platform_scoped.h"
+#include "support/scoped_environment.h"
 
 namespace tavio {
 namespace {

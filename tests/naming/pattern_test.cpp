@@ -12,7 +12,8 @@
 #include "platform/local_time.h"
 #include "platform/user_dirs.h"
 #include "support/naming_time.h"
-#include "support/platform_scoped.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
@@ -113,14 +114,13 @@ TEST_F(PatternTest, CounterWidthAndSign) {
 
 TEST_F(PatternTest, PicturesFolderWithoutTrailingSlash) {
     test::TempFolder home;
-    ASSERT_TRUE(home.ok());
     std::filesystem::create_directories(home / ".config");
     std::ofstream(home / ".config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder/\"\n";
-    test::ScopedEnvironment homeVariable("HOME", home.path());
+    test::ScopedEnvironment homeVariable("HOME", home.path().string());
     test::ScopedEnvironment config("XDG_CONFIG_HOME", home / ".config");
     std::string out;
     ExpandPattern(out, 0, "%p|%ap", 0, "", "", "", "", "", 0);
-    EXPECT_EQ(out, home / "Bilder|" + home.path() + "/Bilder");
+    EXPECT_EQ(out, home / "Bilder|" + home / "Bilder");
 }
 
 TEST_F(PatternTest, OutputMayAliasAnInput) {

@@ -6,7 +6,8 @@
 #include <fstream>
 
 #include "platform/file_status.h"
-#include "support/platform_scoped.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
@@ -15,7 +16,6 @@ namespace fs = std::filesystem;
 
 TEST(Folders, CreateFolderChainMakesEveryMissingPrefix) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     std::ofstream(tmp / "file") << "x";
     fs::create_directories(tmp / "old");
     std::ofstream(tmp / "old/keep") << "kept";
@@ -52,7 +52,6 @@ TEST(Folders, CreateFolderChainMakesEveryMissingPrefix) {
 
 TEST(Folders, CurrentAndExecutable) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const fs::path before = fs::current_path();
     fs::current_path(tmp.path());
     auto current = CurrentFolder();
@@ -71,7 +70,6 @@ TEST(Folders, CurrentAndExecutable) {
 
 TEST(Folders, CurrentFolderThatWasRemovedIsUnknown) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const fs::path before = fs::current_path();
     fs::create_directories(tmp / "gone");
     fs::current_path(tmp / "gone");
@@ -83,7 +81,6 @@ TEST(Folders, CurrentFolderThatWasRemovedIsUnknown) {
 
 TEST(FileStatus, ReportsKindSizeTimeAndIdentity) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const std::string file = tmp / "photo.jpg";
     std::ofstream(file) << "0123456789";
     // A sparse file past 4 GiB: the size must not be cut to 32 bits.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
@@ -12,36 +14,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // Points XDG_RUNTIME_DIR at a fresh folder for the test and restores it afterwards.
-class RuntimeDir {
-public:
-    RuntimeDir() {
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        if (old) m_old = old, m_had = true;
-        std::string templ = (fs::temp_directory_path() / "tavio-lock-XXXXXX").string();
-        m_path = mkdtemp(templ.data());
-        setenv("XDG_RUNTIME_DIR", m_path.c_str(), 1);
-    }
-    ~RuntimeDir() {
-        if (m_had)
-            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path, m_old;
-    bool m_had = false;
+class RuntimeDir : public test::TempFolder {
+    test::ScopedEnvironment m_variable{"XDG_RUNTIME_DIR", path().string()};
 };
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {
     RuntimeDir dir;
-    EXPECT_EQ(InstanceFolder(), dir.path() + "/");
+    EXPECT_EQ(InstanceFolder(), dir.Folder());
     InstanceLock first;
     ASSERT_EQ(first.Acquire(), InstanceLock::Result::kAcquired);
-    EXPECT_TRUE(fs::exists(dir.path() + "/tavio_tavio.lock"));
+    EXPECT_TRUE(fs::exists(dir / "tavio_tavio.lock"));
 
     InstanceLock second;
     EXPECT_EQ(second.Acquire(), InstanceLock::Result::kHeldElsewhere);
@@ -55,8 +37,7 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstReleases) {
 }
 
 TEST(InstanceLock, FallsBackToAPrivateTmpFolderWithoutRuntimeDir) {
-    RuntimeDir dir;
-    setenv("XDG_RUNTIME_DIR", "relative/not/usable", 1);
+    test::ScopedEnvironment unusable("XDG_RUNTIME_DIR", "relative/not/usable");
     const std::string folder = InstanceFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.rfind("/tmp/tavio-", 0), 0u);

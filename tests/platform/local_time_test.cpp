@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/platform_scoped.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {

@@ -12,20 +12,14 @@
 #include <sstream>
 #include <thread>
 
-#include "support/imaging_samples.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(Process, ArgumentsArriveVerbatimInTheGivenFolder) {
-    testing::ImagingTempDir dir;
+    test::TempFolder dir;
     // Each argument on a line of its own, then the working folder.
     ProcessResult r = RunProcess(
         "/bin/sh",
@@ -35,7 +29,7 @@ TEST(Process, ArgumentsArriveVerbatimInTheGivenFolder) {
     ASSERT_TRUE(r.Succeeded()) << r.error;
     std::string real = std::filesystem::canonical(dir.path()).string();
     EXPECT_EQ(
-        ReadText(dir / "out.txt"),
+        test::ReadTextFile(dir / "out.txt"),
         "[two words]\n[\"quoted\" 'single']\n[-leading dash]\n[$HOME;`id`|*]\n" + real + "\n");
 }
 
@@ -57,7 +51,7 @@ TEST(Process, ReportsExitStatusSignalsAndStartFailures) {
     EXPECT_FALSE(killed.exited);
     EXPECT_EQ(killed.signal, 9);
 
-    testing::ImagingTempDir dir;
+    test::TempFolder dir;
     ProcessResult missing = RunProcess(dir / "no-such-program", {"90", "x"}, "");
     EXPECT_FALSE(missing.started);
     EXPECT_FALSE(missing.error.empty());
@@ -67,7 +61,7 @@ TEST(Process, ReportsExitStatusSignalsAndStartFailures) {
 }
 
 TEST(Process, DestructorReapsAChildThatWasNotWaitedFor) {
-    testing::ImagingTempDir dir;
+    test::TempFolder dir;
     {
         ChildProcess child;
         std::string error;
@@ -76,7 +70,7 @@ TEST(Process, DestructorReapsAChildThatWasNotWaitedFor) {
         EXPECT_TRUE(child.Running());
     }
     // The destructor waited, so the child has finished its work.
-    EXPECT_EQ(ReadText(dir / "late.txt"), "done\n");
+    EXPECT_EQ(test::ReadTextFile(dir / "late.txt"), "done\n");
 }
 
 void IgnoreSignal(int) {}
@@ -87,7 +81,7 @@ void IgnoreSignal(int) {}
 TEST(Process, TheTerminalsSignalsDoNotReachTheChild) {
     for (const int signal_number : {SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal_number);
-        testing::ImagingTempDir dir;
+        test::TempFolder dir;
         const pid_t job = fork();
         ASSERT_GE(job, 0);
         if (job == 0) {
@@ -111,7 +105,7 @@ TEST(Process, TheTerminalsSignalsDoNotReachTheChild) {
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 0)
             << "the child ended by signal " << WEXITSTATUS(status) - 100;
-        EXPECT_EQ(ReadText(dir / "finished"), "done\n");
+        EXPECT_EQ(test::ReadTextFile(dir / "finished"), "done\n");
     }
 }
 

@@ -6,30 +6,24 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/platform_scoped.h"
+#include "support/files.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 TEST(AtomicFile, CreatesAndReplacesWithoutLeavingTemporaries) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const std::string path = tmp / "Tavio.ini";
     ASSERT_TRUE(ReplaceFileContents(path, "[ProgramData]\nnaming=a\n"));
-    EXPECT_EQ(ReadAll(path), "[ProgramData]\nnaming=a\n");
+    EXPECT_EQ(test::ReadTextFile(path), "[ProgramData]\nnaming=a\n");
 
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(ReplaceFileContents(path, "x"));
-    EXPECT_EQ(ReadAll(path), "x");
+    EXPECT_EQ(test::ReadTextFile(path), "x");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
@@ -44,10 +38,9 @@ TEST(AtomicFile, CreatesAndReplacesWithoutLeavingTemporaries) {
 
 TEST(AtomicFile, FailureLeavesTheFileAsItWas) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     EXPECT_FALSE(ReplaceFileContents(tmp / "missing/Tavio.ini", "x"));
     EXPECT_FALSE(fs::exists(tmp / "missing"));
-    EXPECT_FALSE(ReplaceFileContents(tmp.path() + "/", "x"));
+    EXPECT_FALSE(ReplaceFileContents(tmp.Folder(), "x"));
     EXPECT_FALSE(ReplaceFileContents("", "x"));
 
     // A folder in the way of the name: nothing is replaced, no temporary is left.
@@ -62,13 +55,12 @@ TEST(AtomicFile, FailureLeavesTheFileAsItWas) {
 
 TEST(AtomicFile, FollowsASymbolicLinkToItsTarget) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     fs::create_directories(tmp / "dotfiles");
     std::ofstream(tmp / "dotfiles/Tavio.ini") << "old";
     fs::create_symlink(tmp / "dotfiles/Tavio.ini", tmp / "Tavio.ini");
     ASSERT_TRUE(ReplaceFileContents(tmp / "Tavio.ini", "new"));
     EXPECT_TRUE(fs::is_symlink(tmp / "Tavio.ini"));
-    EXPECT_EQ(ReadAll(tmp / "dotfiles/Tavio.ini"), "new");
+    EXPECT_EQ(test::ReadTextFile(tmp / "dotfiles/Tavio.ini"), "new");
 }
 
 }  // namespace

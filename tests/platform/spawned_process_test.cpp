@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
@@ -12,7 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SpawnedProcess, RunsWithoutAShellAndCapturesOutputAndEnvironment) {
-    const fs::path out = fs::temp_directory_path() / "tavio-spawn-out.txt";
+    test::TempFolder temp;
+    const fs::path out = temp.path() / "out.txt";
     SpawnOptions options;
     options.environment = {{"TAVIO_SPAWN_TEST", "a b"}};
     options.output_path = out.string();
@@ -21,9 +23,7 @@ TEST(SpawnedProcess, RunsWithoutAShellAndCapturesOutputAndEnvironment) {
     ASSERT_TRUE(exit);
     EXPECT_TRUE(exit->exited);
     EXPECT_EQ(exit->code, 3);
-    std::ifstream file(out);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "a b $HOME\n");
-    fs::remove(out);
+    EXPECT_EQ(test::ReadTextFile(out), "a b $HOME\n");
 }
 
 TEST(SpawnedProcess, InterruptKillAndMissingPrograms) {

@@ -4,7 +4,8 @@
 
 #include <fstream>
 
-#include "support/platform_scoped.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
@@ -38,16 +39,15 @@ TEST(UserDirs, ParsesEntriesOfUserDirsFile) {
 
 TEST(UserDirs, FoldersFollowHomeAndConfigHome) {
     test::TempFolder home;
-    ASSERT_TRUE(home.ok());
-    test::ScopedEnvironment set_home("HOME", home.path());
+    test::ScopedEnvironment set_home("HOME", home.path().string());
 
     {
         test::ScopedEnvironment no_config("XDG_CONFIG_HOME", std::nullopt);
-        EXPECT_EQ(PersonalFolder(), home.path());
-        EXPECT_EQ(LocalAppDataFolder(), home.path() + "/.config");
+        EXPECT_EQ(PersonalFolder(), home.path().string());
+        EXPECT_EQ(LocalAppDataFolder(), home / ".config");
         // No user-dirs.dirs: the fall-backs.
-        EXPECT_EQ(PicturesFolder(), home.path() + "/Pictures");
-        EXPECT_EQ(VideosFolder(), home.path() + "/Videos");
+        EXPECT_EQ(PicturesFolder(), home / "Pictures");
+        EXPECT_EQ(VideosFolder(), home / "Videos");
     }
     {
         // Without a usable $HOME the password database names the home folder.
@@ -58,16 +58,16 @@ TEST(UserDirs, FoldersFollowHomeAndConfigHome) {
     }
     {
         test::ScopedEnvironment relative_config("XDG_CONFIG_HOME", "relative/config");
-        EXPECT_EQ(LocalAppDataFolder(), home.path() + "/.config");
+        EXPECT_EQ(LocalAppDataFolder(), home / ".config");
     }
 
     test::ScopedEnvironment config("XDG_CONFIG_HOME", home / "cfg/");
-    EXPECT_EQ(LocalAppDataFolder(), home.path() + "/cfg");
+    EXPECT_EQ(LocalAppDataFolder(), home / "cfg");
     std::filesystem::create_directories(home / "cfg");
     std::ofstream(home / "cfg/user-dirs.dirs")
         << "# written by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/写真\"\n";
-    EXPECT_EQ(PicturesFolder(), home.path() + "/写真");
-    EXPECT_EQ(VideosFolder(), home.path() + "/Videos");
+    EXPECT_EQ(PicturesFolder(), home / "写真");
+    EXPECT_EQ(VideosFolder(), home / "Videos");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "resources/normal_layout.h"
 #include "resources/resource_library.h"
 #include "resources_test_support.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
@@ -49,7 +50,7 @@ protected:
     const fs::path& Path() const { return m_folder.path(); }
     static std::string Normal(int id) { return ResourceSet(NormalLayoutResources()).String(id); }
 
-    TempFolder m_folder;
+    test::TempFolder m_folder;
 };
 
 TEST_F(ProgramFolder, SmallLayoutComesFromTheLibrary) {

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 namespace tavio {
 
@@ -100,24 +99,6 @@ bool ReadDynamicSymbols(const std::filesystem::path& path, DynamicSymbols* out,
     }
     if (!sawSymbols) return fail("no dynamic symbol table");
     return true;
-}
-
-TempFolder::TempFolder() {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = std::filesystem::temp_directory_path() /
-                         ("tavio-resources-" + std::to_string(rd()) + std::to_string(rd()));
-        std::error_code ec;
-        if (std::filesystem::create_directory(candidate, ec)) {
-            m_path = candidate;
-            return;
-        }
-    }
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
 }
 
 }  // namespace tavio

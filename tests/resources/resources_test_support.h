@@ -33,17 +33,4 @@ struct DynamicSymbols {
 // Reads the dynamic symbol table of a 64-bit little-endian ELF file.
 bool ReadDynamicSymbols(const std::filesystem::path& path, DynamicSymbols* out, std::string* error);
 
-// A folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 }  // namespace tavio

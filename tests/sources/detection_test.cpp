@@ -16,7 +16,7 @@ namespace tavio {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FakeSystem;
+using test::FakeSystem;
 using Kind = FakeSystem::Kind;
 
 FakeSystem::Volume Usb(const std::string& disk, unsigned minor, const std::string& label,

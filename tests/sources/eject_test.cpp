@@ -15,8 +15,8 @@
 namespace tavio {
 namespace {
 
-using testing::FakeSystem;
-using testing::UdisksMock;
+using test::FakeSystem;
+using test::UdisksMock;
 using Kind = FakeSystem::Kind;
 using namespace std::chrono_literals;
 
@@ -237,7 +237,7 @@ TEST_F(Eject, VolumeUnmountedMeanwhileCountsAsEjected) {
 
 TEST_F(Eject, JobEjectorReportsThroughTheObserverWithAWarningIcon) {
     const auto d = sys.Mount(Usb("sdb", 17, "CARD"));
-    testing::JobRecorder observer;
+    test::JobRecorder observer;
     SystemCardEjector ejector;
     EXPECT_EQ(ejector.EjectCards("", observer), -1);
     EXPECT_EQ(ejector.EjectCards(d + "/DCIM/", observer), 1);  // not root, no udisks2

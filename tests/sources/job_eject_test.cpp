@@ -19,7 +19,7 @@
 namespace tavio {
 namespace {
 
-using testing::FakeSystem;
+using test::FakeSystem;
 
 // A copy job in automatic mode from a card detected on a fake removable volume, ejected at its
 // end through the system ejector (the root fallback, with its unmount recorded).
@@ -29,8 +29,7 @@ protected:
         const auto volume = FakeSystem::Volume{
             FakeSystem::Kind::kUsbRemovable, "sdb", "sdb1", 8, 17, "CARD", false, false};
         mount_point = sys.Mount(volume);
-        if (!testing::MakeSampleCard(mount_point, 2, 0))
-            GTEST_SKIP() << "sample-card tool not built";
+        if (!test::MakeSampleCard(mount_point, 2, 0)) GTEST_SKIP() << "sample-card tool not built";
         RefreshCardList(context.sources.carddir, false);
         ASSERT_EQ(context.sources.carddir, mount_point + "/DCIM/");
 
@@ -60,10 +59,10 @@ protected:
 
     FakeSystem sys;
     std::string mount_point;
-    testing::TempFolder temp;
+    test::TempFolder temp;
     JobSettings settings;
     std::atomic<bool> cancel{false};
-    testing::JobRecorder recorder;
+    test::JobRecorder recorder;
     SystemCardEjector ejector;
     JobContext context;
     bool as_root = true;

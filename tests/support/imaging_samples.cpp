@@ -13,23 +13,7 @@
 
 #include "imaging/jpeg_structure.h"
 
-namespace tavio::testing {
-
-ImagingTempDir::ImagingTempDir() {
-    std::random_device rd;
-    std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (;;) {
-        m_path = base / ("tavio-imaging-" + std::to_string(rd()));
-        if (std::filesystem::create_directory(m_path)) break;
-    }
-}
-
-ImagingTempDir::~ImagingTempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(m_path, ec);
-}
+namespace tavio::test {
 
 Picture QuadrantPicture(int width, int height, int bpp) {
     Picture p;
@@ -162,19 +146,6 @@ void WriteCmykJpeg(const std::string& path, int width, int height, RgbColor colo
     jpeg_destroy_compress(&cinfo);
     WriteBytes(path, std::vector<std::uint8_t>(out, out + size));
     std::free(out);
-}
-
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
 }
 
 namespace {
@@ -339,4 +310,4 @@ bool CoefficientsAreTurned(const std::vector<std::uint8_t>& before,
     return true;
 }
 
-}  // namespace tavio::testing
+}  // namespace tavio::test

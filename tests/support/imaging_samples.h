@@ -8,22 +8,9 @@
 #include <vector>
 
 #include "imaging/picture.h"
+#include "support/files.h"
 
-namespace tavio::testing {
-
-// A temporary folder removed with everything in it at the end of the test.
-class ImagingTempDir {
-public:
-    ImagingTempDir();
-    ~ImagingTempDir();
-    ImagingTempDir(const ImagingTempDir&) = delete;
-    ImagingTempDir& operator=(const ImagingTempDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
-};
+namespace tavio::test {
 
 // A picture whose four quadrants differ (red top left, green top right, blue bottom left,
 // white bottom right) over a gentle gradient, so turns and flips can be told apart.
@@ -51,9 +38,6 @@ void WriteSampleJpeg(const std::string& path, const SampleJpeg& sample);
 // Writes an Adobe-style (inverted) CMYK JPEG of one colour, given as RGB.
 void WriteCmykJpeg(const std::string& path, int width, int height, RgbColor color);
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
-
 // The payload of the first APP1 segment that starts with "Exif", empty when none.
 std::vector<std::uint8_t> ExifSegmentOf(const std::string& path);
 // The first value of the first quantisation table (16 at quality 50, smaller above).
@@ -71,4 +55,4 @@ bool CoefficientsAreTurned(const std::vector<std::uint8_t>& before,
 // The folder of camera fixtures, empty when absent.
 std::string CameraFixturesDir();
 
-}  // namespace tavio::testing
+}  // namespace tavio::test

@@ -3,22 +3,10 @@
 #include <filesystem>
 #include <string>
 
-namespace tavio::testing {
+#include "support/files.h"
+#include "support/temp_folder.h"
 
-// A temporary folder that is removed with everything in it when the object goes.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-    // The path as a folder text ending in "/".
-    std::string Folder(const std::string& below = "") const;
-
-private:
-    std::filesystem::path m_path;
-};
+namespace tavio::test {
 
 // Writes a camera-like card into `folder` with the project's sample-card tool: DCIM/100TAVIO/
 // IMG_0001.JPG .. IMG_000n.JPG (small pictures, EXIF dates from 2023-02-14 12:34:56 local time
@@ -26,7 +14,4 @@ private:
 // MVI_0001.MOV .. False when the tool is missing or failed.
 bool MakeSampleCard(const std::filesystem::path& folder, int photos = 6, int videos = 1);
 
-// The whole content of a file.
-std::string ReadWhole(const std::filesystem::path& path);
-
-}  // namespace tavio::testing
+}  // namespace tavio::test

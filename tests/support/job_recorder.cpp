@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace tavio::testing {
+namespace tavio::test {
 
 void JobRecorder::Add(std::string line) {
     if (on_line) on_line(line);
@@ -82,4 +82,4 @@ int JobRecorder::Find(const std::string& line, bool prefix) const {
     return -1;
 }
 
-}  // namespace tavio::testing
+}  // namespace tavio::test

@@ -8,7 +8,7 @@
 
 #include "engine/job_observer.h"
 
-namespace tavio::testing {
+namespace tavio::test {
 
 // A job observer that writes down every effect as one line ("status: ...", "lamp 2=1", ...),
 // in the order the job made them, and answers the confirmation as told.
@@ -67,4 +67,4 @@ private:
     int m_lamp_calls = 0;
 };
 
-}  // namespace tavio::testing
+}  // namespace tavio::test

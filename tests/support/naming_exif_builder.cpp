@@ -162,11 +162,4 @@ void SetApp1Length(Bytes& file, std::uint16_t length) {
     file[5] = static_cast<std::uint8_t>(length);
 }
 
-bool WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 }  // namespace tavio::test

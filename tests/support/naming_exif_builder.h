@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tavio::test {
+#include "support/files.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace tavio::test {
 
 // One directory entry. Data of up to 4 bytes is stored in the entry's value field, longer
 // data after the directories with its offset in the value field; `value`, when set, is
@@ -73,7 +73,5 @@ Bytes App2Segment(std::size_t payload);
 Bytes CommentSegment(std::string_view text);
 // Sets the APP1 length field (bytes 4 and 5 of a file that starts with SOI and the APP1).
 void SetApp1Length(Bytes& file, std::uint16_t length);
-
-bool WriteBytes(const std::string& path, const Bytes& bytes);
 
 }  // namespace tavio::test

@@ -6,7 +6,7 @@
 #include "platform/drive_letters.h"
 #include "platform/system_root.h"
 
-namespace tavio::testing {
+namespace tavio::test {
 
 namespace fs = std::filesystem;
 
@@ -156,4 +156,4 @@ void FakeSystem::WriteMountInfo() {
     WriteFile(m_root / "proc/self/mountinfo", text);
 }
 
-}  // namespace tavio::testing
+}  // namespace tavio::test

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace tavio::testing {
+namespace tavio::test {
 
 // A fake system root for detection and ejection: a sysfs tree and a mountinfo whose mount
 // points are real temporary folders. Installs itself as the system root and forgets drive
@@ -67,4 +67,4 @@ private:
     int m_next_id = 100;
 };
 
-}  // namespace tavio::testing
+}  // namespace tavio::test

@@ -5,7 +5,7 @@
 #include <random>
 #include <sstream>
 
-namespace tavio::testing {
+namespace tavio::test {
 
 namespace fs = std::filesystem;
 
@@ -109,4 +109,4 @@ int UdisksMock::Count(const std::string& what, const std::string& name) const {
     return n;
 }
 
-}  // namespace tavio::testing
+}  // namespace tavio::test

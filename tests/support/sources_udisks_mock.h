@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace tavio::testing {
+namespace tavio::test {
 
 // A mock UDisks2 (python3-dbusmock) on a private D-Bus daemon of its own.
 class UdisksMock {
@@ -42,4 +42,4 @@ private:
     std::string m_error;
 };
 
-}  // namespace tavio::testing
+}  // namespace tavio::test
