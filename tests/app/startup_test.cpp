@@ -4,20 +4,20 @@
 
 #include <fstream>
 
-#include "support/platform_scoped.h"
+#include "support/scoped_environment.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
 class StartUpTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(root_.ok()); }
-    std::string SettingsFile() const { return root_ / "cfg/zuv/Tavio/Tavio.ini"; }
+    std::string SettingsFile() const { return m_root / "cfg/zuv/Tavio/Tavio.ini"; }
 
-    test::TempFolder root_;
-    test::ScopedEnvironment home_{"HOME", root_ / "home"};
-    test::ScopedEnvironment config_{"XDG_CONFIG_HOME", root_ / "cfg"};
-    test::ScopedEnvironment tz_{"TZ", "Asia/Tokyo"};
+    test::TempFolder m_root;
+    test::ScopedEnvironment m_home{"HOME", m_root / "home"};
+    test::ScopedEnvironment m_config{"XDG_CONFIG_HOME", m_root / "cfg"};
+    test::ScopedEnvironment m_tz{"TZ", "Asia/Tokyo"};
 };
 
 // Settings first, then the start counted on them, then the command line over both.
