@@ -13,6 +13,7 @@ packages=(
     fonts-vlgothic xdg-utils tzdata
     xvfb xauth libgl1-mesa-dri dbus python3-dbusmock
     clang-format
+    libpng-dev desktop-file-utils appstream man-db lintian debootstrap
 )
 
 if [ "$(id -u)" -eq 0 ]; then

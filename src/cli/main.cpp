@@ -118,6 +118,11 @@ int Run(int argc, char** argv) {
         tokens.swap(rest);
     }
 
+    // The window's start-up order: the layout that the settings file names and its texts, then
+    // the one-instance rule, so both programs speak with the same texts.
+    SelectResourceLayout(AppResources(), GetProgramFolder(),
+                         LoadWindowSize(PrepareSettingsFile()) != 0);
+
     InstanceLock lock;
     if (lock.Acquire() == InstanceLock::Result::kHeldElsewhere) {
         Err(ResourceString(102));

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks the layout: every file in its place and
+# nothing else, the programs run through their links in PREFIX/bin and find jpgrotw and the
+# resource library beside their real files, and the desktop files, manual pages and completion
+# are valid and name every option of tavio-cli.
+#
+#   install_layout_test.sh BUILD_DIR SAMPLE_CARD_TOOL WITH_WINDOW(0|1)
+set -euo pipefail
+build=$1 sample_card=$2 with_window=$3
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" > "$tmp/install.log"
+
+# --- every file in its place, and nothing else ------------------------------------------------
+expected=(
+    bin/tavio-cli
+    lib/tavio/tavio-cli lib/tavio/jpgrotw lib/tavio/tavio_jp_small.so
+    share/man/man1/tavio-cli.1.gz
+    share/bash-completion/completions/tavio-cli
+)
+icon_sizes=(32 48 128 256)
+if [ "$with_window" = 1 ]; then
+    expected+=(bin/tavio lib/tavio/tavio share/man/man1/tavio.1.gz
+        share/applications/jp.zuv.Tavio.desktop share/metainfo/jp.zuv.Tavio.metainfo.xml)
+    for s in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/tavio.png"); done
+fi
+# The window's help page lives in the program folder too, when the tree has one.
+actual=$(cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | grep -v '^lib/tavio/[^/]*\.html$' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+if [ "$actual" != "$wanted" ]; then
+    fail "installed files differ from the layout:"
+    diff <(echo "$wanted") <(echo "$actual") >&2 || true
+fi
+
+for name in tavio-cli tavio; do
+    if [ "$name" = tavio ] && [ "$with_window" != 1 ]; then continue; fi
+    link=$prefix/bin/$name
+    [ -L "$link" ] || fail "bin/$name is not a link"
+    [ "$(readlink "$link")" = "../lib/tavio/$name" ] || fail "bin/$name points to $(readlink "$link"), not ../lib/tavio/$name"
+    [ -x "$prefix/lib/tavio/$name" ] || fail "lib/tavio/$name is not executable"
+done
+[ -x "$prefix/lib/tavio/jpgrotw" ] || fail "lib/tavio/jpgrotw is not executable"
+
+# PNG width and height are the big-endian words at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+if [ "$with_window" = 1 ]; then
+    for s in "${icon_sizes[@]}"; do
+        f=$prefix/share/icons/hicolor/${s}x$s/apps/tavio.png
+        if [ -f "$f" ] && [ "$(png_size "$f")" != "${s}x$s" ]; then fail "icon $f is $(png_size "$f")"; fi
+    done
+fi
+
+# --- the programs through their links -----------------------------------------------------------
+cli=$prefix/bin/tavio-cli
+home=$tmp/home
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$tmp/run
+mkdir -p "$XDG_CONFIG_HOME/zuv/Tavio" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+settings=$XDG_CONFIG_HOME/zuv/Tavio/Tavio.ini
+
+version=$("$cli" --version) || fail "tavio-cli --version through the link failed"
+[[ $version =~ ^tavio-cli\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "tavio-cli --version said '$version'"
+
+# jpgrotw: a sideways photo imported through the link is turned by the tool, so it differs from
+# the tool's own turn of the original only in its orientation tag (a re-encoded turn, the
+# fall-back when the tool is not found, differs everywhere).
+"$sample_card" "$tmp/card" > /dev/null
+printf '[ProgramData]\nb_eject=0\nvideo_dir=%s/videos/\n' "$tmp" > "$settings"
+"$cli" -autodetect off -confirm off -indir "$tmp/card/DCIM/" -outdir "$tmp/photos/" \
+    -outfile %o -rotatebyexif on > "$tmp/import.log" 2>&1 || fail "import through the link failed: $(cat "$tmp/import.log")"
+sideways=$(cd "$tmp/card/DCIM/100TAVIO" && ls IMG_0004.*)
+cp "$tmp/card/DCIM/100TAVIO/$sideways" "$tmp/turned-by-tool.jpg"
+"$prefix/lib/tavio/jpgrotw" 90 "$tmp/turned-by-tool.jpg" || fail "jpgrotw could not turn the sample photo"
+copy=$(find "$tmp/photos" -iname "${sideways%.*}.*")
+if [ -z "$copy" ]; then
+    fail "the sideways photo was not imported: $(cat "$tmp/import.log")"
+else
+    differing=$(cmp -l "$copy" "$tmp/turned-by-tool.jpg" 2>/dev/null | wc -l) || true
+    [ "$(stat -c %s "$copy")" = "$(stat -c %s "$tmp/turned-by-tool.jpg")" ] && [ "$differing" -le 2 ] ||
+        fail "the imported sideways photo was not turned by jpgrotw ($differing bytes differ from the tool's turn)"
+    if cmp -s "$copy" "$tmp/card/DCIM/100TAVIO/$sideways"; then fail "the sideways photo was copied unturned"; fi
+fi
+
+# The resource library: with the small layout chosen, the library's texts are used. String 102
+# (another Tavio is running) differs between the two layouts.
+exec 9> "$XDG_RUNTIME_DIR/tavio_tavio.lock"
+flock -n 9 || fail "could not take the instance lock"
+for mini in 1 0; do
+    printf '[ProgramData2]\nbMiniSize=%s\n' "$mini" > "$settings"
+    status=0
+    "$cli" -autodetect off -indir "$tmp/card/DCIM/" -outdir "$tmp/none/" > "$tmp/refused.log" 2>&1 || status=$?
+    [ "$status" = 2 ] || fail "tavio-cli ran beside a held lock (status $status)"
+    want="すでに Tavio は起動しています"
+    if [ "$mini" = 1 ]; then want="すでに Tavio は起動しております"; fi
+    grep -qF "$want" "$tmp/refused.log" || fail "bMiniSize=$mini: expected '$want', got: $(cat "$tmp/refused.log")"
+done
+exec 9>&-
+
+# --- desktop entry, metainfo, manual pages ------------------------------------------------------
+src=$(dirname "$0")/../../packaging
+gen=$build/packaging
+desktop=$src/jp.zuv.Tavio.desktop metainfo=$gen/jp.zuv.Tavio.metainfo.xml
+pages=("$prefix/share/man/man1/tavio-cli.1.gz" "$gen/man/tavio.1")
+if [ "$with_window" = 1 ]; then
+    desktop=$prefix/share/applications/jp.zuv.Tavio.desktop
+    metainfo=$prefix/share/metainfo/jp.zuv.Tavio.metainfo.xml
+    pages[1]=$prefix/share/man/man1/tavio.1.gz
+fi
+desktop-file-validate "$desktop" > "$tmp/v.log" 2>&1 || fail "desktop-file-validate: $(cat "$tmp/v.log")"
+appstreamcli validate --no-net "$metainfo" > "$tmp/v.log" 2>&1 || fail "appstreamcli validate: $(cat "$tmp/v.log")"
+for page in "${pages[@]}"; do
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 > /dev/null)
+    [ -z "$warnings" ] || fail "man warns on $page: $warnings"
+done
+
+# Every option that tavio-cli --help names is in its manual page and its completion.
+options=$("$cli" --help | grep -oE '^ +-{1,2}[a-z_]+(, -{1,2}[a-z_]+)*' | tr -d ' ' | tr ',' '\n' | sort -u)
+[ "$(echo "$options" | wc -l)" -ge 20 ] || fail "could not read the options from --help"
+manual=$(MANWIDTH=200 man -l "$prefix/share/man/man1/tavio-cli.1.gz" 2>/dev/null)
+# shellcheck source=/dev/null
+source "$prefix/share/bash-completion/completions/tavio-cli"
+complete_words() {
+    COMP_WORDS=(tavio-cli "$@")
+    COMP_CWORD=$#
+    COMPREPLY=()
+    _tavio_cli
+    printf '%s\n' "${COMPREPLY[@]}"
+}
+offered=$(complete_words -)
+for o in $options; do
+    grep -qE -- "(^|[ ,])$o([ ,]|$)" <<< "$manual" || fail "the manual page does not describe $o"
+    if [ "$o" = -h ]; then continue; fi
+    grep -qxF -- "$o" <<< "$offered" || fail "completion does not offer $o"
+done
+[ "$(complete_words -DeleteOrg '' | tr '\n' ' ')" = "on off " ] || fail "completion does not offer on/off after -DeleteOrg"
+mkdir -p "$tmp/picked folder"
+[ "$(complete_words -indir "$tmp/picked")" = "$tmp/picked folder" ] || fail "completion does not offer folders after -indir"
+
+[ "$failures" = 0 ] || exit 1
+echo "install layout: all checks passed"
