@@ -65,7 +65,7 @@ void ThumbnailStrip::TakeWaiting() {
     }
     // Held for a whole second: the design draws regardless. The surface is never reallocated,
     // so the worst outcome is one garbled frame.
-    idle_.store(false, std::memory_order_acquire);
+    idle_.exchange(false, std::memory_order_acquire);
 }
 
 void ThumbnailStrip::ScrollUp(int dy) {
