@@ -144,11 +144,15 @@ SceneState::~SceneState() {
 }
 
 void SceneState::Init(double aspect) {
+    SetAspect(aspect);
+    m_camera.eye = m_camera.target_eye = {5, 0, 3};
+    m_camera.centre = m_camera.target_centre = {5, 0, 0};
+}
+
+void SceneState::SetAspect(double aspect) {
     m_viewportAspect = aspect;
     m_camera.aspect = aspect;
     m_captionCamera.aspect = aspect;
-    m_camera.eye = m_camera.target_eye = {5, 0, 3};
-    m_camera.centre = m_camera.target_centre = {5, 0, 0};
 }
 
 void SceneState::SetSources(const std::string& list) {

@@ -133,6 +133,8 @@ public:
 
     // Set-up: the viewport's aspect for both cameras; the camera looks at (5, 0, 0).
     void Init(double aspect);
+    // The viewport's aspect (width / height) for both cameras and the clock panel.
+    void SetAspect(double aspect);
 
     // ---- operations of the window's thread ----
     void SetSources(const std::string& list);

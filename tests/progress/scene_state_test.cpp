@@ -35,10 +35,10 @@ struct FakeSystem {
 
 class SceneStateTest : public ::testing::Test {
 protected:
-    SceneStateTest() : scene(fake.Make()) { scene.Init(4.0 / 3.0); }
+    SceneStateTest() : m_scene(m_fake.Make()) { m_scene.Init(4.0 / 3.0); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
-            scene.Advance();
+            m_scene.Advance();
     }
     static ScenePicture Uniform(std::uint8_t r, std::uint8_t g, std::uint8_t b,
                                 std::int64_t shot = 0) {
@@ -54,8 +54,8 @@ protected:
         return p;
     }
 
-    FakeSystem fake;
-    SceneState scene;
+    FakeSystem m_fake;
+    SceneState m_scene;
 };
 
 void ExpectVec(const Vec3& v, Vec3 expected) {
@@ -76,7 +76,7 @@ TEST_F(SceneStateTest, SourcesAimTheCameraAtTheirDrives) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
-        SceneState s(fake.Make());
+        SceneState s(m_fake.Make());
         s.Init(1);
         s.SetSources(c.list);
         ExpectVec(s.Camera().target_eye, c.eye);
@@ -85,8 +85,8 @@ TEST_F(SceneStateTest, SourcesAimTheCameraAtTheirDrives) {
 }
 
 TEST_F(SceneStateTest, NewDriveRisesFromBelowIntoPlace) {
-    scene.SetSources("E:/DCIM/");
-    const DriveObject& e = scene.Drive(4);
+    m_scene.SetSources("E:/DCIM/");
+    const DriveObject& e = m_scene.Drive(4);
     EXPECT_EQ(e.state, kDriveArriving);
     ExpectVec(e.position, {4, -5, 0});
     ExpectVec(e.target, {4, 0, 0});
@@ -99,26 +99,26 @@ TEST_F(SceneStateTest, NewDriveRisesFromBelowIntoPlace) {
     ExpectVec(e.position, {4, 0, 0});
     for (int i = 0; i < kDriveObjects; ++i)
         if (i != 4) {
-            EXPECT_EQ(scene.Drive(i).state, kDriveHidden) << i;
+            EXPECT_EQ(m_scene.Drive(i).state, kDriveHidden) << i;
         }
 }
 
 TEST_F(SceneStateTest, LeavingCardSinksHalfAPercentPerFrameUntilWithinATenth) {
-    scene.SetSources("D:/,F:/");
+    m_scene.SetSources("D:/,F:/");
     Frames(80);
-    ASSERT_EQ(scene.Drive(5).state, kDriveResting);
-    scene.SetSources("D:/");
-    const DriveObject& f = scene.Drive(5);
+    ASSERT_EQ(m_scene.Drive(5).state, kDriveResting);
+    m_scene.SetSources("D:/");
+    const DriveObject& f = m_scene.Drive(5);
     EXPECT_EQ(f.state, kDriveLeaving);
     ExpectVec(f.target, {5, -10, 0});
     // The camera still frames D to F for this change.
-    ExpectVec(scene.Camera().target_eye, {4, 0, 3});
-    EXPECT_EQ(scene.Drive(3).state, kDriveResting);
+    ExpectVec(m_scene.Camera().target_eye, {4, 0, 3});
+    EXPECT_EQ(m_scene.Drive(3).state, kDriveResting);
 
     double before = 10;
     int frames = 0;
     while (f.state == kDriveLeaving && frames < 5000) {
-        scene.Advance();
+        m_scene.Advance();
         ++frames;
         const double distance = std::fabs(f.position.y + 10);
         if (f.state == kDriveLeaving) {
@@ -135,51 +135,51 @@ TEST_F(SceneStateTest, LeavingCardSinksHalfAPercentPerFrameUntilWithinATenth) {
 
 TEST_F(SceneStateTest, PulledCardKeepsTheLetterItHadWhenListed) {
     // Once a card is pulled its old folder no longer lies on a removable volume.
-    fake.letters["/media/card/DCIM/"] = 'F';
-    scene.SetSources("/media/card/DCIM/");
+    m_fake.letters["/media/card/DCIM/"] = 'F';
+    m_scene.SetSources("/media/card/DCIM/");
     Frames(80);
-    fake.letters["/media/card/DCIM/"] = 'C';
-    scene.SetSources("");
-    EXPECT_EQ(scene.Drive(5).state, kDriveLeaving);
-    EXPECT_EQ(scene.Drive(2).state, kDriveHidden);
+    m_fake.letters["/media/card/DCIM/"] = 'C';
+    m_scene.SetSources("");
+    EXPECT_EQ(m_scene.Drive(5).state, kDriveLeaving);
+    EXPECT_EQ(m_scene.Drive(2).state, kDriveHidden);
 }
 
 TEST_F(SceneStateTest, ListsWithoutDriveLettersMoveNothing) {
-    const Vec3 eye = scene.Camera().target_eye;
-    const Vec3 centre = scene.Camera().target_centre;
+    const Vec3 eye = m_scene.Camera().target_eye;
+    const Vec3 centre = m_scene.Camera().target_centre;
     for (const char* list : {"", ",,", "relative/DCIM/", "1:/,?"}) {
         SCOPED_TRACE(list);
-        scene.SetSources(list);
-        scene.AimAtSources(list);
-        EXPECT_EQ(scene.Camera().target_eye, eye);
-        EXPECT_EQ(scene.Camera().target_centre, centre);
+        m_scene.SetSources(list);
+        m_scene.AimAtSources(list);
+        EXPECT_EQ(m_scene.Camera().target_eye, eye);
+        EXPECT_EQ(m_scene.Camera().target_centre, centre);
         for (int i = 0; i < kDriveObjects; ++i)
-            EXPECT_EQ(scene.Drive(i).state, kDriveHidden);
+            EXPECT_EQ(m_scene.Drive(i).state, kDriveHidden);
     }
 }
 
 TEST_F(SceneStateTest, AimAtSourcesLooksFromASlightlyRandomPlace) {
-    fake.random = 0.25;
-    scene.AimAtSources("D:/,M:/");
-    ExpectVec(scene.Camera().target_eye, {7 + 2 - 4 * 0.25, 0, 4 + 2 - 4 * 0.25});
-    ExpectVec(scene.Camera().target_centre, {7, 0, 0});
+    m_fake.random = 0.25;
+    m_scene.AimAtSources("D:/,M:/");
+    ExpectVec(m_scene.Camera().target_eye, {7 + 2 - 4 * 0.25, 0, 4 + 2 - 4 * 0.25});
+    ExpectVec(m_scene.Camera().target_centre, {7, 0, 0});
     for (int i = 0; i < kDriveObjects; ++i)
-        EXPECT_EQ(scene.Drive(i).state, kDriveHidden);  // aiming adds no drive
+        EXPECT_EQ(m_scene.Drive(i).state, kDriveHidden);  // aiming adds no drive
 }
 
 TEST_F(SceneStateTest, LampsOutOfRangeAreIgnoredAndOnlyLampsAboveOneKeepTheirValue) {
     for (int index : {-1, 26, 1000})
-        scene.SetLamp(index, 2);
+        m_scene.SetLamp(index, 2);
     for (int i = 0; i < kDriveObjects; ++i)
-        EXPECT_EQ(scene.Drive(i).lamp.load(), 1.0) << i;
+        EXPECT_EQ(m_scene.Drive(i).lamp.load(), 1.0) << i;
 
-    scene.SetLamp(0, 2);
-    scene.SetLamp(1, 1);
-    scene.SetLamp(2, 0);
+    m_scene.SetLamp(0, 2);
+    m_scene.SetLamp(1, 1);
+    m_scene.SetLamp(2, 0);
     Frames(3);
-    EXPECT_EQ(scene.Drive(0).lamp.load(), 2.0);
-    EXPECT_NEAR(scene.Drive(1).lamp.load(), 0.85, 1e-12);  // fades 0.05 per frame
-    EXPECT_EQ(scene.Drive(2).lamp.load(), 0.0);
+    EXPECT_EQ(m_scene.Drive(0).lamp.load(), 2.0);
+    EXPECT_NEAR(m_scene.Drive(1).lamp.load(), 0.85, 1e-12);  // fades 0.05 per frame
+    EXPECT_EQ(m_scene.Drive(2).lamp.load(), 0.0);
 }
 
 TEST(LampPlateColourTest, BlinksRedOnlyAboveOne) {
@@ -205,33 +205,33 @@ TEST_F(SceneStateTest, CaptionSwoopsInStaysOpaqueThenFadesOverThirtyFrames) {
         EXPECT_EQ(SceneState::CaptionCharacterX(k, std::string("1.51").size()), double(k) - 2);
     EXPECT_EQ(SceneState::CaptionCharacterX(0, 5), -2.5);
 
-    scene.ShowCaption("1.51");
-    EXPECT_FALSE(scene.CaptionDrawn());  // taken over by the next frame
+    m_scene.ShowCaption("1.51");
+    EXPECT_FALSE(m_scene.CaptionDrawn());  // taken over by the next frame
     Frames(1);
-    EXPECT_TRUE(scene.CaptionDrawn());
-    EXPECT_EQ(scene.Caption(), "1.51");
-    const SceneCamera& cam = scene.CaptionCamera();
+    EXPECT_TRUE(m_scene.CaptionDrawn());
+    EXPECT_EQ(m_scene.Caption(), "1.51");
+    const SceneCamera& cam = m_scene.CaptionCamera();
     ExpectVec(cam.eye, {-0.99 + 0.99 * 0.1, 0.127 - 0.127 * 0.1, 0.5799 + (4 - 0.5799) * 0.1});
     ExpectVec(cam.target_eye, {0, 0, 4});
-    std::vector<double> alphas{scene.CaptionAlpha()};
+    std::vector<double> alphas{m_scene.CaptionAlpha()};
     for (int frame = 2; frame <= 30; ++frame) {
-        scene.Advance();
-        EXPECT_TRUE(scene.CaptionDrawn()) << frame;
-        alphas.push_back(scene.CaptionAlpha());
+        m_scene.Advance();
+        EXPECT_TRUE(m_scene.CaptionDrawn()) << frame;
+        alphas.push_back(m_scene.CaptionAlpha());
     }
-    EXPECT_FALSE(scene.CaptionOn());
+    EXPECT_FALSE(m_scene.CaptionOn());
     EXPECT_EQ(alphas[14], 1.0);  // frame 15: 15 frames left
     EXPECT_NEAR(alphas[15], 14.0 / 15, 1e-12);
     EXPECT_EQ(alphas[29], 0.0);
     Frames(1);
-    EXPECT_FALSE(scene.CaptionDrawn());
+    EXPECT_FALSE(m_scene.CaptionDrawn());
 
     // A new caption restarts the count and the swoop.
-    scene.ShowCaption("A");
-    scene.ShowCaption("FINISHED");  // replaces the one not yet shown
+    m_scene.ShowCaption("A");
+    m_scene.ShowCaption("FINISHED");  // replaces the one not yet shown
     Frames(1);
-    EXPECT_EQ(scene.Caption(), "FINISHED");
-    EXPECT_EQ(scene.CaptionFramesLeft(), 29);
+    EXPECT_EQ(m_scene.Caption(), "FINISHED");
+    EXPECT_EQ(m_scene.CaptionFramesLeft(), 29);
 }
 
 TEST(PictureHandOverTest, HistogramCountsBrightnessAndRowsTurnBottomFirst) {
@@ -276,37 +276,37 @@ TEST(PictureHandOverTest, HistogramCountsBrightnessAndRowsTurnBottomFirst) {
 }
 
 TEST_F(SceneStateTest, PicturesAlternateSlotsAndTheThirdReplacesTheFirst) {
-    scene.AddPicture(Uniform(0, 0, 0, 100));
+    m_scene.AddPicture(Uniform(0, 0, 0, 100));
     Frames(1);
-    EXPECT_TRUE(scene.Slot(0).visible);
-    EXPECT_FALSE(scene.Slot(1).visible);
-    EXPECT_EQ(scene.Slot(0).histogram[0], 16384);
-    EXPECT_EQ(scene.Slot(0).upload.size(), size_t(128 * 128 * 3));
-    EXPECT_FALSE(scene.ClockLive());
-    EXPECT_EQ(scene.ClockTarget(), 100);
+    EXPECT_TRUE(m_scene.Slot(0).visible);
+    EXPECT_FALSE(m_scene.Slot(1).visible);
+    EXPECT_EQ(m_scene.Slot(0).histogram[0], 16384);
+    EXPECT_EQ(m_scene.Slot(0).upload.size(), size_t(128 * 128 * 3));
+    EXPECT_FALSE(m_scene.ClockLive());
+    EXPECT_EQ(m_scene.ClockTarget(), 100);
 
-    scene.AddPicture(Uniform(255, 255, 255, 200));
+    m_scene.AddPicture(Uniform(255, 255, 255, 200));
     Frames(1);
-    EXPECT_TRUE(scene.Slot(1).visible);
-    EXPECT_EQ(scene.Slot(1).histogram[63], 16384);
-    EXPECT_EQ(scene.Slot(0).histogram[0], 16384);
+    EXPECT_TRUE(m_scene.Slot(1).visible);
+    EXPECT_EQ(m_scene.Slot(1).histogram[63], 16384);
+    EXPECT_EQ(m_scene.Slot(0).histogram[0], 16384);
 
-    scene.AddPicture(Uniform(100, 50, 30, 300));
+    m_scene.AddPicture(Uniform(100, 50, 30, 300));
     Frames(1);
-    EXPECT_EQ(scene.Slot(0).histogram[15], 16384);
-    EXPECT_EQ(scene.Slot(0).histogram[0], 0);
-    EXPECT_EQ(scene.Slot(1).histogram[63], 16384);
-    ExpectVec(scene.Camera().target_centre, scene.Slot(0).target);
+    EXPECT_EQ(m_scene.Slot(0).histogram[15], 16384);
+    EXPECT_EQ(m_scene.Slot(0).histogram[0], 0);
+    EXPECT_EQ(m_scene.Slot(1).histogram[63], 16384);
+    ExpectVec(m_scene.Camera().target_centre, m_scene.Slot(0).target);
 }
 
 TEST_F(SceneStateTest, CardFliesOutToTheRingAndTheCameraTurnsToIt) {
-    fake.random = 0.5;  // theta 1.05, h 7.5, m 0.65, start height 7.5
+    m_fake.random = 0.5;  // theta 1.05, h 7.5, m 0.65, start height 7.5
     auto picture = Uniform(10, 10, 10);
     picture.aspect = 4.0 / 3.0;
-    scene.AddPicture(picture);
+    m_scene.AddPicture(picture);
     Frames(1);
     const double theta = 1.05;
-    const PictureSlot& slot = scene.Slot(0);
+    const PictureSlot& slot = m_scene.Slot(0);
     ExpectVec(slot.target, {6.3 * std::cos(theta), 7.5, 6.3 * std::sin(theta)});
     const Vec3 start{0.65 * 6.3 * std::cos(theta), 7.5, 0.65 * 6.3 * std::sin(theta)};
     // Taken over and moved a tenth of the way in the same frame.
@@ -314,50 +314,50 @@ TEST_F(SceneStateTest, CardFliesOutToTheRingAndTheCameraTurnsToIt) {
                               start.z + (slot.target.z - start.z) * 0.1});
     EXPECT_NEAR(slot.turn, 270 - theta * 180 / std::numbers::pi, 1e-9);
     EXPECT_NEAR(slot.aspect, 4.0 / 3.0, 1e-12);
-    ExpectVec(scene.Camera().target_eye, {4.2 * std::cos(theta), 7.5, 4.2 * std::sin(theta)});
+    ExpectVec(m_scene.Camera().target_eye, {4.2 * std::cos(theta), 7.5, 4.2 * std::sin(theta)});
     // The next card flies on from that angle.
-    scene.AddPicture(picture);
+    m_scene.AddPicture(picture);
     Frames(1);
-    EXPECT_NEAR(scene.Slot(1).turn, 270 - 2 * theta * 180 / std::numbers::pi, 1e-9);
+    EXPECT_NEAR(m_scene.Slot(1).turn, 270 - 2 * theta * 180 / std::numbers::pi, 1e-9);
 }
 
 TEST_F(SceneStateTest, ClockPanelRisesOnlyWhileAJobRunsWithFlyingPictures) {
     Frames(60);
-    EXPECT_FALSE(scene.ClockShown());
-    scene.SetSceneActive(true);
+    EXPECT_FALSE(m_scene.ClockShown());
+    m_scene.SetSceneActive(true);
     Frames(60);
-    EXPECT_TRUE(scene.ClockShown());
-    EXPECT_NEAR(scene.PanelHeight(), 0, 0.01);
-    EXPECT_TRUE(scene.ClockLive());
-    EXPECT_EQ(scene.ClockShownTime(), fake.now);
-    scene.SetSceneActive(false);
+    EXPECT_TRUE(m_scene.ClockShown());
+    EXPECT_NEAR(m_scene.PanelHeight(), 0, 0.01);
+    EXPECT_TRUE(m_scene.ClockLive());
+    EXPECT_EQ(m_scene.ClockShownTime(), m_fake.now);
+    m_scene.SetSceneActive(false);
     Frames(60);
-    EXPECT_FALSE(scene.ClockShown());
+    EXPECT_FALSE(m_scene.ClockShown());
 }
 
 TEST_F(SceneStateTest, FlyingPicturesOffShowNoCardsNorClockButDrivesAndCaptionsStay) {
-    scene.SetFlyingPictures(false);
-    scene.SetSceneActive(true);
-    scene.SetSources("E:/DCIM/");
-    scene.AddPicture(Uniform(0, 0, 0, 100));
-    scene.ShowCaption("TAVIO");
-    const Vec3 eye = scene.Camera().target_eye;
+    m_scene.SetFlyingPictures(false);
+    m_scene.SetSceneActive(true);
+    m_scene.SetSources("E:/DCIM/");
+    m_scene.AddPicture(Uniform(0, 0, 0, 100));
+    m_scene.ShowCaption("TAVIO");
+    const Vec3 eye = m_scene.Camera().target_eye;
     for (int i = 0; i < 60; ++i) {
-        scene.Advance();
-        EXPECT_FALSE(scene.ClockShown());
-        EXPECT_FALSE(scene.Slot(0).visible);
-        EXPECT_FALSE(scene.Slot(1).visible);
+        m_scene.Advance();
+        EXPECT_FALSE(m_scene.ClockShown());
+        EXPECT_FALSE(m_scene.Slot(0).visible);
+        EXPECT_FALSE(m_scene.Slot(1).visible);
         if (i == 0) {
-            EXPECT_TRUE(scene.CaptionDrawn());
+            EXPECT_TRUE(m_scene.CaptionDrawn());
         }
     }
-    EXPECT_EQ(scene.Camera().target_eye, eye);
-    EXPECT_TRUE(scene.ClockLive());
-    EXPECT_EQ(scene.Drive(4).state, kDriveResting);
+    EXPECT_EQ(m_scene.Camera().target_eye, eye);
+    EXPECT_TRUE(m_scene.ClockLive());
+    EXPECT_EQ(m_scene.Drive(4).state, kDriveResting);
 
-    scene.SetFlyingPictures(true);  // a waiting picture flies once pictures are on again
+    m_scene.SetFlyingPictures(true);  // a waiting picture flies once pictures are on again
     Frames(1);
-    EXPECT_TRUE(scene.Slot(0).visible);
+    EXPECT_TRUE(m_scene.Slot(0).visible);
 }
 
 std::int64_t LocalSeconds(int y, int mo, int d, int h, int mi, int s) {

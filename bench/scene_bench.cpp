@@ -1,0 +1,170 @@
+// Frame cost of the 3D scene on the software renderer with everything busy: two drive signs
+// (one blinking), the cage, two flying cards, the clock racing with its trail, and a caption.
+// Run under xvfb-run. Reports the median and 99th percentile of a finished frame against the
+// timer's 16 ms period.
+//
+// With --shots=DIR it writes screenshots of the scene idle with two cards, during a job with
+// flying pictures, and showing a caption, instead of measuring.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "progress/scene_view.h"
+#include "progress/scene_view_widget.h"
+
+namespace {
+
+using tavio::CglType;
+using tavio::ScenePicture;
+
+constexpr double kPeriodMs = 16;
+
+tavio::SceneSystem BenchSystem() {
+    auto real = tavio::SceneSystem::Real();
+    real.letter_of = [](const std::string& item) -> char {
+        return item.size() >= 2 && item[1] == ':' ? item[0] : 0;
+    };
+    real.capacity_of = [](int index) { return index == 3 ? std::string("512") : "32G"; };
+    return real;
+}
+
+// A 128 x 128 picture: a sky over a field with a sun, shifted by `seed`.
+ScenePicture Picture(int seed, std::int64_t shot_time) {
+    ScenePicture p;
+    p.picture.width = p.picture.height = tavio::kScenePictureSide;
+    p.picture.rgb.resize(size_t(128) * 128 * 3);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            std::uint8_t* px = &p.picture.rgb[(size_t(y) * 128 + x) * 3];
+            const bool sun =
+                (x - 90 - seed % 20) * (x - 90 - seed % 20) + (y - 30) * (y - 30) < 200;
+            if (sun) {
+                px[0] = 255, px[1] = 220, px[2] = 60;
+            } else if (y < 70) {
+                px[0] = 90, px[1] = std::uint8_t(140 + y), px[2] = 230;
+            } else {
+                px[0] = std::uint8_t(40 + (x + seed * 7) % 60), px[1] = 150, px[2] = 50;
+            }
+        }
+    p.aspect = 4000.0 / 3000.0;
+    p.shot_time = shot_time;
+    return p;
+}
+
+struct Stage {
+    QWidget control;
+    CglType scene{BenchSystem()};
+
+    Stage(int width, int height) {
+        control.resize(width, height);
+        control.show();
+        if (!QTest::qWaitForWindowExposed(&control)) return;
+        scene.Init(&control);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            scene.DrawFrame();
+            scene.Surface()->RenderFinished();
+        }
+    }
+    QImage Grab() { return scene.Surface()->grabFramebuffer(); }
+};
+
+void BusyFrame(benchmark::State& state) {
+    Stage stage(int(state.range(0)), int(state.range(1)));
+    if (!stage.scene.IsReady()) {
+        state.SkipWithError("no OpenGL context");
+        return;
+    }
+    CglType& scene = stage.scene;
+    scene.SetSources("D:/,E:/");
+    scene.SetSceneActive(true);
+    scene.SetLamp(3, 2);
+    std::int64_t shot = 1'675'000'000;
+    scene.AddPicture(Picture(0, shot));
+    scene.AddPicture(Picture(1, shot += 4000));
+    stage.Frames(40);
+
+    std::vector<double> ms;
+    int frame = 0;
+    for (auto _ : state) {
+        // A new picture every 20 frames keeps the cards flying and the clock racing; a caption
+        // every 30 keeps one on screen.
+        if (frame % 20 == 0) scene.AddPicture(Picture(frame, shot += 3 * 3600 + 17));
+        if (frame % 30 == 0) scene.ShowCaption("FINISHED");
+        ++frame;
+        const auto start = std::chrono::steady_clock::now();
+        scene.DrawFrame();
+        scene.Surface()->RenderFinished();
+        const auto end = std::chrono::steady_clock::now();
+        ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = p99;
+    state.counters["median_of_period"] = median / kPeriodMs;
+    state.counters["p99_of_period"] = p99 / kPeriodMs;
+}
+// Control 1048's size in the normal layout, and twice that.
+BENCHMARK(BusyFrame)
+    ->Args({366, 92})
+    ->Args({732, 184})
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond);
+
+int WriteShots(const QString& dir) {
+    QDir().mkpath(dir);
+    {
+        Stage idle(366, 92);
+        idle.scene.SetSources("D:/,E:/");
+        idle.scene.SetLamp(4, 2);
+        idle.Frames(90);
+        idle.Grab().save(dir + "/scene_idle.png");
+    }
+    {
+        Stage job(366, 92);
+        job.scene.SetSources("D:/,E:/");
+        job.scene.SetSceneActive(true);
+        job.scene.SetLamp(3, 2);
+        job.Frames(30);
+        job.scene.AddPicture(Picture(0, 1'675'000'000));
+        job.Frames(12);
+        job.scene.AddPicture(Picture(5, 1'675'090'000));
+        job.Frames(40);
+        job.Grab().save(dir + "/scene_job.png");
+    }
+    {
+        Stage caption(366, 92);
+        caption.scene.SetSources("D:/,E:/");
+        caption.Frames(60);
+        caption.scene.ShowCaption("FINISHED");
+        caption.Frames(9);
+        caption.Grab().save(dir + "/scene_caption.png");
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith("--shots=")) return WriteShots(arg.mid(8));
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
