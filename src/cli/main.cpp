@@ -31,7 +31,7 @@ namespace {
 
 // Exit statuses.
 constexpr int kExitOk = 0;
-constexpr int kExitFailures = 1;  // files failed, or a card could not be ejected
+constexpr int kExitFailures = 1;  // a step failed (each is listed), or a card stayed in
 constexpr int kExitRefused = 2;   // a bad option, or a start that was refused
 constexpr int kExitCancelled = 130;
 
@@ -67,7 +67,8 @@ const char kHelp[] =
     "  --version   show the version\n"
     "\n"
     "Ctrl-C cancels the job as Tavio's Cancel button does.\n"
-    "Exit status: 0 all copied, 1 files failed or a card was not ejected, 2 bad option or\n"
+    "Each failure is printed on stderr as one line when it happens, with a count at the end.\n"
+    "Exit status: 0 all done, 1 something failed or a card was not ejected, 2 bad option or\n"
     "start refused, 130 cancelled.\n";
 
 void Err(const std::string& text) {
@@ -195,8 +196,12 @@ int Run(int argc, char** argv) {
     const JobOutcome outcome = CopyJobThread(settings, context);
     RemoveInterruptHandler();
     CountFinishedJob(settings, static_cast<int>(outcome.counters.copied_count));
+    if (const int failures = observer.FailureCount(); failures != 0)
+        Err("tavio-cli: " + std::to_string(failures) + (failures == 1 ? " failure" : " failures") +
+            " (listed above)");
     if (outcome.cancelled) return kExitCancelled;
-    if (outcome.counters.error_count != 0 || outcome.eject_result > 0) return kExitFailures;
+    if (!outcome.failures.empty() || outcome.counters.error_count != 0 || outcome.eject_result > 0)
+        return kExitFailures;
     return kExitOk;
 }
 

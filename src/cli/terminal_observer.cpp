@@ -145,6 +145,13 @@ void TerminalObserver::ShowPlan(const std::vector<PlanRow>& plan) {
     if (m_answer) m_answer->store(yes ? 1 : 0);
 }
 
+void TerminalObserver::ReportFailure(const JobFailure& failure) {
+    ++m_failures;
+    ClearBar();
+    WriteStream(Stream::kError, std::string("tavio-cli: ") + FailureStepName(failure.step) +
+                                    " failed: " + failure.path + ": " + failure.reason + "\n");
+}
+
 void TerminalObserver::ShowMessage(const std::string& text, MessageIcon icon) {
     (void)icon;
     Print(OneLine(text));

@@ -25,6 +25,10 @@ public:
     void ShowPlan(const std::vector<PlanRow>& plan) override;
     void SetAnswerTarget(std::atomic<int>* answer) { m_answer = answer; }
 
+    // One line on the error stream as it happens, kept clear of the progress bar.
+    void ReportFailure(const JobFailure& failure) override;
+    int FailureCount() const { return m_failures; }
+
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void Blink(const std::string& message, int times) override;
 
@@ -48,6 +52,7 @@ private:
     std::chrono::steady_clock::time_point m_last_draw{};
     std::atomic<int>* m_answer = nullptr;
     int m_file_delay_ms = 0;
+    int m_failures = 0;
 };
 
 // Formats a duration as h:mm:ss.

@@ -7,22 +7,11 @@
 #include "engine/card_ejector.h"
 #include "engine/dcim_list.h"
 #include "engine/job_observer.h"
+#include "engine/job_texts.h"
 
 namespace tavio {
 
 struct JobSettings;
-
-// What one job counted, all 0 at the start of its copy phase.
-struct JobCounters {
-    unsigned copied_count = 0;
-    unsigned deleted_count = 0;  // originals really deleted, after their copies were on disk
-    unsigned thumb_count = 0;
-    unsigned rotated_count = 0;
-    unsigned error_count = 0;
-    unsigned serial_count = 0;
-    unsigned thumb_serial_count = 0;
-    unsigned skip_count = 0;
-};
 
 // Where a job takes its files from.
 struct JobSources {

@@ -1,14 +1,47 @@
 #include "engine/transfer.h"
 
-#include "platform/file_copy.h"
+#include <cerrno>
+
+#include "platform/error_text.h"
 #include "platform/file_ops.h"
 
 namespace tavio {
 
-bool CopyOneFile(const std::string& source, const std::string& target) {
-    if (PathsNameSameFile(source, target)) return false;
-    if (!CopyFileReplacing(source, target).ok) return false;
-    return ClearReadOnly(target);
+CopyResult CopyOneFile(const std::string& source, const std::string& target) {
+    if (PathsNameSameFile(source, target)) return {false, CopyStep::kSameFile, 0};
+    CopyResult result = CopyFileReplacing(source, target);
+    if (!result) return result;
+    if (!ClearReadOnly(target)) return {false, CopyStep::kAttributes, EACCES};
+    return result;
+}
+
+std::string CopyFailureText(const CopyResult& result) {
+    const char* step = "copying";
+    switch (result.step) {
+        case CopyStep::kNone:
+            break;
+        case CopyStep::kSameFile:
+            return "the target is the source file itself";
+        case CopyStep::kOpenSource:
+            step = "opening the source";
+            break;
+        case CopyStep::kTargetReadOnly:
+            return "the existing target is read-only";
+        case CopyStep::kCreateTemporary:
+            step = "creating the copy in the target folder";
+            break;
+        case CopyStep::kData:
+            step = "copying the data";
+            break;
+        case CopyStep::kAttributes:
+            step = "setting the copy's times and permissions";
+            break;
+        case CopyStep::kRename:
+            step = "giving the copy its name";
+            break;
+    }
+    return result.error != 0 ? std::string(step) + ": " + SystemErrorText(result.error)
+                             : std::string(step) + " failed";
 }
 
 }  // namespace tavio

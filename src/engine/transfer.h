@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_copy.h"
+
 namespace tavio {
 
 // Attribute and time writes are tried this often, with this wait after each failure
@@ -13,14 +15,18 @@ inline constexpr std::chrono::milliseconds kMetadataRetryWait{500};
 
 // Creates every missing folder along `path`; only folders followed by a "/" are made
 // ("a/b/" makes a and a/b, "a/b" makes only a). False only when the path names an
-// existing file; failures to create surface later as failed copies.
-bool MakeFolders(const std::string& path);
+// existing file; failures to create surface later as failed copies. `error`, when given,
+// receives the errno of the first folder that could not be made (ENOTDIR for a file).
+bool MakeFolders(const std::string& path, int* error = nullptr);
 
-// Copies `source` onto `target`, replacing what is there: true when the target now holds a
-// writable copy. A copy onto the source file itself (the same file by device and inode,
-// whatever the spelling) is refused and touches nothing. A failed copy leaves the old
-// target as it was and no partial file.
-bool CopyOneFile(const std::string& source, const std::string& target);
+// Copies `source` onto `target`, replacing what is there: ok when the target now holds a
+// writable copy, else the step that failed and its errno. A copy onto the source file itself
+// (the same file by device and inode, whatever the spelling) is refused and touches nothing.
+// A failed copy leaves the old target as it was and no partial file.
+CopyResult CopyOneFile(const std::string& source, const std::string& target);
+
+// Why a copy failed, for the user: the step and the system's text.
+std::string CopyFailureText(const CopyResult& result);
 
 // Gives a file its owner's write permission; 3 tries, 500 ms after each failure.
 bool ClearReadOnly(const std::string& path);

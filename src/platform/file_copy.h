@@ -7,6 +7,7 @@ namespace tavio {
 // Why a copy failed; `error` carries the errno of the failing call.
 enum class CopyStep {
     kNone,
+    kSameFile,         // source and target are one file (refused; errno 0)
     kOpenSource,       // the source could not be opened or is not a regular file
     kTargetReadOnly,   // an existing target lacks the owner's write permission
     kCreateTemporary,  // no temporary file could be made in the target folder
@@ -19,6 +20,8 @@ struct CopyResult {
     bool ok = false;
     CopyStep step = CopyStep::kNone;
     int error = 0;
+
+    explicit operator bool() const { return ok; }
 };
 
 // Copies `source` to `target`, replacing a file there. The data goes to a temporary file in

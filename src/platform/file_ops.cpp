@@ -65,12 +65,16 @@ bool SetModificationTime(const std::string& path, std::int64_t seconds) {
     return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
-bool CreateOneFolder(const std::string& path) {
-    return ::mkdir(path.c_str(), 0777) == 0;
+bool CreateOneFolder(const std::string& path, int* error) {
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    if (error) *error = errno;
+    return false;
 }
 
-bool DeleteFile(const std::string& path) {
-    return ::unlink(path.c_str()) == 0;
+bool DeleteFile(const std::string& path, int* error) {
+    if (::unlink(path.c_str()) == 0) return true;
+    if (error) *error = errno;
+    return false;
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {

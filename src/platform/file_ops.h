@@ -20,11 +20,13 @@ bool AddOwnerWrite(const std::string& path);
 // Sets the modification time to `seconds` (whole seconds) and keeps the access time.
 bool SetModificationTime(const std::string& path, std::int64_t seconds);
 
-// Creates one folder level (parents must exist); false when it could not be made.
-bool CreateOneFolder(const std::string& path);
+// Creates one folder level (parents must exist); false when it could not be made (`error`,
+// when given, receives errno).
+bool CreateOneFolder(const std::string& path, int* error = nullptr);
 
-// Deletes a file (not a folder); false when it could not be deleted.
-bool DeleteFile(const std::string& path);
+// Deletes a file (not a folder); false when it could not be deleted (`error`, when given,
+// receives errno).
+bool DeleteFile(const std::string& path, int* error = nullptr);
 
 // Renames `from` to `to`, replacing a file there; false on failure.
 bool RenameFile(const std::string& from, const std::string& to);

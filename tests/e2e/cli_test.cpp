@@ -273,6 +273,13 @@ TEST_F(CliTest, AFullTargetFailsTheBigFilesAndKeepsTheirOriginals) {
         << text;
     EXPECT_EQ(FilesBelow(card), (std::vector<std::string>{"DCIM/100TAVIO/MVI_0001.MOV"}));
     EXPECT_TRUE(FilesBelow(world.Path("home/Videos")).empty());  // no partial file anywhere
+    // The failure is named on the error stream, with the system's reason, and counted.
+    const std::string err = ReadTextFile(world.Path("started-err.txt"));
+    EXPECT_NE(err.find("tavio-cli: copy failed: " + world.Folder("home/Videos") +
+                       "202302/230214_133456.MOV: copying the data: No space left on device\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("tavio-cli: 1 failure (listed above)\n"), std::string::npos) << err;
 }
 
 // A job deleting originals, killed at random moments: every photo stays on the card or lies

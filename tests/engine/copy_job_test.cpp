@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -187,6 +188,19 @@ TEST_F(CopyJobTest, AFailedExtraOutputKeepsTheOriginalAndCountsAnError) {
     EXPECT_TRUE(fs::exists(temp.path() / "mirror" / "230214_123456.JPG"));
     EXPECT_EQ(recorder.With("strip ").size(), 0u);
     EXPECT_NE(recorder.Find("message warning: " + T(122)), -1);
+
+    // Each failure reaches the front end with its path, step and the system's reason: the
+    // folder once, then every further copy into it.
+    const std::string blocked = temp.Folder("blocked") + "202302/";
+    EXPECT_EQ(recorder.With("failure folder creation: " + blocked + ": Not a directory").size(),
+              1u);
+    const auto copies = recorder.With("failure further copy: " + blocked);
+    ASSERT_EQ(copies.size(), 6u);
+    EXPECT_NE(copies[0].find("230214_123456.JPG: creating the copy in the target folder: "),
+              std::string::npos)
+        << copies[0];
+    EXPECT_EQ(outcome.failures.size(), 7u);
+    EXPECT_EQ(outcome.failures[1].error, ENOTDIR);
 }
 
 TEST_F(CopyJobTest, SeveralOutputFoldersGetTheSameNames) {

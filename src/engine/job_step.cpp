@@ -1,0 +1,370 @@
+#include "engine/job_step.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "app/settings.h"
+#include "engine/job_texts.h"
+#include "engine/rotation.h"
+#include "engine/same_content.h"
+#include "engine/thumbnail.h"
+#include "engine/transfer.h"
+#include "imaging/picture.h"
+#include "naming/lists.h"
+#include "platform/error_text.h"
+#include "platform/file_ops.h"
+#include "platform/file_status.h"
+#include "sources/zuv_drive.h"
+
+namespace tavio {
+
+namespace {
+
+RgbPicture ToRgb(const Picture& picture) {
+    RgbPicture out;
+    if (!picture.IsValid()) return out;
+    out.width = picture.GetWidth();
+    out.height = picture.GetHeight();
+    out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
+    const bool grey = picture.GetBpp() == 8;
+    uint8_t* to = out.rgb.data();
+    for (int y = 0; y < out.height; ++y) {
+        const uint8_t* row = picture.Row(y);
+        if (!grey) {
+            std::copy(row, row + static_cast<size_t>(out.width) * 3, to);
+            to += static_cast<size_t>(out.width) * 3;
+        } else {
+            for (int x = 0; x < out.width; ++x) {
+                *to++ = row[x];
+                *to++ = row[x];
+                *to++ = row[x];
+            }
+        }
+    }
+    return out;
+}
+
+ThumbnailSettings ThumbnailSettingsOf(const JobSettings& s) {
+    ThumbnailSettings t;
+    t.thumbwidth = s.thumbwidth;
+    t.thumbheight = s.thumbheight;
+    t.thumb_method = s.thumb_method;
+    t.thumbpad = static_cast<std::uint32_t>(s.thumbpad);
+    t.m_thumb_jpeg_q = s.m_thumb_jpeg_q;
+    return t;
+}
+
+ClashSettings ClashSettingsOf(const JobSettings& s) {
+    ClashSettings c;
+    c.b_add_serial = s.b_add_serial != 0;
+    c.b_nocopy = s.b_nocopy != 0;
+    c.m_SMARTREPLACE = s.m_SMARTREPLACE != 0;
+    c.m_ALWAYSSN = s.m_ALWAYSSN != 0;
+    c.m_serialChar = s.m_serialChar;
+    c.m_serialColumn = s.m_serialColumn;
+    return c;
+}
+
+std::pair<std::uint64_t, std::uint64_t> IdentityOf(const FileStatus& status) {
+    return {status.device, status.inode};
+}
+
+// Creates a folder of the file's targets; a failure is reported once per folder and then
+// surfaces as the copy's failure.
+void MakeTargetFolder(CopyPhase& p, const std::string& folder) {
+    int error = 0;
+    MakeFolders(folder, &error);
+    if (error != 0 && p.failed_folders.insert(folder).second)
+        p.FailWithError(FailureStep::kFolderCreation, folder, error);
+}
+
+// A copy into output folders 2 to 16. Unless the user chose to overwrite, a file of other
+// content already there is never replaced (it may be the only copy of another photo); one of
+// the same content already is the copy.
+bool CopyFurther(CopyPhase& p, const std::string& source, const std::string& further) {
+    const bool overwrite = !p.clash.b_add_serial && !p.clash.b_nocopy;
+    if (!overwrite && PathExists(further) && !PathsNameSameFile(source, further)) {
+        if (IsSameContent(source, further)) return true;
+        p.Fail(FailureStep::kFurtherCopy, further,
+               "another file of different content is there; it was kept");
+        return false;
+    }
+    const CopyResult result = CopyOneFile(source, further);
+    if (!result) p.Fail(FailureStep::kFurtherCopy, further, CopyFailureText(result), result.error);
+    return static_cast<bool>(result);
+}
+
+// The copies of one file, the first under its (clash-resolved) target; true when every copy
+// is in place.
+bool CopyToEveryOutput(CopyPhase& p, const std::string& source,
+                       const std::vector<std::string>& copies) {
+    bool copied = true;
+    for (size_t j = 0; j < copies.size(); ++j) {
+        if (j == 0) {
+            const CopyResult result = CopyOneFile(source, copies[0]);
+            if (!result) {
+                p.Fail(FailureStep::kCopy, copies[0], CopyFailureText(result), result.error);
+                copied = false;
+            }
+        } else {
+            copied = CopyFurther(p, source, copies[j]) && copied;
+        }
+    }
+    if (copied) {
+        for (const std::string& copy : copies)
+            if (const FileStatus st = ReadFileStatus(copy); st.exists)
+                p.protected_files.insert(IdentityOf(st));
+    }
+    return copied;
+}
+
+// The original goes only once every copy and its folder entry are on disk, never when the
+// camera protected it, and it counts only when it is really gone.
+void DeleteOriginal(CopyPhase& p, const std::string& source,
+                    const std::vector<std::string>& copies) {
+    const FileStatus st = ReadFileStatus(source);
+    if (st.exists && (st.permissions & 0200) == 0) {
+        p.Fail(FailureStep::kDeletion, source, "the original is protected (read-only); kept");
+        return;
+    }
+    for (const std::string& copy : copies) {
+        if (!SyncFileAndFolder(copy)) {
+            p.Fail(FailureStep::kDeletion, source,
+                   "the copy " + copy + " could not be flushed to disk; the original was kept");
+            return;
+        }
+    }
+    int error = 0;
+    if (DeleteFile(source, &error))
+        ++p.counters.deleted_count;
+    else
+        p.FailWithError(FailureStep::kDeletion, source, error);
+}
+
+void AddStrip(CopyPhase& p, StripEntry::Kind kind, std::string text, int height,
+              const std::string& target) {
+    StripEntry entry;
+    entry.kind = kind;
+    entry.text = std::move(text);
+    entry.height = height;
+    entry.target = target;
+    p.observer.AddStripEntry(entry);
+}
+
+// Whether a thumbnail at `thumb` would replace a file this job copied or one of its sources.
+bool ThumbnailWouldReplacePhoto(CopyPhase& p, const CDcimList& list, const std::string& thumb) {
+    const FileStatus st = ReadFileStatus(thumb);
+    if (!st.exists) return false;
+    if (!p.sources_protected) {
+        for (int k = 0; k < list.GetCount(); ++k) {
+            DcimFile f;
+            list.GetAt(k, f);
+            if (const FileStatus s = ReadFileStatus(f.src_dir + f.src_name); s.exists)
+                p.protected_files.insert(IdentityOf(s));
+        }
+        p.sources_protected = true;
+    }
+    return p.protected_files.count(IdentityOf(st)) != 0;
+}
+
+// The picture steps of a copied JPEG: upright first, so that the strip, the scene and the
+// thumbnail show it so; then the strip and scene pictures and the thumbnail.
+void PictureSteps(CopyPhase& p, const CDcimList& list, const DcimFile& f, const std::string& target,
+                  const std::string& thumb, bool thumb_allowed) {
+    const JobSettings& s = p.settings;
+    const JobContext& context = p.context;
+    const std::atomic<bool>& cancel = *context.cancel;
+
+    RotationRequest rotation;
+    rotation.kind = f.kind;
+    rotation.orientation = f.orientation;
+    rotation.b_orientation = s.b_orientation != 0;
+    rotation.m_jpeg_q = s.m_jpeg_q;
+    rotation.program_folder = context.program_folder;
+    const RotationResult turned = RotateCopy(target, rotation);
+    if (turned.Rotated()) ++p.counters.rotated_count;
+    if (turned.LeftUnturned()) p.Fail(FailureStep::kRotation, target, turned.reason);
+
+    p.lamps.Set(2);
+    Picture small;
+    const bool scene = s.m_glPicture && context.wants_scene_pictures;
+    const bool wanted = context.wants_strip_pictures || scene;
+    // Not decoded when nobody shows it; the thumbnail step loads the copy itself.
+    const bool loaded = !wanted || small.Load(target, Picture::kEighthScale);
+    if (context.wants_strip_pictures && loaded) {
+        const int w = context.strip_width;
+        const int h =
+            static_cast<int>(small.GetHeight() / (static_cast<double>(small.GetWidth()) / w));
+        if (s.m_bilinear == 1) {
+            if (small.GetBpp() <= 8) small.IncreaseBpp(24);
+            small.Resample(w, h);
+            small.UnsharpMask(5.0f, 0.5f, 0);
+        }
+        StripEntry entry;
+        entry.kind = StripEntry::Kind::kPicture;
+        entry.text = StripName(target);
+        entry.height = h;
+        entry.picture = ToRgb(small);
+        entry.target = target;
+        p.observer.AddStripEntry(entry);
+    } else if (context.wants_strip_pictures) {
+        AddStrip(p, StripEntry::Kind::kLoadError, "JPEG LOAD ERROR", 30, {});
+    }
+    p.lamps.Set(1);
+
+    if (!cancel && scene && loaded) {
+        Picture flying(small);
+        const double aspect = static_cast<double>(flying.GetWidth()) / flying.GetHeight();
+        if (flying.IsValid()) {
+            if (flying.GetBpp() <= 8) flying.IncreaseBpp(24);
+            flying.Resample(128, 128);
+            flying.UnsharpMask(5.0f, 0.5f, 0);
+            p.observer.AddScenePicture({ToRgb(flying), aspect, f.shot_time});
+        }
+    }
+    if (cancel || !s.b_thumb || thumb.empty()) return;
+    p.lamps.Set(2);
+    if (!loaded) {
+        p.Fail(FailureStep::kThumbnail, thumb, "the copy does not load as a picture");
+        return;
+    }
+    if (!thumb_allowed) {
+        p.Fail(FailureStep::kThumbnail, thumb, "no free serial number for its name; not written");
+        return;
+    }
+    if (ThumbnailWouldReplacePhoto(p, list, thumb)) {
+        p.Fail(FailureStep::kThumbnail, thumb,
+               "a photo of this job is there (copy or original); the thumbnail was not written");
+        return;
+    }
+    std::string why;
+    if (MakeThumbnail(target, thumb, ThumbnailSettingsOf(s), &why)) {
+        StampFileTime(thumb, f.file_time);
+        ++p.counters.thumb_count;
+    } else {
+        p.Fail(FailureStep::kThumbnail, thumb, why.empty() ? "not written" : why);
+    }
+}
+
+}  // namespace
+
+std::int64_t JobNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void Lamps::Use(const std::string& source_dir) {
+    auto found = m_letters.find(source_dir);
+    if (found == m_letters.end())
+        found = m_letters.emplace(source_dir, DriveLetterOf(source_dir)).first;
+    const char letter = found->second;
+    if (letter >= 'a' && letter <= 'z')
+        m_index = letter - 'a';
+    else if (letter >= 'A' && letter <= 'Z')
+        m_index = letter - 'A';
+    else
+        m_index = -1;
+}
+
+void Lamps::Set(int value) {
+    if (m_index >= 0) m_observer.SetLamp(m_index, value);
+}
+
+CopyPhase::CopyPhase(const JobSettings& s, const JobContext& c, JobOutcome& o)
+    : settings(s),
+      context(c),
+      observer(*c.observer),
+      outcome(o),
+      clash(ClashSettingsOf(s)),
+      lamps(*c.observer) {}
+
+void CopyPhase::Fail(FailureStep step, const std::string& path, const std::string& reason,
+                     int error) {
+    JobFailure failure{step, path, reason, error};
+    observer.ReportFailure(failure);
+    outcome.failures.push_back(std::move(failure));
+}
+
+void CopyPhase::FailWithError(FailureStep step, const std::string& path, int error) {
+    Fail(step, path, SystemErrorText(error), error);
+}
+
+bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
+    const JobSettings& s = p.settings;
+    const int n = list.GetCount();
+    DcimFile f;
+    list.GetAt(i, f);
+
+    // Folders, then the clash decision on the names as they are now.
+    const std::string source = f.src_dir + f.src_name;
+    std::string target = f.dst_dir + f.dst_name;
+    // Only JPEG files get thumbnails: an empty path keeps the clash decision from giving
+    // serial numbers to thumbnails that are never written.
+    std::string thumb =
+        s.b_thumb && f.kind == kKindJpeg ? f.thumb_dir + f.thumb_name : std::string();
+    const int outputs = f.kind == kKindVideo ? list.VideoOutCount() : list.OutCount();
+    MakeTargetFolder(p, f.dst_dir);
+    for (int j = 1; j < outputs; ++j)
+        MakeTargetFolder(p, f.dst_dirs[j]);
+    if (s.b_thumb) MakeTargetFolder(p, f.thumb_dir);  // for every kind, as designed
+
+    const ClashOutcome decision = ResolveNameClash(
+        source, target, thumb, p.clash, p.counters.serial_count, p.counters.thumb_serial_count);
+    if (decision.decision == ClashDecision::kSkip) {
+        ++p.counters.skip_count;
+        AddStrip(p, StripEntry::Kind::kSkip, "SKIP:" + StripName(target),
+                 static_cast<int>(p.context.strip_width / 64.0 * 10), target);
+        p.observer.SetStatusText(SkipStatusText(source, target));
+        return false;
+    }
+
+    FileProgress progress;
+    progress.index = i;
+    progress.count = n;
+    progress.copied_bytes = p.copied_bytes;
+    progress.total_bytes = p.total_bytes;
+    progress.elapsed = JobNow() - p.start;
+    progress.remaining = RemainingSeconds(progress.elapsed, p.copied_bytes, p.total_bytes);
+    progress.source = source;
+    progress.target = target;
+    p.observer.OnFileStarted(progress);
+    p.observer.SetStatusText(CopyStatusText(source, target, p.copied_bytes, p.total_bytes,
+                                            progress.elapsed, progress.remaining));
+
+    p.lamps.Use(f.src_dir);
+    p.lamps.Set(2);
+    std::vector<std::string> copies = {target};
+    const std::string tail = target.substr(std::min(f.dst_dir.size(), target.size()));
+    for (int j = 1; j < outputs; ++j)
+        copies.push_back(f.dst_dirs[j] + tail);
+    if (!CopyToEveryOutput(p, source, copies)) {
+        p.lamps.Set(0);
+        f.copied = false;
+        list.SetAt(i, f);
+        ++p.counters.error_count;
+        return true;
+    }
+
+    // Lamp 2 again after each step: the scene lets a lamp of 1 fade, and the file is not done.
+    if (p.exporter) p.exporter->Add(target);
+    p.lamps.Set(2);
+    f.copied = true;
+    p.copied_bytes += f.size;
+    list.SetAt(i, f);
+    if (s.b_deleteok) DeleteOriginal(p, source, copies);
+    ++p.counters.copied_count;
+    p.lamps.Set(2);
+    if (f.kind == kKindPicture || f.kind == kKindVideo) {
+        AddStrip(p, StripEntry::Kind::kFile, StripName(target),
+                 static_cast<int>(p.context.strip_width / 64.0 * 48), target);
+    } else if (f.kind == kKindJpeg) {
+        PictureSteps(p, list, f, target, thumb, decision.thumb_allowed);
+    }
+    p.lamps.Set(1);
+    StampFileTime(target, f.file_time);
+    return true;
+}
+
+}  // namespace tavio

@@ -1,0 +1,82 @@
+#include "engine/job_texts.h"
+
+#include <vector>
+
+#include "engine/format_text.h"
+#include "resources/resource_library.h"
+
+namespace tavio {
+
+namespace {
+
+using I = std::int64_t;
+constexpr double kMega = 1024.0 * 1024.0;
+
+// Hours (modulo 24), minutes and seconds of a duration in seconds.
+std::vector<TextArg> Clock(std::int64_t seconds, std::vector<TextArg> before = {}) {
+    if (seconds < 0) seconds = 0;
+    before.insert(before.end(),
+                  {I{(seconds / 3600) % 24}, I{(seconds / 60) % 60}, I{seconds % 60}});
+    return before;
+}
+
+}  // namespace
+
+std::string CountText(int index, int count) {
+    return FormatText("%4d/\n%4d", {I{index}, I{count}});
+}
+
+std::int64_t RemainingSeconds(std::int64_t elapsed, double copied_bytes, double total_bytes) {
+    if (copied_bytes == 0) return -1;
+    const auto remaining =
+        static_cast<std::int64_t>(elapsed / copied_bytes * total_bytes) - elapsed;
+    return remaining >= 0 ? remaining : -1;
+}
+
+std::string CopyStatusText(const std::string& source, const std::string& target,
+                           double copied_bytes, double total_bytes, std::int64_t elapsed,
+                           std::int64_t remaining) {
+    std::string text =
+        FormatText(ResourceString(115),
+                   Clock(elapsed, {source, target, copied_bytes / kMega, total_bytes / kMega}));
+    if (remaining >= 0) text += FormatText(ResourceString(116), Clock(remaining));
+    return text;
+}
+
+std::string SkipStatusText(const std::string& source, const std::string& target) {
+    return FormatText(ResourceString(114), {source, target});
+}
+
+std::string SummaryText(const JobCounters& c, double copied_bytes, std::int64_t elapsed) {
+    std::string text =
+        FormatText(ResourceString(117),
+                   Clock(elapsed, {I{c.copied_count}, I{c.deleted_count}, I{c.thumb_count},
+                                   I{c.rotated_count}, I{c.error_count}, copied_bytes / kMega}));
+    if (c.serial_count != 0 || c.thumb_serial_count != 0)
+        text += FormatText(ResourceString(118), {I{c.serial_count}, I{c.thumb_serial_count}});
+    if (c.skip_count != 0) text += FormatText(ResourceString(119), {I{c.skip_count}});
+    return text;
+}
+
+std::string FinalMessageText(const JobCounters& c, double copied_bytes, std::int64_t elapsed,
+                             int eject) {
+    if (c.copied_count != 0) {
+        std::string text = FormatText(ResourceString(120), Clock(elapsed, {copied_bytes / kMega}));
+        if (eject == 0) text += ResourceString(121);
+        return text;
+    }
+    std::string text = ResourceString(122);
+    if (c.skip_count != 0) {
+        text += FormatText(ResourceString(123), {I{c.skip_count}});
+        if (eject == 0) text += ResourceString(124);
+    }
+    return text;
+}
+
+std::string StripName(const std::string& path) {
+    if (path.size() <= 1) return {};
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace tavio

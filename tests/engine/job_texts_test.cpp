@@ -1,0 +1,94 @@
+#include "engine/job_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace tavio {
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+const std::string kEjected = "\nメモリカードはイジェクトされましたので、安全に抜くことができます";
+
+TEST(JobTexts, CopyStatusAndTimeLeft) {
+    struct Case {
+        double copied, total;
+        std::int64_t elapsed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // The first file: nothing copied, no estimate.
+        {0, 3 * kMiB, 0, "/c/a.JPG ->\n/o/b.JPG\nコピー済み 0.0 / 3.0 Mbytes\n経過時間 0:00:00"},
+        // A quarter in 10 s: 30 s left.
+        {1.5 * kMiB, 6 * kMiB, 10,
+         "/c/a.JPG ->\n/o/b.JPG\nコピー済み 1.5 / 6.0 Mbytes\n経過時間 0:00:10"
+         " 予想終了時刻まであと 0:00:30"},
+        // 25 hours show as 1 hour.
+        {6 * kMiB, 6 * kMiB, 25 * 3600 + 61,
+         "/c/a.JPG ->\n/o/b.JPG\nコピー済み 6.0 / 6.0 Mbytes\n経過時間 1:01:01"
+         " 予想終了時刻まであと 0:00:00"},
+    };
+    for (const Case& c : cases) {
+        const std::int64_t left = RemainingSeconds(c.elapsed, c.copied, c.total);
+        EXPECT_EQ(CopyStatusText("/c/a.JPG", "/o/b.JPG", c.copied, c.total, c.elapsed, left),
+                  c.expected);
+    }
+    // More copied than planned (a file grew): no negative estimate.
+    EXPECT_EQ(RemainingSeconds(10, 8 * kMiB, 4 * kMiB), -1);
+    EXPECT_EQ(SkipStatusText("/c/a.JPG", "/o/b.JPG"), "スキップ:\n/c/a.JPG -> /o/b.JPG");
+    EXPECT_EQ(CountText(7, 70000), "   7/\n70000");
+}
+
+TEST(JobTexts, SummaryAndFinalMessage) {
+    struct Case {
+        JobCounters c;
+        double bytes;
+        std::int64_t elapsed;
+        int eject;
+        const char* summary;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{7, 6, 5, 1, 2, 0, 0, 0},
+         12.25 * kMiB,
+         3723,
+         -1,
+         "終了しました\n正常7個 元ファイル削除6個 サムネイル5個 回転1個 エラー2個\n"
+         "コピー終了 12.2 Mbytes\n時間 1:02:03",
+         "終了しました(12.2 Mbytes / 1:02:03)\n"},
+        {{1, 0, 0, 0, 0, 0, 2, 3},
+         kMiB,
+         5,
+         0,
+         "終了しました\n正常1個 元ファイル削除0個 サムネイル0個 回転0個 エラー0個\n"
+         "コピー終了 1.0 Mbytes\n時間 0:00:05\n"
+         "同名のためシリアル番号付加0個 サムネイルにシリアル番号付加2個\nスキップ3個",
+         "終了しました(1.0 Mbytes / 0:00:05)\n" + kEjected},
+        {{0, 0, 0, 0, 0, 0, 0, 4},
+         0,
+         0,
+         0,
+         "終了しました\n正常0個 元ファイル削除0個 サムネイル0個 回転0個 エラー0個\n"
+         "コピー終了 0.0 Mbytes\n時間 0:00:00\nスキップ4個",
+         "何もコピーしませんでした\n4個の同名ファイル処理をスキップしました\n" + kEjected},
+        {{0, 0, 0, 0, 1, 0, 0, 0},
+         0,
+         0,
+         0,
+         "終了しました\n正常0個 元ファイル削除0個 サムネイル0個 回転0個 エラー1個\n"
+         "コピー終了 0.0 Mbytes\n時間 0:00:00",
+         "何もコピーしませんでした\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SummaryText(c.c, c.bytes, c.elapsed), c.summary);
+        EXPECT_EQ(FinalMessageText(c.c, c.bytes, c.elapsed, c.eject), c.message);
+    }
+}
+
+TEST(JobTexts, StripName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/o/2023/b.JPG", "b.JPG"}, {"b.JPG", "b.JPG"}, {"/", ""}, {"", ""}, {"/o/", ""}};
+    for (const auto& [path, name] : cases)
+        EXPECT_EQ(StripName(path), name) << path;
+}
+
+}  // namespace
+}  // namespace tavio
