@@ -56,12 +56,16 @@ void CDcimList::NameFiles(const std::string& naming, const std::string& thumbnam
 
         ExifInfo exif;
         if (file.kind == kKindJpeg && exif.Read(source)) {
-            file.shot_time = exif.time;
+            // Without a usable date the file's time stamp is a better guess than 1970; the
+            // camera's other facts still hold, so the picture is still turned upright.
+            file.shot_time = exif.hasTime ? exif.time : file.file_time;
             file.orientation = exif.orientation;
             file.maker = exif.maker;
             file.model = exif.model;
             StripUnsafeChars(file.maker);
             StripUnsafeChars(file.model);
+            SanitizeCardText(file.maker);
+            SanitizeCardText(file.model);
         } else {
             file.shot_time = file.file_time;
             file.orientation = 0;
@@ -70,14 +74,16 @@ void CDcimList::NameFiles(const std::string& naming, const std::string& thumbnam
         }
 
         const std::size_t dot = file.src_name.rfind('.');
-        const std::string base = file.src_name.substr(0, dot);
+        std::string base = file.src_name.substr(0, dot);
+        SanitizeCardText(base);
         const std::string ext = ConvertExtensionCase(GetExtension(file.src_name), case_mode);
         ExpandPattern(file.dst_name, file.shot_time, naming, run_time, ext, base, file.maker,
                       file.model, ext, counter);
         ExpandPattern(file.thumb_name, file.shot_time, thumbnaming, run_time, thumb_ext, base,
                       file.maker, file.model, thumb_ext, counter);
 
-        const std::string_view folder_name = FolderOwnName(file.src_dir);
+        std::string folder_name(FolderOwnName(file.src_dir));
+        SanitizeCardText(folder_name);
         const auto& patterns = file.kind == kKindVideo ? video_patterns : image_patterns;
         for (std::size_t i = 0; i < file.dst_dirs.size(); ++i) {
             if (i < patterns.size()) {

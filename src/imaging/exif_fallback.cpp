@@ -130,10 +130,11 @@ FallbackExif Decode(ByteSource& source) {
 
     ExifContent* ifd0 = data->ifd[EXIF_IFD_0];
     ExifContent* exif = data->ifd[EXIF_IFD_EXIF];
+    result.ifd0DateTime = EntryText(ifd0, EXIF_TAG_DATE_TIME, FallbackExif::kDateTimeSize);
     if (exif != nullptr && exif_content_get_entry(exif, EXIF_TAG_DATE_TIME_ORIGINAL)) {
         result.dateTime = EntryText(exif, EXIF_TAG_DATE_TIME_ORIGINAL, FallbackExif::kDateTimeSize);
     } else {
-        result.dateTime = EntryText(ifd0, EXIF_TAG_DATE_TIME, FallbackExif::kDateTimeSize);
+        result.dateTime = result.ifd0DateTime;
     }
     result.cameraMake = EntryText(ifd0, EXIF_TAG_MAKE, FallbackExif::kMakeSize);
     result.cameraModel = EntryText(ifd0, EXIF_TAG_MODEL, FallbackExif::kModelSize);

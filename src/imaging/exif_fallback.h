@@ -13,6 +13,7 @@ struct FallbackExif {
     bool found = false;            // an Exif block was found and held a directory
     std::string dateTime;          // DateTimeOriginal, else DateTime; up to the first zero byte
                                    // and at most kDateTimeSize characters
+    std::string ifd0DateTime;      // the first directory's DateTime, the same way
     std::int32_t orientation = 0;  // 0 when the tag is absent
     std::string cameraMake;        // at most kMakeSize characters
     std::string cameraModel;       // at most kModelSize characters

@@ -90,6 +90,10 @@ int Clamp(int value, int low, int high) {
 
 }  // namespace
 
+bool IsBlankExifDate(std::string_view text) {
+    return text.find_first_not_of(" :0") == std::string_view::npos;
+}
+
 std::int64_t ParseExifDateTime(std::string_view text) {
     if (text.size() != 19) return -1;
     LocalTime local;
@@ -191,16 +195,21 @@ bool ExifInfo::ReadDateEntry(const std::uint8_t* segment, std::size_t length, st
     if (Get16(segment + entry + 2) != kTypeAscii || Get32(segment + entry + 4) != kDateCount) {
         status = kBadDate;
         time = -1;
+        hasTime = false;
         return false;
     }
     const auto at =
         Inside(static_cast<std::int32_t>(Get32(segment + entry + 8)), kDateCount, length);
     if (!at) return true;  // a date outside the segment counts as absent
-    time = ParseExifDateTime(TextUpToZero(segment + *at, kDateCount));
+    const std::string_view text = TextUpToZero(segment + *at, kDateCount);
+    if (IsBlankExifDate(text)) return true;  // "unknown": absent, the other date stays
+    time = ParseExifDateTime(text);
     if (time == -1) {
         status = kBadDate;
+        hasTime = false;
         return false;
     }
+    hasTime = true;
     return true;
 }
 
@@ -270,10 +279,17 @@ bool ExifInfo::Read(const std::string& path) {
     if (ParseApp1(path)) return true;
     const FallbackExif kit = DecodeExifFallback(path);
     if (!kit.found) return false;  // `status` keeps our own reader's answer
-    time = ParseExifDateTime(kit.dateTime);
-    if (time == -1) {
-        status = kBadDate;
-        return false;
+    // An unknown DateTimeOriginal leaves the first directory's DateTime in charge.
+    const std::string& date = IsBlankExifDate(kit.dateTime) ? kit.ifd0DateTime : kit.dateTime;
+    time = 0;
+    hasTime = false;
+    if (!IsBlankExifDate(date)) {
+        time = ParseExifDateTime(date);
+        if (time == -1) {
+            status = kBadDate;
+            return false;
+        }
+        hasTime = true;
     }
     orientation = kit.orientation;
     maker = MakerName(kit.cameraMake);

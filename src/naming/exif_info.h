@@ -39,6 +39,10 @@ public:
     bool ParseApp1(const std::uint8_t* data, std::size_t size);
 
     std::int64_t time = 0;  // seconds since 1970-01-01 UTC
+    // A usable date was read into `time`. A read can succeed without one (no date tag, or only
+    // blank or all-zero ones); the caller then takes the file's time stamp but keeps the
+    // maker, the model and the orientation.
+    bool hasTime = false;
     std::int32_t orientation = 0;
     std::int32_t status = 0;
     std::uint8_t bigEndian = 0;
@@ -56,6 +60,10 @@ private:
     std::uint32_t Get16(const std::uint8_t* at) const;
     std::uint32_t Get32(const std::uint8_t* at) const;
 };
+
+// The EXIF standard's "unknown" date: a text of blanks, zeros and colons only ("0000:00:00
+// 00:00:00", "    :  :     :  :  ", or nothing). Such a date counts as absent.
+bool IsBlankExifDate(std::string_view text);
 
 // An EXIF date text "YYYY:MM:DD HH:MM:SS" (exactly 19 characters) as local time, seconds
 // since 1970; fields out of range are brought into it (year at least 1971). -1 when the

@@ -29,4 +29,21 @@ void StripUnsafeChars(std::string& text) {
     std::erase_if(text, [&](char c) { return kUnsafe.find(c) != std::string_view::npos; });
 }
 
+void SanitizeCardText(std::string& text) {
+    std::replace_if(text.begin(), text.end(), IsControlChar, '_');
+    std::string out;
+    out.reserve(text.size());
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t slash = text.find('/', begin);
+        const std::string_view part = std::string_view(text).substr(
+            begin, slash == std::string::npos ? std::string::npos : slash - begin);
+        out += part == "." || part == ".." ? std::string_view("_") : part;
+        if (slash == std::string::npos) break;
+        out += '/';
+        begin = slash + 1;
+    }
+    text = std::move(out);
+}
+
 }  // namespace tavio

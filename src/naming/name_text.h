@@ -15,4 +15,15 @@ std::string ConvertExtensionCase(std::string_view extension, int mode);
 // Removes, in place, every \ / : * ? < > | and " (names also land on FAT and exFAT cards).
 void StripUnsafeChars(std::string& text);
 
+// A control character: below 0x20, or 0x7F.
+constexpr bool IsControlChar(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+}
+
+// Text taken from a card (an EXIF maker or model, an original name) made safe to stand in a
+// path, in place: every control character becomes "_", and so does every name part ("/"
+// apart) that is "." or "..", so that a card can neither climb out of the output tree nor put
+// line breaks and escape sequences into names. Patterns typed by the user never pass here.
+void SanitizeCardText(std::string& text);
+
 }  // namespace tavio

@@ -9,6 +9,7 @@
 #include "naming/exif_info.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
+#include "support/naming_exif_builder.h"
 
 namespace tavio {
 namespace {
@@ -262,6 +263,72 @@ TEST_F(NameFilesTest, PlansNamesAndUpToSixteenFoldersPerKind) {
     EXPECT_EQ(file.dst_name, "MVI_0002_007__Makermov.mov");
     EXPECT_EQ(file.dst_dir, "");  // no video folder: the bare name, relative
     EXPECT_EQ(file.dst_dirs[0], "");
+}
+
+// Pictures whose EXIF says nothing usable about the date: named by their file time, but with
+// the camera's maker, model and orientation (so that they are still turned upright).
+TEST_F(NameFilesTest, PicturesWithoutAUsableDateTakeTheFileTimeAndKeepTheCamera) {
+    const std::int64_t file_time = 1'700'000'000;
+    const std::int64_t date_time = ParseExifDateTime("2005:03:15 22:12:02");
+    const struct {
+        const char* name;
+        const char* date_time;           // nullptr: no tag
+        const char* date_time_original;  // nullptr: no tag
+        std::int64_t shot_time;
+    } cases[] = {
+        {"NODATE.JPG", nullptr, nullptr, file_time},
+        {"ZEROS.JPG", "0000:00:00 00:00:00", nullptr, file_time},
+        {"ZEROORIG.JPG", "2005:03:15 22:12:02", "0000:00:00 00:00:00", date_time},
+        {"BLANKS.JPG", nullptr, "    :  :     :  :  ", file_time},
+    };
+    fs::create_directories(m_dir.path() / "card");
+    for (const auto& c : cases) {
+        test::ExifBuilder b(false);
+        b.Text(test::kMake, "Acme").Text(test::kModel, "Z1").Short(test::kOrientation, 6);
+        if (c.date_time) b.Text(test::kDateTime, c.date_time);
+        if (c.date_time_original) b.ExifText(test::kDateTimeOriginal, c.date_time_original);
+        ASSERT_TRUE(test::WriteBytes(m_dir / (std::string("card/") + c.name), b.Jpeg()));
+        test::SetFileTime(m_dir / (std::string("card/") + c.name), file_time);
+    }
+    Collect();
+    m_list.NameFiles("%k_%l_%Y", "%o", "out/%Y%m/", "th/", "", nullptr, 0, 1);
+    ASSERT_EQ(m_list.GetCount(), 4);
+    DcimFile file;
+    for (int i = 0; i < m_list.GetCount(); ++i) {
+        m_list.GetAt(i, file);
+        SCOPED_TRACE(file.src_name);
+        for (const auto& c : cases) {
+            if (file.src_name == c.name) {
+                EXPECT_EQ(file.shot_time, c.shot_time);
+            }
+        }
+        EXPECT_EQ(file.maker, "Acme");
+        EXPECT_EQ(file.model, "Z1");
+        EXPECT_EQ(file.orientation, 6);
+        EXPECT_NE(file.dst_name.find("_19"), 0u);  // never 1970 or 1971
+        EXPECT_NE(file.dst_dir.find("/19"), 2u);
+    }
+}
+
+// Text from the card cannot climb out of the output tree or put control characters into
+// names; what the user typed stays as typed.
+TEST_F(NameFilesTest, CardTextIsMadeSafeAndTypedPatternsStay) {
+    test::ExifBuilder b(true);
+    b.Text(test::kMake, "..")
+        .Text(test::kModel, "x\t\x1b[2Jy")
+        .Text(test::kDateTime, "2005:03:15 22:12:02");
+    fs::create_directories(m_dir.path() / "card/..\x01");
+    ASSERT_TRUE(test::WriteBytes(m_dir / "card/..\x01/a\nb\x7f.JPG", b.Jpeg()));
+    Collect();
+    m_list.NameFiles("%o_%k_%l", "%o", "/out/%k/%l/../%o/", "/th/%o/", "", nullptr, 0, 1);
+    ASSERT_EQ(m_list.GetCount(), 1);
+    DcimFile file;
+    m_list.GetAt(0, file);
+    EXPECT_EQ(file.maker, "_");
+    EXPECT_EQ(file.model, "x__[2Jy");
+    EXPECT_EQ(file.dst_name, "a_b____x__[2Jy.JPG");
+    EXPECT_EQ(file.dst_dir, "/out/_/x__[2Jy/../.._/");  // the typed ".." stays
+    EXPECT_EQ(file.thumb_dir, "/th/.._/");
 }
 
 TEST_F(NameFilesTest, CancelLeavesLaterRecordsUnnamedAndTheListUnsorted) {

@@ -113,24 +113,24 @@ TEST(ExifFixturesTest, CameraFilesMatchManifest) {
         const std::size_t makeSize = first ? std::string::npos : FallbackExif::kMakeSize;
         const std::size_t modelSize = first ? std::string::npos : FallbackExif::kModelSize;
 
+        // DateTimeOriginal, else DateTime; one of zeros or blanks ("unknown") counts as absent.
         std::string date;
-        if (row.Has("DateTimeOriginal")) {
-            date = UpToZero(Unescape(row["DateTimeOriginal"]));
-        } else if (row.Has("DateTime")) {
-            date = UpToZero(Unescape(row["DateTime"]));
+        for (const char* tag : {"DateTimeOriginal", "DateTime"}) {
+            if (!row.Has(tag)) continue;
+            const std::string text = UpToZero(Unescape(row[tag]));
+            if (text.find_first_not_of(" :0") != std::string::npos) {
+                date = text;
+                break;
+            }
         }
 
         ExifInfo info;
         const bool ok = info.Read(path);
-        if (!first && date.empty()) {
-            // The kit found no date: the caller falls back to the file's time stamp.
-            EXPECT_FALSE(ok);
-            EXPECT_EQ(info.status, 10);
-            continue;
-        }
         ASSERT_TRUE(ok) << "status " << info.status;
         EXPECT_EQ(info.status, 0);
         EXPECT_EQ(info.bigEndian, first && row["byte_order"] == "MM" ? 1 : 0);
+        // Without a date the caller takes the file's time stamp, and the rest of the block.
+        EXPECT_EQ(info.hasTime, !date.empty());
         EXPECT_EQ(info.time, date.empty() ? 0 : ExpectedTime(date)) << date;
         EXPECT_EQ(info.orientation, row.Has("Orientation") ? std::stoi(row["Orientation"]) : 0);
 

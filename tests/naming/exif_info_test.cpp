@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@ ExifBuilder AcmeCamera(bool bigEndian) {
 TEST_F(ExifInfoTest, ConstructionDefaults) {
     const ExifInfo info;
     EXPECT_EQ(info.time, 0);
+    EXPECT_FALSE(info.hasTime);
     EXPECT_EQ(info.orientation, 0);
     EXPECT_EQ(info.status, 0);
     EXPECT_EQ(info.bigEndian, 0);
@@ -311,6 +313,54 @@ TEST_F(ExifInfoTest, EveryTruncationGivesAStatus) {
     }
 }
 
+// The standard's "unknown" date (zeros or blanks) counts as absent in both readers: it neither
+// names the file 1971 nor overrides the other date, and the read keeps maker and orientation.
+TEST_F(ExifInfoTest, BlankAndZeroDatesCountAsAbsent) {
+    const std::int64_t dateTime = TokyoSeconds(2005, 3, 15, 22, 12, 2);
+    const std::int64_t original = TokyoSeconds(2005, 3, 14, 10, 0, 0);
+    const std::string zeros = "0000:00:00 00:00:00";
+    const std::string blanks = "    :  :     :  :  ";
+    const std::string nothing(19, '\0');
+    struct Case {
+        const char* name;
+        std::optional<std::string> date_time, date_time_original;
+        std::optional<std::int64_t> time;  // none: no usable date
+    };
+    const Case cases[] = {
+        {"zero original under a valid DateTime", "2005:03:15 22:12:02", zeros, dateTime},
+        {"blank original under a valid DateTime", "2005:03:15 22:12:02", blanks, dateTime},
+        {"empty original under a valid DateTime", "2005:03:15 22:12:02", nothing, dateTime},
+        {"zero DateTime under a valid original", zeros, "2005:03:14 10:00:00", original},
+        {"both zero", zeros, zeros, std::nullopt},
+        {"blank DateTime alone", blanks, std::nullopt, std::nullopt},
+        {"no date tag", std::nullopt, std::nullopt, std::nullopt},
+        // A date with digits is a date: its fields are clamped as before.
+        {"zero month and day", "2005:00:00 00:00:00", std::nullopt,
+         TokyoSeconds(2005, 1, 1, 0, 0, 0)},
+        {"zero year", "0000:03:15 22:12:02", std::nullopt, TokyoSeconds(1971, 3, 15, 22, 12, 2)},
+    };
+    for (const Case& c : cases) {
+        ExifBuilder b(c.time.has_value());  // both byte orders across the table
+        b.Text(test::kMake, "ACME").Short(test::kOrientation, 6);
+        if (c.date_time) b.Add({test::kDateTime, 2, 20, TextBytes(*c.date_time + '\0'), {}});
+        if (c.date_time_original) {
+            b.AddExif(
+                {test::kDateTimeOriginal, 2, 20, TextBytes(*c.date_time_original + '\0'), {}});
+        }
+        for (const bool fallback : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (fallback ? ", kit's decoder" : ", own reader"));
+            const ExifInfo info = ReadFile(fallback ? b.Jpeg(test::JfifSegment()) : b.Jpeg());
+            EXPECT_EQ(info.status, 0);
+            EXPECT_EQ(info.hasTime, c.time.has_value());
+            if (c.time) {
+                EXPECT_EQ(info.time, *c.time);
+            }
+            EXPECT_EQ(info.maker, "ACME");
+            EXPECT_EQ(info.orientation, 6);
+        }
+    }
+}
+
 TEST(ParseExifDateTimeTest, ClampsAndCarries) {
     test::ScopedEnvironment zone("TZ", "Asia/Tokyo");
     const struct {
@@ -384,12 +434,15 @@ TEST_F(ExifInfoTest, FallbackTextsAndDates) {
         EXPECT_EQ(info.orientation, 0);
     }
     {
-        // No date: the read fails with 10 though the kit found the block.
+        // No date: the read succeeds without a time, keeping what the camera said.
         ExifBuilder b(false);
         b.Text(test::kMake, "ACME").Short(test::kOrientation, 7);
         const Bytes file = b.Jpeg(jfif);
         const ExifInfo info = ReadFile(file);
-        EXPECT_EQ(info.status, 10);
+        EXPECT_EQ(info.status, 0);
+        EXPECT_FALSE(info.hasTime);
+        EXPECT_EQ(info.maker, "ACME");
+        EXPECT_EQ(info.orientation, 7);
         const FallbackExif kit = DecodeExifFallback(file.data(), file.size());
         EXPECT_TRUE(kit.found);
         EXPECT_EQ(kit.orientation, 7);

@@ -180,5 +180,29 @@ TEST(NameTextTest, StripUnsafeChars) {
     }
 }
 
+TEST(NameTextTest, SanitizeCardTextKeepsCardsInsideTheTree) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"..", "_"},
+        {".", "_"},
+        {"../..", "_/_"},
+        {"a/../b", "a/_/b"},
+        {"/..", "/_"},
+        {"...", "..."},  // an ordinary name
+        {".hidden", ".hidden"},
+        {"EOS 5D Mark II", "EOS 5D Mark II"},
+        {"Line\\nbreak", "Line\\nbreak"},  // a backslash and n, not a line break
+        {"a\tb\nc\x1b[31md\x7f\x01\x1f", "a_b_c_[31md___"},
+        {"\x80\xff", "\x80\xff"},  // bytes above 0x7F are not control characters here
+        {"\n..", "_.."},           // no longer a name part of its own
+        {"カメラ", "カメラ"},
+        {"", ""},
+    };
+    for (auto [text, expected] : cases) {
+        const std::string original = text;
+        SanitizeCardText(text);
+        EXPECT_EQ(text, expected) << original;
+    }
+}
+
 }  // namespace
 }  // namespace tavio
