@@ -16,6 +16,7 @@
 #include "engine/card_ejector.h"
 #include "engine/copy_job.h"
 #include "engine/dcim_list.h"
+#include "naming/escaped_text.h"
 #include "naming/lists.h"
 #include "platform/environment.h"
 #include "platform/fault_inject.h"
@@ -62,7 +63,9 @@ const char kHelp[] =
     "  -autoexec, -autoquit on|off   accepted for compatibility with Tavio (the job always runs)\n"
     "\n"
     "  --plan      print the plan (source folder, source name, target folder, new name,\n"
-    "              tab-separated, one file a line, in the job's order) and copy nothing\n"
+    "              tab-separated, one file a line, in the job's order) and copy nothing;\n"
+    "              in names a tab is written \\t, a line break \\n, a backslash \\\\ and\n"
+    "              other control characters \\xHH\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
     "\n"
@@ -72,7 +75,7 @@ const char kHelp[] =
     "start refused, 130 cancelled.\n";
 
 void Err(const std::string& text) {
-    std::string line = text;
+    std::string line = EscapeControlCharsKeepingLines(text);
     if (line.empty() || line.back() != '\n') line += '\n';
     WriteStream(Stream::kError, line);
 }
@@ -181,8 +184,7 @@ int Run(int argc, char** argv) {
         if (!CollectAndName(settings, context, list)) return kExitCancelled;
         std::string out;
         for (const PlanRow& row : PlanOf(list))
-            out +=
-                row.src_dir + "\t" + row.src_name + "\t" + row.dst_dir + "\t" + row.dst_name + "\n";
+            out += PlanLine(row);
         WriteStream(Stream::kOutput, out);
         return kExitOk;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "naming/escaped_text.h"
 #include "platform/terminal.h"
 #include "resources/resource_library.h"
 
@@ -39,6 +40,11 @@ std::string Megabytes(double bytes) {
 
 }  // namespace
 
+std::string PlanLine(const PlanRow& row) {
+    return EscapePlanField(row.src_dir) + "\t" + EscapePlanField(row.src_name) + "\t" +
+           EscapePlanField(row.dst_dir) + "\t" + EscapePlanField(row.dst_name) + "\n";
+}
+
 std::string ClockText(std::int64_t seconds) {
     if (seconds < 0) seconds = 0;
     char buffer[32];
@@ -52,7 +58,7 @@ TerminalObserver::TerminalObserver(bool interactive) : m_interactive(interactive
 
 void TerminalObserver::Print(const std::string& text) {
     ClearBar();
-    WriteStream(Stream::kOutput, text + "\n");
+    WriteStream(Stream::kOutput, EscapeControlCharsKeepingLines(text) + "\n");
 }
 
 void TerminalObserver::PrintLine(const std::string& text) {
@@ -92,7 +98,7 @@ void TerminalObserver::SetStatusText(const std::string& text) {
     if (IsRepeatingStage(text, &stage)) {
         if (m_interactive) {
             // One transient line, cut to the terminal's width.
-            std::string line = OneLine(text);
+            std::string line = EscapeControlChars(OneLine(text));
             const size_t columns = static_cast<size_t>(TerminalColumns(Stream::kOutput));
             if (line.size() > columns - 1) line = line.substr(0, columns - 1);
             while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xC0) == 0x80)
@@ -119,7 +125,8 @@ void TerminalObserver::OnFileStarted(const FileProgress& progress) {
         DrawBar();
     } else {
         Print("[" + std::to_string(progress.index + 1) + "/" + std::to_string(progress.count) +
-              "] " + progress.source + " -> " + progress.target);
+              "] " + EscapeControlChars(progress.source) + " -> " +
+              EscapeControlChars(progress.target));
     }
 }
 
@@ -135,7 +142,7 @@ void TerminalObserver::ShowPlan(const std::vector<PlanRow>& plan) {
     std::string text = ResourceString(142) + "\t" + ResourceString(143) + "\t" +
                        ResourceString(144) + "\t" + ResourceString(145) + "\n";
     for (const PlanRow& row : plan)
-        text += row.src_dir + "\t" + row.src_name + "\t" + row.dst_dir + "\t" + row.dst_name + "\n";
+        text += PlanLine(row);
     text += "続行すると以下のようにファイルを処理します。よろしいですか? [y/N] ";
     WriteStream(Stream::kOutput, text);
     const auto line = ReadInputLine();

@@ -55,6 +55,10 @@ private:
     int m_failures = 0;
 };
 
+// One line of the plan: source folder, source name, target folder and new name, each escaped
+// (\t, \n, \\ and the other control characters), tab-separated, ending in a line break.
+std::string PlanLine(const PlanRow& row);
+
 // Formats a duration as h:mm:ss.
 std::string ClockText(std::int64_t seconds);
 

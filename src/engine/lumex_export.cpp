@@ -45,8 +45,10 @@ bool CLumexExport::Delete() {
     return DeleteFile(Path());
 }
 
-void CLumexExport::Add(const std::string& path) {
+bool CLumexExport::Add(const std::string& path) {
+    if (path.find_first_of("\r\n") != std::string::npos) return false;
     m_paths.push_back(path);
+    return true;
 }
 
 bool CLumexExport::Write() {

@@ -20,7 +20,9 @@ public:
     bool Load();
     // Deletes the export file; true when it was deleted.
     bool Delete();
-    void Add(const std::string& path);
+    // Appends one entry. A path holding a line break (LF or CR) cannot be one line of the file:
+    // it is left out and the answer is false, for the caller to report.
+    bool Add(const std::string& path);
     // Writes every entry under folder + name + ".tmp" and renames it into place; true when the
     // complete file is in place. A failed write leaves neither a half file nor a temporary one.
     bool Write();

@@ -8,8 +8,8 @@
 #include "engine/dcim_list.h"
 #include "naming/exif_info.h"
 #include "support/files.h"
-#include "support/temp_folder.h"
 #include "support/naming_exif_builder.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {

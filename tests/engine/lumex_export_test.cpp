@@ -76,6 +76,22 @@ TEST(LumexExport, LoadsCrLfAndLfLinesAlikeAndDropsBlankLines) {
     }
 }
 
+TEST(LumexExport, APathWithALineBreakIsLeftOutAndReported) {
+    // Written, such a path would read back as two entries naming files that do not exist.
+    TempFolder dir;
+    CLumexExport exporter(dir.Folder(), "tavio");
+    EXPECT_TRUE(exporter.Add("/out/a.JPG"));
+    for (const char* broken : {"/out/b\n/etc/passwd", "/out/c\r.JPG", "/out/d.JPG\r\n"})
+        EXPECT_FALSE(exporter.Add(broken)) << broken;
+    EXPECT_TRUE(exporter.Add("/out/e\t\x1b.JPG"));  // one line still: kept as it is
+    ASSERT_TRUE(exporter.Write());
+    EXPECT_EQ(ReadTextFile(dir / "lumex_exp_tavio.dat"),
+              "LUMEXEXPORT_001\r\n/out/a.JPG\r\n/out/e\t\x1b.JPG\r\n");
+    CLumexExport reader(dir.Folder(), "tavio");
+    ASSERT_TRUE(reader.Load());
+    EXPECT_EQ(reader.Paths(), (Paths{"/out/a.JPG", "/out/e\t\x1b.JPG"}));
+}
+
 TEST(LumexExport, AForeignFileIsReplacedByOneWithOnlyThisJobsPaths) {
     TempFolder dir;
     WriteTextFile(dir / "lumex_exp_tavio.dat", "something else\r\n/old.JPG\r\n");

@@ -1,0 +1,89 @@
+// tavio-cli end to end with a hostile card: EXIF texts and file names that try to leave the
+// output tree or to drive the terminal.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "cli_driver.h"
+#include "support/files.h"
+
+namespace tavio::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Overwrites the first zero-terminated `text` in the file with `replacement`, padded with zero
+// bytes: the EXIF entry keeps its count, and its text now ends earlier.
+bool PatchText(const fs::path& file, const std::string& text, const std::string& replacement) {
+    std::string bytes = ReadTextFile(file);
+    const std::string needle = text + '\0';
+    const std::size_t at = bytes.find(needle);
+    if (at == std::string::npos || replacement.size() > text.size()) return false;
+    std::string padded = replacement;
+    padded.resize(text.size(), '\0');
+    bytes.replace(at, padded.size(), padded);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    return true;
+}
+
+class CardTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!MakeSampleCard(world.Path("card"), 2, 0)) GTEST_SKIP() << "sample-card tool not built";
+        dcim = world.Path("card/DCIM/100TAVIO");
+    }
+    CliWorld world;
+    fs::path dcim;
+};
+
+TEST_F(CardTextTest, AMakeOrModelOfDotDotStaysInsideTheOutputTree) {
+    // Photo 1 says it was made by ".." with the model "..".
+    ASSERT_TRUE(PatchText(dcim / "IMG_0001.JPG", "Canon", ".."));
+    ASSERT_TRUE(PatchText(dcim / "IMG_0001.JPG", "Canon EOS 80D", ".."));
+    const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"), "-outdir",
+                              world.Folder("a/b/out") + "%k/%l/", "-deleteorg", "on"});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(FilesBelow(world.Path("a")),
+              (std::vector<std::string>{"b/out/NIKON/NIKON D750/230214_123503.JPG",
+                                        "b/out/_/_/230214_123456.JPG"}));
+    EXPECT_TRUE(FilesBelow(world.Path("card")).empty());  // both copied, so both deleted
+}
+
+TEST_F(CardTextTest, NamesWithControlCharactersAreShownEscaped) {
+    const std::string hostile = "IMG\x1b[31m\t2\n\\.JPG";
+    fs::rename(dcim / "IMG_0002.JPG", dcim / hostile);
+    const std::vector<std::string> args = {
+        "-autodetect",       "off",      "-indir", world.Folder("card/DCIM"), "-outdir",
+        world.Folder("out"), "-outfile", "%o"};
+    const std::string dir = dcim.string() + "/";
+    const std::string out = world.Folder("out");
+
+    // The plan: one line a file, four tab-separated fields, the name escaped.
+    std::vector<std::string> plan_args = args;
+    plan_args.push_back("--plan");
+    const auto plan = world.Run(plan_args);
+    EXPECT_EQ(plan.code, 0) << plan.err;
+    EXPECT_EQ(plan.out, dir + "\tIMG_0001.JPG\t" + out + "\tIMG_0001.JPG\n" + dir +
+                            "\tIMG\\x1b[31m\\t2\\n\\\\.JPG\t" + out + "\tIMG_[31m_2_\\\\.JPG\n");
+
+    // The job: the copy's name holds no control character, and none reaches the terminal.
+    const auto r = world.Run(args);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(FilesBelow(world.Path("out")),
+              (std::vector<std::string>{"IMG_0001.JPG", "IMG_[31m_2_\\.JPG"}));
+    EXPECT_NE(r.out.find(dir + "IMG\\x1b[31m\\t2\\n\\.JPG -> " + out + "IMG_[31m_2_\\.JPG\n"),
+              std::string::npos)
+        << r.out;
+    for (const std::string& text : {r.out, r.err}) {
+        EXPECT_EQ(
+            std::count_if(text.begin(), text.end(),
+                          [](unsigned char c) { return c != '\n' && (c < 0x20 || c == 0x7F); }),
+            0)
+            << text;
+    }
+}
+
+}  // namespace
+}  // namespace tavio::test
