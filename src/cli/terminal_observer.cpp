@@ -156,7 +156,8 @@ void TerminalObserver::ReportFailure(const JobFailure& failure) {
     ++m_failures;
     ClearBar();
     WriteStream(Stream::kError, std::string("tavio-cli: ") + FailureStepName(failure.step) +
-                                    " failed: " + failure.path + ": " + failure.reason + "\n");
+                                    " failed: " + EscapeControlChars(failure.path) + ": " +
+                                    EscapeControlChars(failure.reason) + "\n");
 }
 
 void TerminalObserver::ShowMessage(const std::string& text, MessageIcon icon) {

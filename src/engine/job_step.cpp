@@ -348,7 +348,8 @@ bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
     }
 
     // Lamp 2 again after each step: the scene lets a lamp of 1 fade, and the file is not done.
-    if (p.exporter) p.exporter->Add(target);
+    if (p.exporter && !p.exporter->Add(target))
+        p.Fail(FailureStep::kExport, target, "a name with a line break cannot be exported");
     p.lamps.Set(2);
     f.copied = true;
     p.copied_bytes += f.size;

@@ -28,7 +28,7 @@ bool PatchText(const fs::path& file, const std::string& text, const std::string&
     return true;
 }
 
-class CardTextTest : public ::testing::Test {
+class HostileNamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!MakeSampleCard(world.Path("card"), 2, 0)) GTEST_SKIP() << "sample-card tool not built";
@@ -38,7 +38,7 @@ protected:
     fs::path dcim;
 };
 
-TEST_F(CardTextTest, AMakeOrModelOfDotDotStaysInsideTheOutputTree) {
+TEST_F(HostileNamesTest, AMakeOrModelOfDotDotStaysInsideTheOutputTree) {
     // Photo 1 says it was made by ".." with the model "..".
     ASSERT_TRUE(PatchText(dcim / "IMG_0001.JPG", "Canon", ".."));
     ASSERT_TRUE(PatchText(dcim / "IMG_0001.JPG", "Canon EOS 80D", ".."));
@@ -51,7 +51,7 @@ TEST_F(CardTextTest, AMakeOrModelOfDotDotStaysInsideTheOutputTree) {
     EXPECT_TRUE(FilesBelow(world.Path("card")).empty());  // both copied, so both deleted
 }
 
-TEST_F(CardTextTest, NamesWithControlCharactersAreShownEscaped) {
+TEST_F(HostileNamesTest, NamesWithControlCharactersAreShownEscaped) {
     const std::string hostile = "IMG\x1b[31m\t2\n\\.JPG";
     fs::rename(dcim / "IMG_0002.JPG", dcim / hostile);
     const std::vector<std::string> args = {
@@ -83,6 +83,22 @@ TEST_F(CardTextTest, NamesWithControlCharactersAreShownEscaped) {
             0)
             << text;
     }
+}
+
+TEST_F(HostileNamesTest, ATargetWithALineBreakIsLeftOutOfTheExportAndReported) {
+    world.WriteSettings(
+        {{"m_CHECK_LUMEX_SUPPORT", "1"}, {"m_EDIT_LUMEX_DIR", world.root().string()}});
+    const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"), "-outdir",
+                              world.Folder("out") + "a\nb/"});
+    EXPECT_EQ(r.code, 1) << r.out << r.err;  // copied, but the export is incomplete
+    EXPECT_EQ(FilesBelow(world.Path("out")),
+              (std::vector<std::string>{"a\nb/230214_123456.JPG", "a\nb/230214_123503.JPG"}));
+    // Each such line would have read back as two paths of files that do not exist.
+    EXPECT_EQ(ReadTextFile(world.Path("lumex_exp_tavio.dat")), "LUMEXEXPORT_001\r\n");
+    EXPECT_NE(r.err.find("export file failed: " + world.Folder("out") +
+                         "a\\nb/230214_123456.JPG: a name with a line break cannot be exported\n"),
+              std::string::npos)
+        << r.err;
 }
 
 }  // namespace
