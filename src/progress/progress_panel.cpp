@@ -24,7 +24,7 @@ ProgressPanel::ProgressPanel(QSize counterClient, QSize barClient, QSize stripCl
     : digits_(std::move(digits)),
       counter_(BlackSurface(counterClient)),
       bar_(BlackSurface(barClient)),
-      strip_(std::make_unique<ThumbnailStrip>(stripClient, stripPattern)) {}
+      strip_(std::make_shared<ThumbnailStrip>(stripClient, stripPattern)) {}
 
 ProgressPanel::ProgressPanel(const Views& views, QImage digits, const QImage& stripPattern)
     : ProgressPanel(ClientOf(views.counter), ClientOf(views.bar), ClientOf(views.strip),

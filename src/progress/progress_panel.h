@@ -43,6 +43,8 @@ public:
     void ShowPercentageBar();
 
     ThumbnailStrip& Strip() { return *strip_; }
+    // The strip for the worker's side: it may outlive the panel while a job runs out.
+    std::shared_ptr<ThumbnailStrip> SharedStrip() const { return strip_; }
     // Shows the visible top of the strip; skipped while the worker draws into it (the worker
     // makes its entry pending, so the next scroll tick shows it).
     void ShowStrip();
@@ -60,7 +62,7 @@ private:
     QImage digits_;
     QImage counter_;
     QImage bar_;
-    std::unique_ptr<ThumbnailStrip> strip_;
+    std::shared_ptr<ThumbnailStrip> strip_;
     GaugeState gauge_;
     int remaining_ = 0;
 };

@@ -54,6 +54,7 @@ bool WindowTimers::TryAutoStart() {
 }
 
 void WindowTimers::Tick(int id) {
+    if (probe_) probe_(id);
     const JobSettings& s = host_.TimerSettings();
     switch (id) {
         case kStripScroll:

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -73,6 +74,9 @@ public:
     // The auto-start step of timer 103: when a new card is present, caption, show, Execute.
     bool TryAutoStart();
 
+    // Called at the start of every tick with the timer's number (benchmarks time the ticks).
+    void SetTickProbe(std::function<void(int id)> probe) { probe_ = std::move(probe); }
+
     bool IsActive(int id) const;
     // The period of timer `id` in ms, -1 when it does not exist.
     int Period(int id) const;
@@ -83,6 +87,7 @@ private:
 
     TimerHost& host_;
     std::map<int, QTimer*> timers_;
+    std::function<void(int)> probe_;
 };
 
 }  // namespace tavio
