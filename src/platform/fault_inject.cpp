@@ -10,6 +10,11 @@ std::atomic<bool> g_write_fault_armed{false};
 std::mutex g_write_fault_mutex;
 WriteFault g_write_fault;
 std::atomic<int> g_metadata_failures{0};
+std::atomic<bool> g_kernel_copy_fault_armed{false};
+std::atomic<std::uint64_t> g_kernel_copy_end{0};
+std::atomic<bool> g_sync_fault_armed{false};
+std::mutex g_sync_fault_mutex;
+SyncFault g_sync_fault;
 
 }  // namespace
 
@@ -35,6 +40,32 @@ bool TakeMetadataFailure() {
         if (g_metadata_failures.compare_exchange_weak(left, left - 1)) return true;
     }
     return false;
+}
+
+void InjectKernelCopyFault(std::optional<KernelCopyFault> fault) {
+    g_kernel_copy_end.store(fault ? fault->end_after_bytes : 0);
+    g_kernel_copy_fault_armed.store(fault.has_value());
+}
+
+std::optional<KernelCopyFault> InjectedKernelCopyFault() {
+    if (!g_kernel_copy_fault_armed.load()) return std::nullopt;
+    return KernelCopyFault{g_kernel_copy_end.load()};
+}
+
+void InjectSyncFault(SyncFault fault) {
+    std::lock_guard lock(g_sync_fault_mutex);
+    g_sync_fault_armed.store(static_cast<bool>(fault));
+    g_sync_fault = std::move(fault);
+}
+
+int InjectedSyncError(const std::string& path) {
+    if (!g_sync_fault_armed.load()) return 0;
+    SyncFault fault;
+    {
+        std::lock_guard lock(g_sync_fault_mutex);
+        fault = g_sync_fault;
+    }
+    return fault ? fault(path) : 0;
 }
 
 }  // namespace tavio

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace tavio {
 
@@ -23,5 +25,22 @@ std::optional<WriteFault> InjectedWriteFault();
 void InjectMetadataFailures(int count);
 // Consumes one injected metadata failure; true when the caller must fail.
 bool TakeMetadataFailure();
+
+// The in-kernel copy calls (copy_file_range, sendfile) answer 0, "end of file", once
+// `end_after_bytes` of a file are copied, as some file systems make them answer: at once (0)
+// when they cannot copy in the kernel, early when the data stops before the file's size.
+struct KernelCopyFault {
+    std::uint64_t end_after_bytes = 0;
+};
+void InjectKernelCopyFault(std::optional<KernelCopyFault> fault);
+std::optional<KernelCopyFault> InjectedKernelCopyFault();
+
+// Every following fsync of a file or folder first calls the fault with the path being made
+// durable: an errno fails that sync, as a disk reporting a late write error would; 0 lets it
+// run. An empty function disarms.
+using SyncFault = std::function<int(const std::string& path)>;
+void InjectSyncFault(SyncFault fault);
+// The errno an injected fault gives the sync of `path`; 0 when the sync may run.
+int InjectedSyncError(const std::string& path);
 
 }  // namespace tavio

@@ -93,28 +93,34 @@ enum class Outcome { kDone, kFallback, kFailed };
 // that means: use another way.
 template <typename Step>
 Outcome CopyInKernel(Step step, std::uint64_t expected, int& error) {
-    bool first = true;
+    const std::optional<KernelCopyFault> fault = InjectedKernelCopyFault();
+    std::uint64_t copied = 0;
     for (;;) {
-        const ssize_t n = step();
+        std::size_t chunk = std::size_t{1} << 30;
+        if (fault) {
+            chunk = static_cast<std::size_t>(
+                std::min<std::uint64_t>(chunk, fault->end_after_bytes - copied));
+        }
+        const ssize_t n = chunk > 0 ? step(chunk) : 0;
         if (n > 0) {
-            first = false;
+            copied += static_cast<std::uint64_t>(n);
             continue;
         }
-        if (n == 0) return first && expected > 0 ? Outcome::kFallback : Outcome::kDone;
+        if (n == 0) return copied == 0 && expected > 0 ? Outcome::kFallback : Outcome::kDone;
         if (errno == EINTR) continue;
         error = errno;
-        return first && IsFallbackError(error) ? Outcome::kFallback : Outcome::kFailed;
+        return copied == 0 && IsFallbackError(error) ? Outcome::kFallback : Outcome::kFailed;
     }
 }
 
 Outcome CopyByRange(int in, int out, std::uint64_t expected, int& error) {
     return CopyInKernel(
-        [&] { return ::copy_file_range(in, nullptr, out, nullptr, std::size_t{1} << 30, 0); },
+        [&](std::size_t chunk) { return ::copy_file_range(in, nullptr, out, nullptr, chunk, 0); },
         expected, error);
 }
 
 Outcome CopyBySendfile(int in, int out, std::uint64_t expected, int& error) {
-    return CopyInKernel([&] { return ::sendfile(out, in, nullptr, std::size_t{1} << 30); },
+    return CopyInKernel([&](std::size_t chunk) { return ::sendfile(out, in, nullptr, chunk); },
                         expected, error);
 }
 
@@ -167,7 +173,7 @@ bool CopyData(int in, int out, std::uint64_t expected, int& error) {
     const std::optional<WriteFault> fault = InjectedWriteFault();
     if (fault) return CopyByReadWrite(in, out, fault, error);
 
-    if (::ioctl(out, FICLONE, in) == 0) return true;
+    if (!InjectedKernelCopyFault() && ::ioctl(out, FICLONE, in) == 0) return true;
     switch (CopyByRange(in, out, expected, error)) {
         case Outcome::kDone:
             return true;

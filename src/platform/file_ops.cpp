@@ -24,7 +24,7 @@ int OpenNoIntr(const char* path, int flags) {
 bool SyncPath(const std::string& path, int flags) {
     const int fd = OpenNoIntr(path.empty() ? "." : path.c_str(), flags);
     if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = SyncDescriptor(fd, path);
     ::close(fd);
     return ok;
 }
@@ -79,6 +79,14 @@ bool DeleteFile(const std::string& path, int* error) {
 
 bool RenameFile(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncDescriptor(int fd, const std::string& path) {
+    if (const int injected = InjectedSyncError(path)) {
+        errno = injected;
+        return false;
+    }
+    return ::fsync(fd) == 0;
 }
 
 bool SyncFile(const std::string& path) {

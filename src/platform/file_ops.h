@@ -36,6 +36,8 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool SyncFile(const std::string& path);
 bool SyncFolder(const std::string& folder);
 bool SyncFileAndFolder(const std::string& path);
+// fsync of an open file or folder that `path` names; every sync of the tree goes through it.
+bool SyncDescriptor(int fd, const std::string& path);
 
 // A file opened for reading, closed when the object goes.
 class InputFile {

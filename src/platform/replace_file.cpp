@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/file_ops.h"
+
 namespace tavio {
 
 namespace {
@@ -98,7 +100,7 @@ bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
         if (error) *error = Describe("cannot write", temp.name(), errno);
         return false;
     }
-    if (durable && ::fsync(temp.fd()) != 0) {
+    if (durable && !SyncDescriptor(temp.fd(), path)) {
         if (error) *error = Describe("cannot flush", temp.name(), errno);
         return false;
     }
@@ -114,7 +116,7 @@ bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
     if (durable) {
         int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {
-            ::fsync(dir);
+            SyncDescriptor(dir, FolderOf(path));
             ::close(dir);
         }
     }
