@@ -155,22 +155,6 @@ TEST_F(CopyJobTest, EachClashModeDecidesTheSecondShotOfASecond) {
               6);
 }
 
-TEST_F(CopyJobTest, DeletesOriginalsOnlyWhenReallyGoneAndCountsThoseOnly) {
-    settings.b_add_serial = 1;
-    settings.b_nocopy = 0;
-    settings.b_deleteok = 1;
-    // Someone removes the third file's original between its copy and its deletion: the
-    // deletion fails and must not be counted.
-    recorder.on_lamp = [&](int file, int call) {
-        if (file == 2 && call == 2) fs::remove(dcim / "IMG_0003.JPG");
-    };
-    const JobOutcome outcome = Run();
-    EXPECT_EQ(outcome.counters.copied_count, 7u);
-    EXPECT_EQ(outcome.counters.deleted_count, 6u);
-    EXPECT_TRUE(fs::is_empty(dcim));
-    EXPECT_NE(outcome.summary.find("元ファイル削除6個"), std::string::npos);
-}
-
 TEST_F(CopyJobTest, AFailedExtraOutputKeepsTheOriginalAndCountsAnError) {
     settings.b_add_serial = 1;
     settings.b_nocopy = 0;

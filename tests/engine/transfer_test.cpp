@@ -32,6 +32,8 @@ public:
         SetSleeper(m_previous);
         InjectMetadataFailures(0);
         InjectWriteFault(std::nullopt);
+        InjectKernelCopyFault(std::nullopt);
+        InjectSyncFault(nullptr);
     }
     std::vector<std::chrono::milliseconds> waits;
 
@@ -145,6 +147,39 @@ TEST(CopyOneFile, AWriteErrorHalfWayKeepsTheOldTargetAndLeavesNoTemporaryFile) {
     InjectWriteFault(std::nullopt);
     EXPECT_TRUE(CopyOneFile(dir / "src.JPG", dir / "out/a.JPG"));
     EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), data);
+}
+
+// File systems whose in-kernel copy answers "end of file" too soon: at once, where the
+// kernel cannot copy and another way must be taken, or part-way, where the copy is short.
+TEST(CopyOneFile, KernelCopyThatEndsTooSoonFallsBackOrFails) {
+    const std::string data = test::PseudoRandomBytes(1024 * 1024 + 5, 3);
+    struct Case {
+        const char* name;
+        std::uint64_t end_after;
+        bool copied;
+    } cases[] = {
+        {"ends at once: read and write instead", 0, true},
+        {"ends one byte short", data.size() - 1, false},
+        {"ends half-way", data.size() / 2, false},
+        {"ends at the file's end", data.size(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        RecordedWaits waits;
+        WriteTextFile(dir / "src.JPG", data);
+        WriteTextFile(dir / "out/a.JPG", "the earlier import");
+        InjectKernelCopyFault(KernelCopyFault{c.end_after});
+        EXPECT_EQ(CopyOneFile(dir / "src.JPG", dir / "out/a.JPG"), c.copied);
+        EXPECT_EQ(CopyOneFile(dir / "src.JPG", dir / "out/b.JPG"), c.copied);
+        if (c.copied) {
+            EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), data);
+            EXPECT_EQ(ReadTextFile(dir / "out/b.JPG"), data);
+        } else {
+            EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), "the earlier import");
+            EXPECT_EQ(ListFolder(dir / "out"), "a.JPG");
+        }
+    }
 }
 
 TEST(CopyOneFile, FailsWhenTheCopyCannotBeMadeWritable) {

@@ -25,8 +25,6 @@ void JobRecorder::AddStripEntry(const StripEntry& entry) {
 
 void JobRecorder::SetLamp(int index, int value) {
     Add("lamp " + std::to_string(index) + "=" + std::to_string(value));
-    ++m_lamp_calls;
-    if (on_lamp) on_lamp(m_file, m_lamp_calls);
 }
 
 void JobRecorder::AddScenePicture(const ScenePicture& picture) {
@@ -35,8 +33,6 @@ void JobRecorder::AddScenePicture(const ScenePicture& picture) {
 }
 
 void JobRecorder::OnFileStarted(const FileProgress& progress) {
-    m_file = progress.index;
-    m_lamp_calls = 0;
     Add("file " + std::to_string(progress.index) + "/" + std::to_string(progress.count));
     if (on_file) on_file(progress);
 }

@@ -51,9 +51,6 @@ public:
     std::vector<JobFailure> failures;
     std::vector<PlanRow> plan;
     std::vector<StripEntry> strip;
-    // Called on every lamp change with the index of the current file (from OnFileStarted) and
-    // how many lamp changes that file has had so far, counting this one.
-    std::function<void(int file, int lamp_call)> on_lamp;
     // Called with every line as it is recorded.
     std::function<void(const std::string& line)> on_line;
     // Called when a file's copy starts.
@@ -63,8 +60,6 @@ private:
     void Add(std::string line);
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
-    int m_file = -1;
-    int m_lamp_calls = 0;
 };
 
 }  // namespace tavio::test

@@ -1,0 +1,103 @@
+// The copy job deletes an original only once every copy of it is on disk, and counts only the
+// originals that are really gone.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "app/settings.h"
+#include "engine/copy_job.h"
+#include "platform/fault_inject.h"
+#include "support/job_card.h"
+#include "support/job_recorder.h"
+
+namespace tavio {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+class JobDeletion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::MakeSampleCard(m_temp.path() / "card")) GTEST_SKIP() << "no sample-card tool";
+        m_settings.b_auto_detect = 0;
+        m_settings.b_manual_detect = 1;
+        m_settings.indir = m_temp.Folder("card/DCIM");
+        m_settings.outdir = m_temp.Folder("out");
+        m_settings.video_dir = m_temp.Folder("out");
+        m_settings.b_eject = 0;
+        m_settings.b_add_serial = 1;
+        m_settings.b_nocopy = 0;
+        m_settings.b_deleteok = 1;
+        m_context.cancel = &m_cancel;
+        m_context.confirm_answer = &m_recorder.answer;
+        m_context.observer = &m_recorder;
+    }
+    void TearDown() override { InjectSyncFault(nullptr); }
+
+    JobOutcome Run() { return CopyJobThread(m_settings, m_context); }
+    fs::path Dcim() const { return m_temp.path() / "card/DCIM/100TAVIO"; }
+
+    test::TempFolder m_temp;
+    JobSettings m_settings;
+    std::atomic<bool> m_cancel{false};
+    test::JobRecorder m_recorder;
+    JobContext m_context;
+};
+
+TEST_F(JobDeletion, AnOriginalStaysUnlessEveryCopyAndItsFolderEntryAreFlushed) {
+    struct Case {
+        const char* name;
+        bool mirror;                                   // a second output folder
+        std::function<bool(const std::string&)> fail;  // the syncs that fail
+        std::uintmax_t deleted;
+    } cases[] = {
+        {"every sync succeeds", true, [](const std::string&) { return false; }, 7},
+        {"the copies' data", false, [](const std::string& p) { return fs::is_regular_file(p); }, 0},
+        {"the copies' folder entries", false,
+         [](const std::string& p) { return fs::is_directory(p); }, 0},
+        {"the second output's copies only", true,
+         [&](const std::string& p) { return StartsWith(p, m_temp / "mirror"); },
+         1},  // the video, whose only copy is in its own folder
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_temp / "card");
+        fs::remove_all(m_temp / "out");
+        fs::remove_all(m_temp / "mirror");
+        ASSERT_TRUE(test::MakeSampleCard(m_temp.path() / "card"));
+        m_settings.outdir = m_temp.Folder("out") + (c.mirror ? "," + m_temp.Folder("mirror") : "");
+        InjectSyncFault([&](const std::string& path) { return c.fail(path) ? EIO : 0; });
+
+        const JobOutcome outcome = Run();
+        EXPECT_EQ(outcome.counters.copied_count, 7u);
+        EXPECT_EQ(outcome.counters.deleted_count, c.deleted);
+        EXPECT_EQ(test::FilesBelow(Dcim()).size(), 7 - c.deleted);
+        EXPECT_EQ(test::FilesBelow(m_temp / "out").size(), 7u);
+    }
+}
+
+TEST_F(JobDeletion, AnOriginalThatCannotBeDeletedIsNotCounted) {
+    // The third photo's original goes away (a card pulled, another program) between its copy and
+    // its deletion.
+    InjectSyncFault([&](const std::string& path) {
+        if (fs::path(path).filename() == "230214_123503_01.JPG")
+            fs::remove(Dcim() / "IMG_0003.JPG");
+        return 0;
+    });
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.counters.copied_count, 7u);
+    EXPECT_EQ(outcome.counters.deleted_count, 6u);
+    EXPECT_TRUE(fs::is_empty(Dcim()));
+    EXPECT_NE(outcome.summary.find("元ファイル削除6個"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tavio
