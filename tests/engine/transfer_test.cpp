@@ -170,12 +170,15 @@ TEST(CopyOneFile, KernelCopyThatEndsTooSoonFallsBackOrFails) {
         WriteTextFile(dir / "src.JPG", data);
         WriteTextFile(dir / "out/a.JPG", "the earlier import");
         InjectKernelCopyFault(KernelCopyFault{c.end_after});
-        EXPECT_EQ(CopyOneFile(dir / "src.JPG", dir / "out/a.JPG"), c.copied);
-        EXPECT_EQ(CopyOneFile(dir / "src.JPG", dir / "out/b.JPG"), c.copied);
+        const CopyResult replacing = CopyOneFile(dir / "src.JPG", dir / "out/a.JPG");
+        const CopyResult fresh = CopyOneFile(dir / "src.JPG", dir / "out/b.JPG");
+        EXPECT_EQ(replacing.ok, c.copied);
+        EXPECT_EQ(fresh.ok, c.copied);
         if (c.copied) {
             EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), data);
             EXPECT_EQ(ReadTextFile(dir / "out/b.JPG"), data);
         } else {
+            EXPECT_EQ(fresh.step, CopyStep::kData);
             EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), "the earlier import");
             EXPECT_EQ(ListFolder(dir / "out"), "a.JPG");
         }
