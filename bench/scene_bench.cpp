@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "progress/scene_view.h"
@@ -94,7 +95,7 @@ void BusyFrame(benchmark::State& state) {
     scene.AddPicture(Picture(1, shot += 4000));
     stage.Frames(40);
 
-    std::vector<double> ms;
+    std::vector<double> ms, cpu_ms;
     int frame = 0;
     for (auto _ : state) {
         // A new picture every 20 frames keeps the cards flying and the clock racing; a caption
@@ -102,19 +103,26 @@ void BusyFrame(benchmark::State& state) {
         if (frame % 20 == 0) scene.AddPicture(Picture(frame, shot += 3 * 3600 + 17));
         if (frame % 30 == 0) scene.ShowCaption("FINISHED");
         ++frame;
+        const std::clock_t cpu_start = std::clock();
         const auto start = std::chrono::steady_clock::now();
         scene.DrawFrame();
         scene.Surface()->RenderFinished();
         const auto end = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        cpu_ms.push_back(double(std::clock() - cpu_start) * 1000.0 / CLOCKS_PER_SEC);
     }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    const double p99 = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["median_ms"] = median;
-    state.counters["p99_ms"] = p99;
-    state.counters["median_of_period"] = median / kPeriodMs;
-    state.counters["p99_of_period"] = p99 / kPeriodMs;
+    // Wall time waits for the CPU on a loaded machine; CPU time is that of the whole process,
+    // the renderer's threads included.
+    auto percentile = [](std::vector<double>& v, size_t per_hundred) {
+        std::sort(v.begin(), v.end());
+        return v[std::min(v.size() - 1, v.size() * per_hundred / 100)];
+    };
+    state.counters["median_ms"] = percentile(ms, 50);
+    state.counters["p99_ms"] = percentile(ms, 99);
+    state.counters["cpu_median_ms"] = percentile(cpu_ms, 50);
+    state.counters["cpu_p99_ms"] = percentile(cpu_ms, 99);
+    state.counters["median_of_period"] = percentile(ms, 50) / kPeriodMs;
+    state.counters["cpu_median_of_period"] = percentile(cpu_ms, 50) / kPeriodMs;
 }
 // Control 1048's size in the normal layout, and twice that.
 BENCHMARK(BusyFrame)
