@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <thread>
 
 #include "platform/local_time.h"
 
@@ -358,6 +359,35 @@ TEST_F(SceneStateTest, FlyingPicturesOffShowNoCardsNorClockButDrivesAndCaptionsS
     m_scene.SetFlyingPictures(true);  // a waiting picture flies once pictures are on again
     Frames(1);
     EXPECT_TRUE(m_scene.Slot(0).visible);
+}
+
+TEST_F(SceneStateTest, WorkerHandOversWhileFramesRunArriveWhole) {
+    // The worker replaces captions and pictures while frames take them over; every text and
+    // picture a frame sees must be one of those handed over, whole.
+    std::thread worker([this] {
+        for (int i = 0; i < 500; ++i) {
+            m_scene.ShowCaption(i % 2 ? "CANCELED" : "FINISHED");
+            m_scene.AddPicture(Uniform(i % 2 ? 255 : 0, i % 2 ? 255 : 0, i % 2 ? 255 : 0, i));
+            m_scene.SetLamp(i % 26, 2);
+        }
+    });
+    for (int f = 0; f < 800; ++f) {
+        m_scene.Advance();
+        if (m_scene.CaptionDrawn()) {
+            EXPECT_TRUE(m_scene.Caption() == "CANCELED" || m_scene.Caption() == "FINISHED");
+        }
+        for (int s = 0; s < kPictureSlots; ++s) {
+            const auto& h = m_scene.Slot(s).histogram;
+            if (m_scene.Slot(s).visible) {
+                EXPECT_TRUE(h[0] == 16384 || h[63] == 16384) << "slot " << s;
+            }
+        }
+    }
+    worker.join();
+    m_scene.Advance();
+    // The last two pictures (498 black in slot 0, 499 white in slot 1) are the ones shown.
+    EXPECT_EQ(m_scene.Slot(0).histogram[0], 16384);
+    EXPECT_EQ(m_scene.Slot(1).histogram[63], 16384);
 }
 
 std::int64_t LocalSeconds(int y, int mo, int d, int h, int mi, int s) {
