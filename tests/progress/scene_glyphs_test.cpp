@@ -62,6 +62,21 @@ double Dot(const Point& a, const Point& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+struct Bounds {
+    double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
+};
+
+Bounds BoundsOf(const SceneGlyph& g) {
+    Bounds b;
+    for (int i = 0; i < g.vertex_count; ++i) {
+        b.min_x = std::min(b.min_x, g.vertices[i][0]);
+        b.max_x = std::max(b.max_x, g.vertices[i][0]);
+        b.min_y = std::min(b.min_y, g.vertices[i][1]);
+        b.max_y = std::max(b.max_y, g.vertices[i][1]);
+    }
+    return b;
+}
+
 TEST(SceneGlyphsTest, EveryCodeIsAClosedCentredSolidWithClockwiseOutwardFaces) {
     for (unsigned code = kFirstGlyphCode; code <= kLastGlyphCode; ++code) {
         SCOPED_TRACE(testing::Message() << "code " << code << " '" << char(code) << "'");
@@ -69,21 +84,17 @@ TEST(SceneGlyphsTest, EveryCodeIsAClosedCentredSolidWithClockwiseOutwardFaces) {
         ASSERT_NE(g, nullptr);
         ASSERT_GT(g->vertex_count, 0);
 
-        double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
         for (int i = 0; i < g->vertex_count; ++i) {
             const Point p = Pos(*g, i);
             const Point n = Normal(*g, i);
-            min_x = std::min(min_x, p[0]);
-            max_x = std::max(max_x, p[0]);
-            min_y = std::min(min_y, p[1]);
-            max_y = std::max(max_y, p[1]);
             EXPECT_TRUE(std::fabs(p[2]) < 1e-12 || std::fabs(p[2] + 0.2) < 1e-12) << p[2];
             EXPECT_NEAR(Dot(n, n), 1, 1e-12);
         }
-        EXPECT_NEAR(min_x + max_x, 0, 1e-9);
-        EXPECT_NEAR(min_y + max_y, 0, 1e-9);
-        EXPECT_LE(max_x - min_x, 1.2 + 1e-9);
-        EXPECT_LE(max_y - min_y, 1.35 + 1e-9);
+        const Bounds b = BoundsOf(*g);
+        EXPECT_NEAR(b.min_x + b.max_x, 0, 1e-9);
+        EXPECT_NEAR(b.min_y + b.max_y, 0, 1e-9);
+        EXPECT_LE(b.max_x - b.min_x, 1.2 + 1e-9);
+        EXPECT_LE(b.max_y - b.min_y, 1.35 + 1e-9);
 
         double volume = 0, front_area = 0;
         std::map<std::tuple<long, long, long, long, long, long>, int> edges;
@@ -143,15 +154,9 @@ TEST(SceneGlyphsTest, SizesFollowTheLetterShapes) {
     for (const auto& c : cases) {
         const SceneGlyph* g = FindSceneGlyph(static_cast<unsigned char>(c.code));
         ASSERT_NE(g, nullptr) << c.code;
-        double min_x = 1e9, max_x = -1e9, min_y = 1e9, max_y = -1e9;
-        for (int i = 0; i < g->vertex_count; ++i) {
-            min_x = std::min(min_x, g->vertices[i][0]);
-            max_x = std::max(max_x, g->vertices[i][0]);
-            min_y = std::min(min_y, g->vertices[i][1]);
-            max_y = std::max(max_y, g->vertices[i][1]);
-        }
-        EXPECT_NEAR(max_x - min_x, c.width, 1e-9) << c.code;
-        EXPECT_NEAR(max_y - min_y, c.height, 1e-9) << c.code;
+        const Bounds b = BoundsOf(*g);
+        EXPECT_NEAR(b.max_x - b.min_x, c.width, 1e-9) << c.code;
+        EXPECT_NEAR(b.max_y - b.min_y, c.height, 1e-9) << c.code;
     }
     for (unsigned code : {0u, 32u, 96u, 97u, 127u, 0x3042u})
         EXPECT_EQ(FindSceneGlyph(code), nullptr) << code;

@@ -34,25 +34,26 @@ struct FakeSystem {
     }
 };
 
+// A 128 x 128 picture of one colour.
+ScenePicture Uniform(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::int64_t shot = 0) {
+    ScenePicture p;
+    p.picture.width = p.picture.height = kScenePictureSide;
+    p.picture.rgb.resize(size_t(kScenePictureSide) * kScenePictureSide * 3);
+    for (size_t i = 0; i < p.picture.rgb.size(); i += 3) {
+        p.picture.rgb[i] = r;
+        p.picture.rgb[i + 1] = g;
+        p.picture.rgb[i + 2] = b;
+    }
+    p.shot_time = shot;
+    return p;
+}
+
 class SceneStateTest : public ::testing::Test {
 protected:
     SceneStateTest() : m_scene(m_fake.Make()) { m_scene.Init(4.0 / 3.0); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             m_scene.Advance();
-    }
-    static ScenePicture Uniform(std::uint8_t r, std::uint8_t g, std::uint8_t b,
-                                std::int64_t shot = 0) {
-        ScenePicture p;
-        p.picture.width = p.picture.height = kScenePictureSide;
-        p.picture.rgb.resize(size_t(kScenePictureSide) * kScenePictureSide * 3);
-        for (size_t i = 0; i < p.picture.rgb.size(); i += 3) {
-            p.picture.rgb[i] = r;
-            p.picture.rgb[i + 1] = g;
-            p.picture.rgb[i + 2] = b;
-        }
-        p.shot_time = shot;
-        return p;
     }
 
     FakeSystem m_fake;
@@ -241,23 +242,13 @@ TEST(PictureHandOverTest, HistogramCountsBrightnessAndRowsTurnBottomFirst) {
         int bin;
     };
     for (const Case c : {Case{0, 0, 0, 0}, Case{255, 255, 255, 63}, Case{100, 50, 30, 15}}) {
-        ScenePicture p;
-        p.picture.width = p.picture.height = kScenePictureSide;
-        p.picture.rgb.assign(size_t(kScenePictureSide) * kScenePictureSide * 3, 0);
-        for (size_t i = 0; i < p.picture.rgb.size(); i += 3) {
-            p.picture.rgb[i] = c.r;
-            p.picture.rgb[i + 1] = c.g;
-            p.picture.rgb[i + 2] = c.b;
-        }
-        auto h = MakePictureHandOver(p);
+        auto h = MakePictureHandOver(Uniform(c.r, c.g, c.b));
         ASSERT_TRUE(h);
         for (int bin = 0; bin < kHistogramBins; ++bin)
             EXPECT_EQ(h->histogram[bin], bin == c.bin ? 16384 : 0) << int(c.r) << " bin " << bin;
     }
 
-    ScenePicture top_red;
-    top_red.picture.width = top_red.picture.height = kScenePictureSide;
-    top_red.picture.rgb.assign(size_t(kScenePictureSide) * kScenePictureSide * 3, 0);
+    ScenePicture top_red = Uniform(0, 0, 0);
     top_red.picture.rgb[0] = 255;  // top-left pixel
     top_red.aspect = 4000.0 / 3000.0;
     top_red.shot_time = 42;
