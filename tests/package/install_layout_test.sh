@@ -25,6 +25,7 @@ expected=(
     lib/tavio/tavio-cli lib/tavio/jpgrotw lib/tavio/tavio_jp_small.so
     share/man/man1/tavio-cli.1.gz
     share/bash-completion/completions/tavio-cli
+    share/doc/tavio/copyright share/doc/tavio/changelog.gz share/lintian/overrides/tavio
 )
 icon_sizes=(32 48 128 256)
 if [ "$with_window" = 1 ]; then
