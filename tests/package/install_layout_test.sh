@@ -122,10 +122,13 @@ for page in "${pages[@]}"; do
     [ -z "$warnings" ] || fail "man warns on $page: $warnings"
 done
 
-# Every option that tavio-cli --help names is in its manual page and its completion.
-options=$("$cli" --help | grep -oE '^ +-{1,2}[a-z_]+(, -{1,2}[a-z_]+)*' | tr -d ' ' | tr ',' '\n' | sort -u)
+# The manual page and the completion name exactly the options of tavio-cli --help.
+option_tags() { grep -oE '^ +-{1,2}[a-z_]+(, -{1,2}[a-z_]+)*' | tr -d ' ' | tr ',' '\n' | grep -vx -- -h | sort -u; }
+options=$("$cli" --help | option_tags)
 [ "$(echo "$options" | wc -l)" -ge 20 ] || fail "could not read the options from --help"
-manual=$(MANWIDTH=200 man -l "$prefix/share/man/man1/tavio-cli.1.gz" 2>/dev/null)
+described=$(MANWIDTH=200 man -l "$prefix/share/man/man1/tavio-cli.1.gz" 2> /dev/null | option_tags)
+[ "$described" = "$options" ] || fail "the manual page's options differ from --help:
+$(diff <(echo "$options") <(echo "$described"))"
 # shellcheck source=/dev/null
 source "$prefix/share/bash-completion/completions/tavio-cli"
 complete_words() {
@@ -135,12 +138,9 @@ complete_words() {
     _tavio_cli
     printf '%s\n' "${COMPREPLY[@]}"
 }
-offered=$(complete_words -)
-for o in $options; do
-    grep -qE -- "(^|[ ,])$o([ ,]|$)" <<< "$manual" || fail "the manual page does not describe $o"
-    if [ "$o" = -h ]; then continue; fi
-    grep -qxF -- "$o" <<< "$offered" || fail "completion does not offer $o"
-done
+offered=$(complete_words - | sort -u)
+[ "$offered" = "$options" ] || fail "completion's options differ from --help:
+$(diff <(echo "$options") <(echo "$offered"))"
 [ "$(complete_words -DeleteOrg '' | tr '\n' ' ')" = "on off " ] || fail "completion does not offer on/off after -DeleteOrg"
 mkdir -p "$tmp/picked folder"
 [ "$(complete_words -indir "$tmp/picked")" = "$tmp/picked folder" ] || fail "completion does not offer folders after -indir"
