@@ -43,6 +43,7 @@ tarball=$cache/$suite-minbase.tar
 if [ ! -s "$tarball" ] || [ -n "$(find "$tarball" -mtime +7)" ]; then
     echo "check-package: making a $suite minbase root (debootstrap, a few minutes)"
     fresh=$(mktemp -d "$cache/root.XXXXXX")
+    chmod 755 "$fresh"  # it becomes "/": mktemp's 0700 would shut every user out
     debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$suite" "$fresh" "$mirror" \
         > "$cache/debootstrap.log" 2>&1 || {
         tail -20 "$cache/debootstrap.log" >&2
@@ -59,6 +60,7 @@ trap 'rm -rf --one-file-system "$work"' EXIT
 root=$work/root
 mkdir "$root"
 tar -C "$root" -xf "$tarball"
+chmod 755 "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cat > "$root/etc/apt/sources.list" <<EOF
 deb $mirror $suite main
