@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <deque>
+#include <set>
 #include <string_view>
 
 #include "engine/dcim_list.h"
@@ -37,75 +39,106 @@ std::int64_t ListedFileTime(std::int64_t mtime) {
 
 }  // namespace
 
-void CDcimList::AddFile(const std::string& dir, const std::string& name, std::int64_t mtime,
-                        std::uint64_t size) {
+using FileId = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
+
+struct CDcimList::Collection {
+    std::set<FileId> files;
+    std::set<FileId> folders;
+    struct Linked {
+        std::string folder;
+        FolderScan::Entry entry;
+    };
+    std::deque<Linked> linked;  // entries that are symbolic links, taken last
+};
+
+void CDcimList::AddFile(const std::string& dir, const std::string& name, const FileStatus& status,
+                        Collection& seen) {
+    if (!seen.files.insert({status.device, status.inode}).second) return;  // met already
     DcimFile file;
     file.src_dir = dir;
     file.src_name = name;
-    file.size = static_cast<double>(size);
-    file.file_time = ListedFileTime(mtime);
+    file.size = static_cast<double>(status.size);
+    file.file_time = ListedFileTime(status.modified);
     file.kind = ClassifyFile(name, m_imageExt, m_videoExt);
     m_files.push_back(std::move(file));
 }
 
 void CDcimList::ScanFolder(const std::string& folder, const ScanProgress& progress,
-                           std::vector<std::pair<std::uint64_t, std::uint64_t>>& open_folders) {
+                           Collection& seen) {
     if (progress) progress(folder + "*.*");
     FolderScan scan;
     if (!scan.Open(folder)) return;  // an unreadable folder contributes nothing
-    const std::pair<std::uint64_t, std::uint64_t> id{scan.Device(), scan.Inode()};
-    // A link back to a folder being scanned would never end.
-    if (std::find(open_folders.begin(), open_folders.end(), id) != open_folders.end()) return;
-    open_folders.push_back(id);
+    if (!seen.folders.insert({scan.Device(), scan.Inode()}).second) return;
 
     FolderScan::Entry entry;
     while (!Cancelled() && scan.Next(entry)) {
         if (entry.kind == FolderScan::Kind::kFolder) {
             if (entry.name == "PREVIEW") continue;  // camera-made previews, case-sensitive
-            ScanFolder(folder + entry.name + "/", progress, open_folders);
+            if (entry.is_link) {
+                seen.linked.push_back({folder, entry});
+                continue;
+            }
+            ScanFolder(folder + entry.name + "/", progress, seen);
         } else if (entry.kind == FolderScan::Kind::kFile) {
             if (!HasListedExtension(entry.name, m_imageExt) &&
                 !HasListedExtension(entry.name, m_videoExt)) {
                 continue;
             }
             if (!scan.Stat(entry)) continue;
-            AddFile(folder, entry.name, entry.status.modified, entry.status.size);
+            if (entry.is_link) {
+                seen.linked.push_back({folder, entry});
+                continue;
+            }
+            AddFile(folder, entry.name, entry.status, seen);
         }
     }
-    open_folders.pop_back();
+}
+
+void CDcimList::ScanLinked(const ScanProgress& progress, Collection& seen) {
+    while (!seen.linked.empty() && !Cancelled()) {
+        const Collection::Linked linked = std::move(seen.linked.front());
+        seen.linked.pop_front();
+        if (linked.entry.kind == FolderScan::Kind::kFolder) {
+            ScanFolder(linked.folder + linked.entry.name + "/", progress, seen);
+        } else {
+            AddFile(linked.folder, linked.entry.name, linked.entry.status, seen);
+        }
+    }
 }
 
 void CDcimList::CollectFolders(const std::string& sources, const ScanProgress& progress) {
     const std::vector<std::string> entries = SplitList(Trim(sources), ',');
     m_files.clear();
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> open_folders;
+    Collection seen;
     for (const std::string& entry : entries) {
         // An empty entry is the current folder, as its bare "*.*" pattern is.
-        ScanFolder(AsFolder(entry), progress, open_folders);
-        if (Cancelled()) break;
+        ScanFolder(AsFolder(entry), progress, seen);
+        if (Cancelled()) return;
     }
+    ScanLinked(progress, seen);
 }
 
 void CDcimList::CollectDropped(const std::vector<std::string>& paths,
                                const ScanProgress& progress) {
     m_files.clear();
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> open_folders;
+    Collection seen;
     for (const std::string& path : paths) {
         if (!path.empty()) {
             const FileStatus status = ReadFileStatus(path);
             if (status.exists && status.is_directory) {
-                ScanFolder(AsFolder(path), progress, open_folders);
+                ScanFolder(AsFolder(path), progress, seen);
             } else if (status.exists && status.is_regular) {
                 const std::size_t slash = path.rfind('/');
                 const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
                 const std::string name = path.substr(dir.size());
                 if (HasListedExtension(name, m_imageExt) || HasListedExtension(name, m_videoExt)) {
-                    AddFile(dir, name, status.modified, status.size);
+                    AddFile(dir, name, status, seen);
                 }
             }
         }
-        if (Cancelled()) break;
+        if (Cancelled()) return;
     }
+    ScanLinked(progress, seen);
 }
 
 }  // namespace tavio

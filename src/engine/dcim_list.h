@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_status.h"
+
 namespace tavio {
 
 // At most this many output-folder patterns are used for pictures and for videos.
@@ -77,10 +79,15 @@ public:
 
 private:
     bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
-    void ScanFolder(const std::string& folder, const ScanProgress& progress,
-                    std::vector<std::pair<std::uint64_t, std::uint64_t>>& open_folders);
-    void AddFile(const std::string& dir, const std::string& name, std::int64_t mtime,
-                 std::uint64_t size);
+    // What one collection has met. Files and folders are known by device and inode, so that a
+    // file reached again (through a link, a second source entry, a hard link) is collected
+    // once and no folder is scanned twice (a link loop ends). What a symbolic link leads to is
+    // taken after the real trees, so that a file keeps its real path where it has one.
+    struct Collection;
+    void ScanFolder(const std::string& folder, const ScanProgress& progress, Collection& seen);
+    void ScanLinked(const ScanProgress& progress, Collection& seen);
+    void AddFile(const std::string& dir, const std::string& name, const FileStatus& status,
+                 Collection& seen);
 
     std::vector<DcimFile> m_files;
     std::string m_imageExt = "JPG";

@@ -66,6 +66,7 @@ bool FolderScan::Next(Entry& entry) {
         if (!d) return false;
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         entry.name.assign(d->d_name);
+        entry.is_link = false;
         entry.has_status = false;
         entry.status = FileStatus{};
         switch (d->d_type) {
@@ -76,10 +77,18 @@ bool FolderScan::Next(Entry& entry) {
                 entry.kind = Kind::kFolder;
                 return true;
             case DT_LNK:
-            case DT_UNKNOWN:
-                // The listing does not say: follow the link or ask, once.
+                entry.is_link = true;
                 entry.kind = Stat(entry) ? KindOf(entry.status) : Kind::kOther;
                 return true;
+            case DT_UNKNOWN: {
+                // The listing does not say: ask, and follow a link once.
+                struct stat st;
+                entry.is_link = ::fstatat(::dirfd(static_cast<DIR*>(m_dir)), entry.name.c_str(),
+                                          &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                S_ISLNK(st.st_mode);
+                entry.kind = Stat(entry) ? KindOf(entry.status) : Kind::kOther;
+                return true;
+            }
             default:
                 entry.kind = Kind::kOther;
                 return true;

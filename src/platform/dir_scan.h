@@ -17,6 +17,7 @@ public:
     struct Entry {
         std::string name;
         Kind kind = Kind::kOther;
+        bool is_link = false;  // a symbolic link; kind and status are those of its target
         bool has_status = false;
         FileStatus status;  // valid when has_status
     };

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,84 @@ TEST(CollectFolders, RecordsTheFullSizeOfHugeFilesAndSurvivesLinkLoops) {
     list.GetAt(0, file);
     EXPECT_EQ(file.size, 5'368'709'120.0);
     EXPECT_EQ(file.kind, 3);
+}
+
+// A file is collected once, whatever paths lead to it, and under its real path where links
+// lead to it too (links are followed after the real trees, also of later sources).
+TEST(CollectFolders, AFileReachedTwiceIsCollectedOnceUnderItsRealPath) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> make;
+        std::vector<std::string> sources;  // below the temporary folder
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> real = {"card/DCIM/100A/IMG_1.JPG", "card/DCIM/100A/IMG_2.JPG"};
+    const Case cases[] = {
+        {"a folder link in an earlier source",
+         [](const TempFolder& d) {
+             fs::create_directories(d / "card/LINKS");
+             fs::create_directory_symlink(d / "card/DCIM/100A", d / "card/LINKS/to100A");
+         },
+         {"card/LINKS", "card/DCIM"},
+         real},
+        {"a file link in an earlier source",
+         [](const TempFolder& d) {
+             fs::create_directories(d / "card/LINKS");
+             fs::create_symlink(d / "card/DCIM/100A/IMG_1.JPG", d / "card/LINKS/COPY.JPG");
+         },
+         {"card/LINKS", "card/DCIM"},
+         real},
+        {"a sibling folder link",
+         [](const TempFolder& d) {
+             fs::create_directory_symlink(d / "card/DCIM/100A", d / "card/DCIM/LINK");
+         },
+         {"card/DCIM"},
+         real},
+        {"a relative link to the parent",
+         [](const TempFolder& d) { fs::create_directory_symlink("..", d / "card/DCIM/100A/up"); },
+         {"card/DCIM"},
+         real},
+        {"a hard link",
+         [](const TempFolder& d) {
+             fs::create_directories(d / "card/DCIM/100B");
+             fs::create_hard_link(d / "card/DCIM/100A/IMG_1.JPG", d / "card/DCIM/100B/HARD.JPG");
+         },
+         {"card/DCIM/100A", "card/DCIM/100B"},
+         real},
+        {"the same folder twice", [](const TempFolder&) {}, {"card/DCIM", "card/DCIM/100A"}, real},
+        {"a link out of the sources is still followed",
+         [](const TempFolder& d) {
+             WriteTextFile(d / "other/IMG_9.JPG", "9");
+             fs::create_directory_symlink(d / "other", d / "card/DCIM/EXT");
+         },
+         {"card/DCIM"},
+         {"card/DCIM/100A/IMG_1.JPG", "card/DCIM/100A/IMG_2.JPG", "card/DCIM/EXT/IMG_9.JPG"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        WriteTextFile(dir / "card/DCIM/100A/IMG_1.JPG", "1");
+        WriteTextFile(dir / "card/DCIM/100A/IMG_2.JPG", "2");
+        c.make(dir);
+        std::string sources;
+        for (const std::string& source : c.sources)
+            sources += (sources.empty() ? "" : ",") + dir.Folder(source);
+        CDcimList list;
+        list.CollectFolders(sources, nullptr);
+        std::vector<std::string> expected;
+        for (const std::string& path : c.expected)
+            expected.push_back(dir / path);
+        EXPECT_EQ(Sorted(Names(list)), expected);
+    }
+
+    // Dropped items: a file and the folder that holds it.
+    TempFolder dir;
+    WriteTextFile(dir / "card/DCIM/100A/IMG_1.JPG", "1");
+    WriteTextFile(dir / "card/DCIM/100A/IMG_2.JPG", "2");
+    CDcimList list;
+    list.CollectDropped({dir / "card/DCIM/100A/IMG_1.JPG", dir / "card/DCIM"}, nullptr);
+    EXPECT_EQ(Sorted(Names(list)), (std::vector<std::string>{dir / "card/DCIM/100A/IMG_1.JPG",
+                                                             dir / "card/DCIM/100A/IMG_2.JPG"}));
 }
 
 TEST(CollectFolders, StopsWhenCancelled) {
