@@ -175,6 +175,40 @@ TEST(PictureOps, ResampleGivesExactSizesWithoutAliasing) {
     EXPECT_TRUE(Near(TopDown(small, 60, 3), {20, 220, 30}, 16));
 }
 
+// Each output pixel takes the source at its centre: output x maps to (x + 0.5) * scale - 0.5.
+// A picture shifted by half a pixel would show it against these values from a ramp.
+TEST(PictureOps, ResampleSamplesAtPixelCentres) {
+    struct Case {
+        std::vector<int> source;  // one ramp
+        std::vector<int> expected;
+    } cases[] = {
+        {{0, 64, 128, 192}, {0, 16, 48, 80, 112, 144, 176, 192}},  // doubled: edges held
+        {{0, 50, 100, 150, 200}, {17, 100, 183}},                  // 5 to 3, centres 1/3, 2, 11/3
+        {{0, 90, 180}, {0, 23, 68, 113, 158, 180}},                // 3 to 6: centres 0.25, 0.75 ...
+    };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.source.size());
+        const int m = static_cast<int>(c.expected.size());
+        for (const bool across : {true, false}) {
+            SCOPED_TRACE(std::to_string(n) + " to " + std::to_string(m) +
+                         (across ? " across" : " down"));
+            Picture p;
+            ASSERT_TRUE(p.Create(across ? n : 2, across ? 2 : n, 24));
+            for (int y = 0; y < p.GetHeight(); ++y) {
+                for (int x = 0; x < p.GetWidth(); ++x) {
+                    const int v = c.source[static_cast<std::size_t>(across ? x : y)];
+                    std::memset(p.MutableRow(y) + x * 3, v, 3);
+                }
+            }
+            ASSERT_TRUE(p.Resample(across ? m : 2, across ? 2 : m));
+            for (int i = 0; i < m; ++i) {
+                const std::uint8_t* at = across ? p.Row(0) + i * 3 : p.Row(i);
+                EXPECT_NEAR(at[0], c.expected[static_cast<std::size_t>(i)], 1) << "pixel " << i;
+            }
+        }
+    }
+}
+
 TEST(PictureOps, ThumbnailShrinksToFitAndCentresOnTheCanvas) {
     struct Case {
         int w, h, tw, th;

@@ -14,6 +14,7 @@
 #include "naming/exif_info.h"
 #include "support/files.h"
 #include "support/naming_time.h"
+#include "support/scoped_environment.h"
 
 namespace tavio {
 namespace {
@@ -67,6 +68,7 @@ std::optional<std::int64_t> ExpectedTime(const std::string& text) {
 }
 
 TEST(ExifRegressions, EachFileReadsAsExpected) {
+    const test::ScopedEnvironment zone("TZ", "Asia/Tokyo");
     const std::vector<Expectation> table = LoadExpectations();
     std::vector<std::string> listed;
     for (const Expectation& e : table) {
