@@ -4,10 +4,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -17,6 +15,8 @@
 #include <unistd.h>
 
 #include "platform/fault_inject.h"
+#include "platform/temporary_file.h"
+#include "platform/write_all.h"
 
 namespace tavio {
 namespace {
@@ -32,53 +32,9 @@ public:
         if (m_fd >= 0) ::close(m_fd);
         m_fd = -1;
     }
-    // Closes and reports the close's own failure (NFS and full disks report late).
-    bool Close() {
-        if (m_fd < 0) return true;
-        const int rc = ::close(m_fd);
-        m_fd = -1;
-        return rc == 0 || errno == EINTR;
-    }
 
 private:
     int m_fd;
-};
-
-// The temporary file in the target folder; removed unless it took the target's name.
-class TemporaryFile {
-public:
-    ~TemporaryFile() {
-        if (!m_path.empty()) ::unlink(m_path.c_str());
-    }
-    TemporaryFile() = default;
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    // Creates "<folder>/.<name>.XXXXXX.tavio-tmp"; the descriptor is owned by the caller.
-    // Hidden and in the target's folder, so the rename stays on one file system.
-    int Create(const std::string& target) {
-        const std::filesystem::path t(target);
-        std::string folder = t.parent_path().string();
-        if (!folder.empty()) folder += '/';
-        std::string pattern = folder + "." + t.filename().string() + ".XXXXXX.tavio-tmp";
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        int fd = ::mkostemps(buffer.data(), 10, O_CLOEXEC);
-        if (fd < 0 && errno == ENAMETOOLONG) {
-            // A target name near the length limit: a short name in the same folder.
-            pattern = folder + ".tavio-XXXXXX.tavio-tmp";
-            buffer.assign(pattern.begin(), pattern.end());
-            buffer.push_back('\0');
-            fd = ::mkostemps(buffer.data(), 10, O_CLOEXEC);
-        }
-        if (fd >= 0) m_path.assign(buffer.data());
-        return fd;
-    }
-    const std::string& path() const { return m_path; }
-    void Release() { m_path.clear(); }
-
-private:
-    std::string m_path;
 };
 
 bool IsFallbackError(int error) {
@@ -124,27 +80,23 @@ Outcome CopyBySendfile(int in, int out, std::uint64_t expected, int& error) {
                         expected, error);
 }
 
-bool WriteAll(int out, const char* data, std::size_t size, std::uint64_t& written,
-              const std::optional<WriteFault>& fault, int& error) {
-    while (size > 0) {
-        std::size_t chunk = size;
-        if (fault) {
-            if (written >= fault->after_bytes) {
-                error = fault->error;
-                return false;
-            }
-            chunk = static_cast<std::size_t>(
-                std::min<std::uint64_t>(chunk, fault->after_bytes - written));
-        }
-        const ssize_t n = ::write(out, data, chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        written += static_cast<std::uint64_t>(n);
+// Writes a block, failing as the injected fault says once `written` reaches its limit.
+bool WriteBlock(int out, const char* data, std::size_t size, std::uint64_t& written,
+                const std::optional<WriteFault>& fault, int& error) {
+    std::size_t allowed = size;
+    if (fault) {
+        allowed = written >= fault->after_bytes ? 0
+                                                : static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                      size, fault->after_bytes - written));
+    }
+    if (!WriteAll(out, data, allowed)) {
+        error = errno;
+        return false;
+    }
+    written += allowed;
+    if (allowed < size) {
+        error = fault->error;
+        return false;
     }
     return true;
 }
@@ -161,7 +113,7 @@ bool CopyByReadWrite(int in, int out, const std::optional<WriteFault>& fault, in
             return false;
         }
         if (n == 0) return true;
-        if (!WriteAll(out, buffer.get(), static_cast<std::size_t>(n), written, fault, error)) {
+        if (!WriteBlock(out, buffer.get(), static_cast<std::size_t>(n), written, fault, error)) {
             return false;
         }
     }
@@ -214,30 +166,26 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
     }
 
     TemporaryFile temporary;
-    Fd out(temporary.Create(target));
-    if (out.get() < 0) return Fail(CopyStep::kCreateTemporary, errno);
+    if (!temporary.Create(target)) return Fail(CopyStep::kCreateTemporary, errno);
+    const int out = temporary.fd();
 
     int error = 0;
     const auto expected = static_cast<std::uint64_t>(st.st_size);
-    if (!CopyData(in.get(), out.get(), expected, error)) return Fail(CopyStep::kData, error);
+    if (!CopyData(in.get(), out, expected, error)) return Fail(CopyStep::kData, error);
     // A copy shorter than its source (a file system whose in-kernel copy stops early, a card
     // that shrank the file under us) is no copy.
     struct stat copied;
     struct stat source_now;
-    if (::fstat(out.get(), &copied) != 0 || ::fstat(in.get(), &source_now) != 0) {
+    if (::fstat(out, &copied) != 0 || ::fstat(in.get(), &source_now) != 0) {
         return Fail(CopyStep::kData, errno);
     }
     if (copied.st_size != source_now.st_size) return Fail(CopyStep::kData, EIO);
 
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (::futimens(out.get(), times) != 0) return Fail(CopyStep::kAttributes, errno);
-    if (::fchmod(out.get(), st.st_mode & 0777) != 0) return Fail(CopyStep::kAttributes, errno);
-    if (!out.Close()) return Fail(CopyStep::kData, errno);
-
-    if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
-        return Fail(CopyStep::kRename, errno);
-    }
-    temporary.Release();
+    if (::futimens(out, times) != 0) return Fail(CopyStep::kAttributes, errno);
+    if (::fchmod(out, st.st_mode & 0777) != 0) return Fail(CopyStep::kAttributes, errno);
+    if (!temporary.Close()) return Fail(CopyStep::kData, errno);
+    if (!temporary.RenameOver(target)) return Fail(CopyStep::kRename, errno);
     return CopyResult{true, CopyStep::kNone, 0};
 }
 

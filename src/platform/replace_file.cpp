@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/file_ops.h"
+#include "platform/temporary_file.h"
+#include "platform/write_all.h"
 
 namespace tavio {
 
@@ -23,49 +25,9 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string Describe(const std::string& what, const std::string& path, int err) {
     return what + " " + path + ": " + std::strerror(err);
 }
-
-// Owns the descriptor and name of the temporary file until it is renamed into place.
-class TempFile {
-public:
-    explicit TempFile(const std::string& target) : m_name(target + ".tavio-XXXXXX") {
-        m_fd = ::mkostemp(m_name.data(), O_CLOEXEC);
-        if (m_fd < 0) m_name.clear();
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile() {
-        if (m_fd >= 0) ::close(m_fd);
-        if (!m_name.empty()) ::unlink(m_name.c_str());
-    }
-    int fd() const { return m_fd; }
-    const std::string& name() const { return m_name; }
-    bool Close() {
-        int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-    void Keep() { m_name.clear(); }
-
-private:
-    std::string m_name;
-    int m_fd = -1;
-};
 
 // The target of a symbolic link; the path itself otherwise, or when the link dangles.
 std::string ResolveLink(const std::string& path) {
@@ -82,8 +44,8 @@ std::string ResolveLink(const std::string& path) {
 
 bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size,
                          bool durable, std::string* error) {
-    TempFile temp(path);
-    if (temp.fd() < 0) {
+    TemporaryFile temp;
+    if (!temp.Create(path)) {
         if (error) *error = Describe("cannot create a temporary file beside", path, errno);
         return false;
     }
@@ -97,22 +59,21 @@ bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
         ::fchmod(temp.fd(), 0666 & ~mask);
     }
     if (!WriteAll(temp.fd(), data, size)) {
-        if (error) *error = Describe("cannot write", temp.name(), errno);
+        if (error) *error = Describe("cannot write", temp.path(), errno);
         return false;
     }
     if (durable && !SyncDescriptor(temp.fd(), path)) {
-        if (error) *error = Describe("cannot flush", temp.name(), errno);
+        if (error) *error = Describe("cannot flush", temp.path(), errno);
         return false;
     }
     if (!temp.Close()) {
-        if (error) *error = Describe("cannot close", temp.name(), errno);
+        if (error) *error = Describe("cannot close", temp.path(), errno);
         return false;
     }
-    if (::rename(temp.name().c_str(), path.c_str()) != 0) {
+    if (!temp.RenameOver(path)) {
         if (error) *error = Describe("cannot rename into", path, errno);
         return false;
     }
-    temp.Keep();
     if (durable) {
         int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir >= 0) {

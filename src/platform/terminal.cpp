@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/write_all.h"
+
 namespace tavio {
 
 bool IsTerminal(Stream stream) {
@@ -31,16 +33,7 @@ std::optional<std::string> ReadInputLine() {
 }
 
 void WriteStream(Stream stream, const std::string& text) {
-    const int fd = static_cast<int>(stream);
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        done += static_cast<size_t>(wrote);
-    }
+    WriteAll(static_cast<int>(stream), text.data(), text.size());
 }
 
 }  // namespace tavio
