@@ -6,18 +6,6 @@
 
 namespace tavio {
 
-namespace {
-
-std::string Trim(const std::string& text) {
-    const char* blanks = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
-
-}  // namespace
-
 void TokenizeCommandLine(const std::string& text, std::vector<std::string>& tokens) {
     tokens.clear();
     const std::vector<std::string> pieces = SplitList(text, ' ');
@@ -47,13 +35,13 @@ void TokenizeCommandLine(const std::string& text, std::vector<std::string>& toke
         }
     }
     for (std::string& token : tokens)
-        token = Trim(token);
+        token = std::string(Trim(token));
 }
 
 std::vector<std::string> TokensFromArguments(int argc, const char* const* argv) {
     std::vector<std::string> tokens;
     for (int i = 1; i < argc; ++i)
-        tokens.push_back(Trim(argv[i] ? argv[i] : ""));
+        tokens.emplace_back(Trim(argv[i] ? argv[i] : ""));
     return tokens;
 }
 

@@ -1,10 +1,10 @@
 #include "app/ini_file.h"
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 
+#include "naming/lists.h"
 #include "platform/file_status.h"
+#include "platform/input_file.h"
 #include "platform/replace_file.h"
 #include "platform/text_encoding.h"
 
@@ -13,14 +13,6 @@ namespace tavio {
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
-std::string_view Trim(std::string_view text) {
-    const std::string_view blanks = " \t\r";
-    size_t start = text.find_first_not_of(blanks);
-    if (start == std::string_view::npos) return {};
-    size_t end = text.find_last_not_of(blanks);
-    return text.substr(start, end - start + 1);
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -136,12 +128,9 @@ std::string IniDocument::Text() const {
 }
 
 std::optional<std::string> ReadIniText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ToUtf8FromUtf8OrCp932(bytes.str());
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) return std::nullopt;
+    return ToUtf8FromUtf8OrCp932(*bytes);
 }
 
 bool WriteIniValues(const std::string& path, std::string_view section,

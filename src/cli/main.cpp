@@ -20,6 +20,7 @@
 #include "naming/lists.h"
 #include "platform/environment.h"
 #include "platform/fault_inject.h"
+#include "platform/folders.h"
 #include "platform/instance_lock.h"
 #include "platform/interrupt.h"
 #include "platform/terminal.h"

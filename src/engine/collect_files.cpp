@@ -14,13 +14,6 @@ namespace {
 
 constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 
-std::string Trim(const std::string& text) {
-    const std::size_t begin = text.find_first_not_of(kWhiteSpace);
-    if (begin == std::string::npos) return std::string();
-    const std::size_t end = text.find_last_not_of(kWhiteSpace);
-    return text.substr(begin, end - begin + 1);
-}
-
 std::string AsFolder(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
     return path;

@@ -1,10 +1,12 @@
 #include "engine/lumex_export.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "platform/file_ops.h"
+#include "platform/input_file.h"
+#include "platform/replace_file.h"
 #include "platform/text_encoding.h"
 
 namespace tavio {
@@ -15,10 +17,9 @@ CLumexExport::CLumexExport(std::string folder, const std::string& tag)
 CLumexExport::~CLumexExport() = default;
 
 bool CLumexExport::Load() {
-    std::ifstream in(Path(), std::ios::binary);
-    if (!in) return false;
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
+    const std::optional<std::string> bytes = ReadWholeFile(Path());
+    if (!bytes) return false;
+    const std::string& raw = *bytes;
 
     const std::size_t first_end = raw.find('\n');
     if (first_end == std::string::npos) return false;
@@ -52,25 +53,12 @@ bool CLumexExport::Add(const std::string& path) {
 }
 
 bool CLumexExport::Write() {
-    const std::string temporary = Path() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << kSignature << "\r\n";
-        for (const std::string& path : m_paths)
-            out << path << "\r\n";
-        out.close();
-        if (out.fail()) {
-            DeleteFile(temporary);
-            return false;
-        }
-    }
+    std::string text = std::string(kSignature) + "\r\n";
+    for (const std::string& path : m_paths)
+        text += path + "\r\n";
     // The rename replaces the old file in one step: Lumex sees the old list or the new one.
-    if (!SyncFile(temporary) || !RenameFile(temporary, Path())) {
-        DeleteFile(temporary);
-        return false;
-    }
-    return true;
+    return ReplaceFileContents(Path(), reinterpret_cast<const std::uint8_t*>(text.data()),
+                               text.size(), /*durable=*/true, nullptr);
 }
 
 }  // namespace tavio

@@ -23,8 +23,9 @@ public:
     // Appends one entry. A path holding a line break (LF or CR) cannot be one line of the file:
     // it is left out and the answer is false, for the caller to report.
     bool Add(const std::string& path);
-    // Writes every entry under folder + name + ".tmp" and renames it into place; true when the
-    // complete file is in place. A failed write leaves neither a half file nor a temporary one.
+    // Writes every entry to a temporary file beside it and renames that into place; true when
+    // the complete file is in place. A failed write leaves neither a half file nor a temporary
+    // one.
     bool Write();
 
     std::string Path() const { return m_folder + m_filename; }

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/file_ops.h"
 #include "platform/file_status.h"
+#include "platform/input_file.h"
 
 namespace tavio {
 namespace {

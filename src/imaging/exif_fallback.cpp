@@ -3,12 +3,12 @@
 #include <libexif/exif-data.h>
 #include <libexif/exif-utils.h>
 
-#include <climits>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "platform/input_file.h"
 
 namespace tavio {
 namespace {
@@ -16,11 +16,6 @@ namespace {
 constexpr std::uint8_t kExifHeader[6] = {'E', 'x', 'i', 'f', 0, 0};
 // A file whose Exif block sits behind more segments than this is not a camera file.
 constexpr int kMaxLeadingSegments = 64;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 struct ExifDataDeleter {
     void operator()(ExifData* data) const { exif_data_unref(data); }
@@ -37,15 +32,13 @@ public:
 
 class FileSource : public ByteSource {
 public:
-    explicit FileSource(std::FILE* file) : m_file(file) {}
+    explicit FileSource(InputFile& file) : m_file(file) {}
     bool ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t size) override {
-        if (offset > static_cast<std::uint64_t>(LONG_MAX)) return false;
-        if (std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0) return false;
-        return std::fread(out, 1, size, m_file) == size;
+        return m_file.ReadAt(offset, out, size);
     }
 
 private:
-    std::FILE* m_file;
+    InputFile& m_file;
 };
 
 class MemorySource : public ByteSource {
@@ -149,9 +142,9 @@ FallbackExif Decode(ByteSource& source) {
 }  // namespace
 
 FallbackExif DecodeExifFallback(const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) return {};
-    FileSource source(file.get());
+    InputFile file;
+    if (!file.Open(path)) return {};
+    FileSource source(file);
     return Decode(source);
 }
 

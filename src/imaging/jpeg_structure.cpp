@@ -1,10 +1,10 @@
 #include "imaging/jpeg_structure.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "platform/input_file.h"
 #include "platform/replace_file.h"
 
 namespace tavio {
@@ -131,13 +131,13 @@ JpegLayout ParseJpegLayout(const std::uint8_t* data, std::size_t size) {
 }
 
 JpegLayout ReadJpegLayout(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return {};
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
+    InputFile file;
+    if (!file.Open(path)) return {};
     // Metadata segments are at most 64 KiB each; a few of them precede the frame header.
     std::vector<std::uint8_t> head(std::size_t{1} << 20);
-    std::size_t n = std::fread(head.data(), 1, head.size(), f);
-    return ParseJpegLayout(head.data(), n);
+    const std::int64_t n = file.Read(head.data(), head.size());
+    if (n < 0) return {};
+    return ParseJpegLayout(head.data(), static_cast<std::size_t>(n));
 }
 
 bool CanTurnLosslessly(const JpegLayout& layout, bool clockwise) {

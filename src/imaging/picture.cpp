@@ -8,6 +8,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/input_file.h"
 #include "platform/replace_file.h"
 
 namespace tavio {
@@ -68,33 +69,6 @@ bool CheckedSize(int width, int height, int channels, std::size_t* bytes) {
     std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (n > kMaxPictureBytes / static_cast<std::size_t>(channels)) return false;
     *bytes = n * static_cast<std::size_t>(channels);
-    return true;
-}
-
-// Reads a whole file into a buffer kept per thread.
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>* out, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        *error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, &std::fclose);
-    out->clear();
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        long size = std::ftell(f);
-        if (size > 0) out->reserve(static_cast<std::size_t>(size));
-        std::rewind(f);
-    }
-    std::uint8_t chunk[65536];
-    for (;;) {
-        std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        out->insert(out->end(), chunk, chunk + n);
-        if (n < sizeof chunk) break;
-    }
-    if (std::ferror(f)) {
-        *error = "cannot read " + path;
-        return false;
-    }
     return true;
 }
 
@@ -273,7 +247,7 @@ bool Picture::LoadFile(const std::string& path, int scale_denom, bool keep_metad
                        const SizeNeed* need) {
     std::vector<std::uint8_t>& buffer = FileBuffer();
     std::string error;
-    if (!ReadWholeFile(path, &buffer, &error)) {
+    if (!ReadWholeFile(path, buffer, &error)) {
         Clear();
         m_error = error;
         return false;

@@ -1,11 +1,12 @@
 #include "naming/exif_info.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 
 #include "imaging/exif_fallback.h"
+#include "naming/lists.h"
+#include "platform/input_file.h"
 #include "platform/local_time.h"
 
 namespace tavio {
@@ -25,21 +26,8 @@ constexpr std::uint16_t kTypeAscii = 2;
 constexpr std::uint16_t kTypeLong = 4;
 constexpr std::uint32_t kDateCount = 20;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 bool IsWhite(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsWhite(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // A maker such as "ACME IMAGING CORP." names its pictures by its first word.
@@ -141,13 +129,13 @@ std::size_t ExifInfo::CheckHeader(const std::uint8_t* head) {
 
 bool ExifInfo::ParseApp1(const std::string& path) {
     status = kOk;
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
+    InputFile file;
+    if (!file.Open(path)) {
         status = kCannotRead;
         return false;
     }
     std::uint8_t head[16];
-    if (std::fread(head, 1, sizeof head, file.get()) != sizeof head) {
+    if (file.Read(head, sizeof head) != static_cast<std::int64_t>(sizeof head)) {
         status = kCannotRead;
         return false;
     }
@@ -156,7 +144,7 @@ bool ExifInfo::ParseApp1(const std::string& path) {
     auto segment = std::make_unique_for_overwrite<std::uint8_t[]>(length);
     std::memcpy(segment.get(), head, sizeof head);
     const std::size_t rest = length - sizeof head;
-    if (std::fread(segment.get() + sizeof head, 1, rest, file.get()) != rest) {
+    if (file.Read(segment.get() + sizeof head, rest) != static_cast<std::int64_t>(rest)) {
         status = kTruncated;
         return false;
     }

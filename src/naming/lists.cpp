@@ -1,7 +1,5 @@
 #include "naming/lists.h"
 
-#include "platform/folders.h"
-
 namespace tavio {
 
 namespace {
@@ -14,13 +12,6 @@ std::string UpperAscii(std::string_view text) {
     return out;
 }
 
-std::string_view TrimWhiteSpace(std::string_view text) {
-    const std::string_view white = " \t\r\n\v\f";
-    size_t start = text.find_first_not_of(white);
-    if (start == std::string_view::npos) return {};
-    return text.substr(start, text.find_last_not_of(white) - start + 1);
-}
-
 // Steps shared by both normalisations; empty_result replaces a list of which nothing is kept.
 void NormalizeExtensions(std::string& list, std::string_view empty_result) {
     std::string text;
@@ -30,7 +21,7 @@ void NormalizeExtensions(std::string& list, std::string_view empty_result) {
     std::string kept;
     for (const std::string& item : SplitList(text, ',')) {
         if (item.empty() || item.find_first_of("?*") != std::string::npos) continue;
-        kept += TrimWhiteSpace(item);
+        kept += Trim(item);
         kept += ',';
     }
     if (kept.empty()) {
@@ -42,6 +33,13 @@ void NormalizeExtensions(std::string& list, std::string_view empty_result) {
 }
 
 }  // namespace
+
+std::string_view Trim(std::string_view text) {
+    const std::string_view white = " \t\r\n\v\f";
+    const size_t start = text.find_first_not_of(white);
+    if (start == std::string_view::npos) return {};
+    return text.substr(start, text.find_last_not_of(white) - start + 1);
+}
 
 std::vector<std::string> SplitList(std::string_view text, char separator) {
     std::vector<std::string> items;
@@ -85,16 +83,6 @@ int ClassifyFile(std::string_view path, std::string_view picture_list,
     if (HasListedExtension(path, picture_list)) return kKindPicture;
     if (HasListedExtension(path, video_list)) return kKindVideo;
     return kKindNone;
-}
-
-std::string ProgramFolderOf(std::string_view executable_path) {
-    const size_t slash = executable_path.rfind('/');
-    return std::string(slash == std::string_view::npos ? std::string_view()
-                                                       : executable_path.substr(0, slash + 1));
-}
-
-std::string GetProgramFolder() {
-    return ProgramFolderOf(ExecutablePath());
 }
 
 }  // namespace tavio

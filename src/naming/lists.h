@@ -6,6 +6,9 @@
 
 namespace tavio {
 
+// The text without the white space (blank, tab, CR, LF, VT, FF) at both ends.
+std::string_view Trim(std::string_view text);
+
 // The items of text between separators, in order, untrimmed, empty ones kept
 // ("a,,b," gives "a", "", "b", ""); the empty text gives no item at all.
 std::vector<std::string> SplitList(std::string_view text, char separator);
@@ -30,12 +33,5 @@ enum FileKind : int {
 // The kind of a file: JPEG by its extension, else a picture when the picture list holds its
 // extension, else a video when the video list does, else none. The picture list is asked first.
 int ClassifyFile(std::string_view path, std::string_view picture_list, std::string_view video_list);
-
-// The folder of the running executable with a trailing "/" (where the resource library and
-// jpgrotw are looked for).
-std::string GetProgramFolder();
-
-// The part of an executable's path up to and including its last "/".
-std::string ProgramFolderOf(std::string_view executable_path);
 
 }  // namespace tavio

@@ -103,47 +103,4 @@ bool SyncFileAndFolder(const std::string& path) {
     return SyncFolder(folder);
 }
 
-InputFile::~InputFile() {
-    Close();
-}
-
-bool InputFile::Open(const std::string& path) {
-    Close();
-    m_fd = OpenNoIntr(path.c_str(), O_RDONLY);
-    return m_fd >= 0;
-}
-
-void InputFile::AdviseSequential() {
-    if (m_fd >= 0) ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-}
-
-std::int64_t InputFile::Read(void* buffer, std::size_t size) {
-    if (m_fd < 0) return -1;
-    auto* out = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(m_fd, out + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<std::int64_t>(done);
-}
-
-std::int64_t InputFile::Size() const {
-    struct stat st;
-    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return -1;
-    return static_cast<std::int64_t>(st.st_size);
-}
-
-void InputFile::Close() {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-}
-
 }  // namespace tavio

@@ -39,26 +39,4 @@ bool SyncFileAndFolder(const std::string& path);
 // fsync of an open file or folder that `path` names; every sync of the tree goes through it.
 bool SyncDescriptor(int fd, const std::string& path);
 
-// A file opened for reading, closed when the object goes.
-class InputFile {
-public:
-    InputFile() = default;
-    ~InputFile();
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-
-    bool Open(const std::string& path);
-    bool IsOpen() const { return m_fd >= 0; }
-    // Hints that the file is read once from start to end (larger read-ahead).
-    void AdviseSequential();
-    // Reads up to `size` bytes, fewer only at the end of the file; 0 at the end, -1 on error.
-    std::int64_t Read(void* buffer, std::size_t size);
-    // Size of the open file, -1 when its status cannot be read.
-    std::int64_t Size() const;
-    void Close();
-
-private:
-    int m_fd = -1;
-};
-
 }  // namespace tavio

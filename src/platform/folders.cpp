@@ -66,4 +66,14 @@ bool CreateFolderChain(const std::string& path) {
     return path.back() == '/' ? IsFolder(path) : MakeOne(path);
 }
 
+std::string ProgramFolderOf(std::string_view executable_path) {
+    const size_t slash = executable_path.rfind('/');
+    return std::string(slash == std::string_view::npos ? std::string_view()
+                                                       : executable_path.substr(0, slash + 1));
+}
+
+std::string GetProgramFolder() {
+    return ProgramFolderOf(ExecutablePath());
+}
+
 }  // namespace tavio

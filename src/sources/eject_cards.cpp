@@ -1,22 +1,17 @@
 #include "sources/eject_cards.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <vector>
 
+#include "engine/format_text.h"
 #include "naming/lists.h"
 #include "platform/drive_letters.h"
 #include "platform/volume_eject.h"
+#include "resources/resource_library.h"
 
 namespace tavio {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    const char* ws = " \t\r\n\v\f";
-    const size_t b = s.find_first_not_of(ws);
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
 
 const LetteredVolume* FindLetter(const std::vector<LetteredVolume>& volumes, char letter) {
     for (const auto& v : volumes)
@@ -27,17 +22,8 @@ const LetteredVolume* FindLetter(const std::vector<LetteredVolume>& volumes, cha
 }  // namespace
 
 std::string FormatEjectFailure(char letter) {
-    const std::string format = kEjectFailedText;
-    std::string out;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 'c') {
-            out.push_back(letter);
-            ++i;
-        } else {
-            out.push_back(format[i]);
-        }
-    }
-    return out;
+    const std::int64_t code = static_cast<unsigned char>(letter);
+    return FormatText(ResourceString(108), {code, code});
 }
 
 int EjectCards(const std::string& list, EjectMessages& messages) {

@@ -5,11 +5,6 @@
 namespace tavio {
 
 // Text 108 of the text table: a drive that could not be ejected; the letter fills both %c.
-inline constexpr const char* kEjectFailedText =
-    "%c ドライブをイジェクトできませんでした\n現在他のプログラムで %c "
-    "ドライブを参照してはいないでし"
-    "ょうか";
-
 std::string FormatEjectFailure(char letter);
 
 // Where ejection reports a drive it could not eject; the caller shows the text in a message box

@@ -99,10 +99,8 @@ TEST(LumexExport, AForeignFileIsReplacedByOneWithOnlyThisJobsPaths) {
     EXPECT_EQ(ReadTextFile(dir / "lumex_exp_tavio.dat"), "LUMEXEXPORT_001\r\n/new.JPG\r\n");
 }
 
-TEST(LumexExport, WritesUnderTheTemporaryNameAndRenames) {
+TEST(LumexExport, ReplacesTheOldFileAndLeavesNoTemporaryFile) {
     TempFolder dir;
-    // A stale temporary file from an interrupted job is simply overwritten.
-    WriteTextFile(dir / "lumex_exp_tavio.dat.tmp", "LUMEXEXPORT_001\r\n/stale.JPG\r\n");
     WriteTextFile(dir / "lumex_exp_tavio.dat", "LUMEXEXPORT_001\r\n/old.JPG\r\n");
     CLumexExport exporter(dir.Folder(), "tavio");
     ASSERT_TRUE(exporter.Load());

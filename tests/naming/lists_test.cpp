@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace tavio {
 namespace {
 
@@ -102,17 +100,6 @@ TEST(Lists, ClassifyFileAsksJpegThenPicturesThenVideos) {
     for (const auto& c : cases) {
         EXPECT_EQ(ClassifyFile(c.path, c.pictures, c.videos), c.kind) << c.path;
     }
-}
-
-TEST(Lists, ProgramFolderIsTheExecutablesFolderWithSlash) {
-    EXPECT_EQ(ProgramFolderOf("/opt/Tavio/bin/tavio"), "/opt/Tavio/bin/");
-    EXPECT_EQ(ProgramFolderOf("/tavio"), "/");
-    EXPECT_EQ(ProgramFolderOf(""), "");
-
-    const std::string folder = GetProgramFolder();
-    ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.back(), '/');
-    EXPECT_TRUE(std::filesystem::exists(folder + "tavio_tests"));
 }
 
 }  // namespace

@@ -117,5 +117,16 @@ TEST(FileStatus, ReportsKindSizeTimeAndIdentity) {
     EXPECT_FALSE(IsSameFile(missing, missing));
 }
 
+TEST(Folders, ProgramFolderIsTheExecutablesFolderWithSlash) {
+    EXPECT_EQ(ProgramFolderOf("/opt/Tavio/bin/tavio"), "/opt/Tavio/bin/");
+    EXPECT_EQ(ProgramFolderOf("/tavio"), "/");
+    EXPECT_EQ(ProgramFolderOf(""), "");
+
+    const std::string folder = GetProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_TRUE(fs::exists(folder + "tavio_tests"));
+}
+
 }  // namespace
 }  // namespace tavio

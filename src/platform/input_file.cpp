@@ -1,0 +1,111 @@
+#include "platform/input_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tavio {
+
+namespace {
+
+// Reads the whole file in blocks, handing each to `take`; errno is set on failure.
+template <typename Take>
+bool ReadBlocks(InputFile& file, Take take) {
+    char block[65536];
+    for (;;) {
+        const std::int64_t n = file.Read(block, sizeof block);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        take(block, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+InputFile::~InputFile() {
+    Close();
+}
+
+bool InputFile::Open(const std::string& path) {
+    Close();
+    do {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (m_fd < 0 && errno == EINTR);
+    return m_fd >= 0;
+}
+
+void InputFile::AdviseSequential() {
+    if (m_fd >= 0) ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+std::int64_t InputFile::Read(void* buffer, std::size_t size) {
+    if (m_fd < 0) return -1;
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(m_fd, out + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+bool InputFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) {
+    if (m_fd < 0) return false;
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(m_fd, out + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::int64_t InputFile::Size() const {
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) return -1;
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+void InputFile::Close() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error) {
+    out.clear();
+    InputFile file;
+    const bool ok = file.Open(path) && [&] {
+        if (const std::int64_t size = file.Size(); size > 0)
+            out.reserve(static_cast<std::size_t>(size));
+        return ReadBlocks(
+            file, [&](const char* data, std::size_t n) { out.insert(out.end(), data, data + n); });
+    }();
+    if (!ok && error) *error = "cannot read " + path + ": " + std::strerror(errno);
+    return ok;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+    InputFile file;
+    if (!file.Open(path)) return std::nullopt;
+    std::string text;
+    if (!ReadBlocks(file, [&](const char* data, std::size_t n) { text.append(data, n); }))
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace tavio

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavio {
+
+// A file opened for reading, closed when the object goes. The one way the program reads a
+// file's bytes.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // False with errno set when the file cannot be opened.
+    bool Open(const std::string& path);
+    bool IsOpen() const { return m_fd >= 0; }
+    // Hints that the file is read once from start to end (larger read-ahead).
+    void AdviseSequential();
+    // Reads up to `size` bytes, fewer only at the end of the file; 0 at the end, -1 on error.
+    std::int64_t Read(void* buffer, std::size_t size);
+    // Reads exactly `size` bytes at `offset`, without moving the position of Read; false when
+    // they are not all there or the read fails.
+    bool ReadAt(std::uint64_t offset, void* buffer, std::size_t size);
+    // Size of the open file, -1 when its status cannot be read.
+    std::int64_t Size() const;
+    void Close();
+
+private:
+    int m_fd = -1;
+};
+
+// The whole content of a file into `out` (its old content dropped, its capacity reused);
+// false with `error` saying why (path and the system's reason) when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error);
+
+// The whole content of a file as text; nothing when it is absent or cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+}  // namespace tavio
