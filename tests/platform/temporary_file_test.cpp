@@ -8,14 +8,14 @@
 #include "platform/input_file.h"
 #include "platform/replace_file.h"
 #include "platform/write_all.h"
-#include "support/platform_scoped.h"
+#include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string OnlyEntry(const std::string& folder) {
+std::string OnlyEntry(const fs::path& folder) {
     std::string names;
     for (const auto& e : fs::directory_iterator(folder))
         names += (names.empty() ? "" : ",") + e.path().filename().string();
@@ -24,7 +24,6 @@ std::string OnlyEntry(const std::string& folder) {
 
 TEST(TemporaryFile, EveryNameItMakesIsRecognisedAsTavios) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const std::string targets[] = {
         "IMG_0001.JPG",
         "a",
@@ -37,7 +36,7 @@ TEST(TemporaryFile, EveryNameItMakesIsRecognisedAsTavios) {
         TemporaryFile temp;
         ASSERT_TRUE(temp.Create(tmp / name)) << name;
         const std::string made = fs::path(temp.path()).filename().string();
-        EXPECT_EQ(fs::path(temp.path()).parent_path(), fs::path(tmp.path())) << name;
+        EXPECT_EQ(fs::path(temp.path()).parent_path(), tmp.path()) << name;
         EXPECT_EQ(made.front(), '.') << made;  // hidden
         EXPECT_TRUE(IsTavioTemporaryName(made)) << made;
         EXPECT_EQ(OnlyEntry(tmp.path()), made);
@@ -71,7 +70,6 @@ TEST(TemporaryFile, NoOtherNameIsTakenForOne) {
 
 TEST(TemporaryFile, RenameOverReplacesTheTargetInOneStep) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     const std::string target = tmp / "photo.jpg";
     ASSERT_TRUE(ReplaceFileContents(target, "old"));
     {
@@ -92,7 +90,6 @@ TEST(TemporaryFile, RenameOverReplacesTheTargetInOneStep) {
 
 TEST(TemporaryFile, ACreateInAMissingFolderFailsWithItsReason) {
     test::TempFolder tmp;
-    ASSERT_TRUE(tmp.ok());
     TemporaryFile temp;
     errno = 0;
     EXPECT_FALSE(temp.Create(tmp / "missing/photo.jpg"));
