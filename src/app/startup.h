@@ -24,9 +24,9 @@ struct StartupState {
 StartupState StartUp(const std::vector<std::string>& command_line, std::int64_t now,
                      const OptionMessageSink& show);
 
-// What reading the window's controls does to the fields they hold before a job: every folder
-// text ends in "/" (each item of a folder list), an empty pattern becomes "%y%m%d_%H%M%S", the
-// thumbnail width and height are held within 16..3200.
+// What reading the window's controls does to the fields they hold before a job: the folder
+// lists and the thumbnail folder cleaned as typed folders (naming/normalize.h), both patterns
+// cleaned as patterns, the thumbnail width and height held within 16..3200.
 void ReadControlValues(JobSettings& settings);
 
 // Writes the four usage counters when the front end ends (the window when it closes,

@@ -55,11 +55,13 @@ void NormalizeFolderList(std::string& text) {
 }
 
 void NormalizePattern(std::string& text) {
+    TrimInPlace(text);
+    // A pattern of blanks would name every file ".JPG": a hidden file, and the same name for
+    // every photo. It stands for the default as an empty one does.
     if (text.empty()) {
         text = kDefaultNamingPattern;
         return;
     }
-    TrimInPlace(text);
     ReplaceAny(text, ":*?<>|\"");
     const size_t dot = text.rfind('.');
     if (dot == std::string::npos || text.size() - dot > 4) return;

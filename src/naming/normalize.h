@@ -15,9 +15,9 @@ void NormalizeFolder(std::string& text);
 // in order; empty items stay empty and keep their place.
 void NormalizeFolderList(std::string& text);
 
-// A naming pattern: an empty text becomes "%y%m%d_%H%M%S" (tested before trimming, so blanks
-// only end up empty); trimmed; every : * ? < > | and double quote becomes "_" ("/" and "\"
-// are kept); a final ".jpg" of any case is cut off, since the extension is appended anyway.
+// A naming pattern: trimmed; an empty text (or one of blanks) becomes "%y%m%d_%H%M%S"; every
+// : * ? < > | and double quote becomes "_" ("/" and "\" are kept); a final ".jpg" of any case
+// is cut off, since the extension is appended anyway.
 void NormalizePattern(std::string& text);
 
 // The pattern an empty naming field stands for.

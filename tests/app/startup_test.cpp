@@ -46,13 +46,13 @@ TEST_F(StartUpTest, LoadsCountsThenAppliesTheCommandLine) {
     EXPECT_EQ(bad.settings.m_counter_exec, 6);  // counted all the same
 }
 
-TEST(ReadControlValues, CompletesFoldersAndClampsSizes) {
+TEST(ReadControlValues, CleansFoldersAndPatternsAndClampsSizes) {
     JobSettings s;
     s.indir = " /a , /b/,";
     s.outdir = "/out/%Y%m";
     s.video_dir = "";
     s.thumbdir = "  ";
-    s.naming = "";
+    s.naming = " %y:%m.JPG ";
     s.thumbnaming = "";
     s.thumbwidth = 3;
     s.thumbheight = 99999;
@@ -61,7 +61,7 @@ TEST(ReadControlValues, CompletesFoldersAndClampsSizes) {
     EXPECT_EQ(s.outdir, "/out/%Y%m/");
     EXPECT_EQ(s.video_dir, "");
     EXPECT_EQ(s.thumbdir, "");
-    EXPECT_EQ(s.naming, "%y%m%d_%H%M%S");
+    EXPECT_EQ(s.naming, "%y_%m");  // as the window cleans a typed pattern
     EXPECT_EQ(s.thumbnaming, "%y%m%d_%H%M%S");
     EXPECT_EQ(s.thumbwidth, 16);
     EXPECT_EQ(s.thumbheight, 3200);

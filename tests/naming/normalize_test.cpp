@@ -34,7 +34,7 @@ TEST(NormalizeTest, CleansTypedFoldersListsAndPatterns) {
         {"list empty stays empty", NormalizeFolderList, "  ", ""},
         {"list items cleaned one by one", NormalizeFolderList, "/a*,/b*/", "/a_/,/b*/"},
         {"pattern empty gets the default", NormalizePattern, "", "%y%m%d_%H%M%S"},
-        {"pattern of blanks ends up empty", NormalizePattern, "   ", ""},
+        {"pattern of blanks gets the default", NormalizePattern, " \t ", "%y%m%d_%H%M%S"},
         {"pattern trimmed and cleaned", NormalizePattern, " %y:%m ", "%y_%m"},
         {"pattern all unsafe characters", NormalizePattern, "a:*?<>|\"b", "a_______b"},
         {"pattern loses .JPG", NormalizePattern, "%Y%m%d.JPG", "%Y%m%d"},

@@ -1,0 +1,66 @@
+#include "ui/job_display.h"
+
+#include "ui/main_window.h"
+
+namespace tavio {
+
+void JobDisplay::SetStatusText(const std::string& text) {
+    m_window.SetStatusText(QString::fromStdString(text));
+}
+
+void JobDisplay::SetCountText(const std::string& text) {
+    m_window.SetCountText(QString::fromStdString(text));
+}
+
+void JobDisplay::SetRemaining(int remaining) {
+    (void)remaining;  // the counter panel draws it
+}
+
+void JobDisplay::SetGaugeTarget(double percent) {
+    (void)percent;  // the percentage bar eases toward it
+}
+
+void JobDisplay::SetRunning(bool running) {
+    m_window.SetRunning(running);
+}
+
+void JobDisplay::UpdateControlStates() {
+    m_window.UpdateControlStates();
+}
+
+void JobDisplay::ShowCaption(const std::string& caption) {
+    m_window.ShowSceneCaption(caption);
+}
+
+void JobDisplay::ShowPlan(const std::vector<PlanRow>& plan) {
+    m_window.ShowPlan(plan);
+}
+
+void JobDisplay::HidePlan() {
+    m_window.HidePlan();
+}
+
+void JobDisplay::ReportFailure(const JobFailure& failure) {
+    m_window.AddJobFailure(failure);
+}
+
+void JobDisplay::ShowMessage(const std::string& text, MessageIcon icon) {
+    m_window.ShowMessageBox(QString::fromStdString(text), icon);
+}
+
+void JobDisplay::Blink(const std::string& message, int times) {
+    // The worker's side blinks with its own pauses; a call arriving here shows the message.
+    (void)times;
+    m_window.SetStatusText(QString::fromStdString(message));
+}
+
+void JobDisplay::RefreshCards() {
+    m_window.RefreshCardList();
+    m_window.ShowCardList();
+}
+
+void JobDisplay::RequestAutoQuit() {
+    m_window.RequestAutoQuit();
+}
+
+}  // namespace tavio

@@ -1,0 +1,170 @@
+// The main window's commands: one small handler per control or menu entry, connected from one
+// table.
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QUrl>
+
+#include "naming/normalize.h"
+#include "resources/resource_library.h"
+#include "ui/dialog_builder.h"
+#include "ui/main_window.h"
+
+namespace tavio {
+
+namespace {
+
+struct CommandRow {
+    int command;  // control number or menu entry
+    void (CTavioDlg::*handler)();
+};
+
+const CommandRow kCommands[] = {
+    {1, &CTavioDlg::accept},             // 終了: ends the window unless a job runs
+    {1001, &CTavioDlg::OnExecute},       // 実行
+    {80, &CTavioDlg::OnExecute},         // the menu's 実行
+    {1022, &CTavioDlg::OnCancelJob},     // 中止
+    {64, &CTavioDlg::OnCancelJob},       // the menu's 中止 cancels as the button does
+    {1015, &CTavioDlg::OnSaveSettings},  // 設定保存
+    {48, &CTavioDlg::OnSaveSettings},
+    {1043, &CTavioDlg::OnHelp},  // "?" and F1
+};
+
+// Edits whose every change is read at once.
+const int kLiveEdits[] = {1004, 1003, 1020, 1005, 1021};
+
+}  // namespace
+
+void CTavioDlg::ConnectCommands() {
+    for (const CommandRow& row : kCommands)
+        if (auto* button = FindControlAs<QAbstractButton>(this, row.command))
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, id = row.command] { RunCommand(id); });
+    for (int id : kLiveEdits)
+        connect(FindControlAs<QLineEdit>(this, id), &QLineEdit::textChanged, this,
+                [this, id] { OnLiveEdit(id); });
+    connect(m_c.autoDetect, &QAbstractButton::clicked, this, [this] { OnSourceMode(true); });
+    connect(m_c.manualDetect, &QAbstractButton::clicked, this, [this] { OnSourceMode(false); });
+    connect(m_c.thumbnails, &QAbstractButton::clicked, this, [this] { UpdateControlStates(); });
+    connect(m_c.videoFolder, &QAbstractButton::clicked, this, [this] { UpdateControlStates(); });
+    connect(m_c.thumbMethod, &QComboBox::activated, this, [this](int i) { OnThumbMethod(i); });
+}
+
+void CTavioDlg::RunCommand(int command) {
+    for (const CommandRow& row : kCommands)
+        if (row.command == command) {
+            (this->*row.handler)();
+            return;
+        }
+}
+
+void CTavioDlg::OnExecute() {
+    if (m_running) return;
+    ShowSceneClockLive();
+    m_droppedCount = 0;
+    m_dropped.clear();
+    ReadControls();
+    if (m_settings.b_auto_detect && m_carddir.empty()) {
+        ShowMessageBox(QString::fromStdString(ResourceString(127)), MessageIcon::kError);
+        return;
+    }
+    StartJob();
+}
+
+void CTavioDlg::OnDrop(const std::vector<std::string>& paths) {
+    if (m_running) {
+        ShowMessageBox(QString::fromStdString(ResourceString(128)), MessageIcon::kError);
+        return;
+    }
+    ReadControls();
+    m_dropped = paths;
+    m_droppedCount = static_cast<int>(paths.size());
+    StartJob();
+}
+
+void CTavioDlg::OnCancelJob() {
+    if (!m_running) return;
+    if (m_start.cancel) m_start.cancel->store(true);
+    m_c.cancel->setEnabled(false);
+}
+
+void CTavioDlg::OnSaveSettings() {
+    ReadControls();
+    SaveSettings(m_start.settings_file, m_settings);
+    SetStatusText(QString::fromStdString(ResourceString(129)));
+}
+
+void CTavioDlg::OnHelp() {
+    // Looked up in the current folder, as the name has no folder.
+    m_openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath("Tavio.chm")));
+}
+
+void CTavioDlg::OnSourceMode(bool automatic) {
+    if (automatic) RefreshCardList();
+    ReadControls();
+    UpdateControlStates();
+    SetSceneSources(automatic ? m_carddir : m_settings.indir);
+}
+
+void CTavioDlg::OnThumbMethod(int index) {
+    m_settings.thumb_method = index;
+    UpdateControlStates();
+    update();
+    m_c.padSwatch->update();
+}
+
+void CTavioDlg::OnLiveEdit(int control) {
+    const auto text = [this](int id) {
+        return FindControlAs<QLineEdit>(this, id)->text().toStdString();
+    };
+    // Each edit's text is cleaned as reading the controls would clean it; the edit itself keeps
+    // what the user typed.
+    switch (control) {
+        case 1004: {
+            std::string indir = text(1004);
+            NormalizeFolderList(indir);
+            m_settings.indir = indir;
+            SetSceneSources(m_settings.b_auto_detect ? m_carddir : m_settings.indir);
+            break;
+        }
+        case 1003: {
+            std::string outdir = text(1003);
+            NormalizeFolderList(outdir);
+            if (outdir == m_settings.outdir) return;
+            m_settings.outdir = outdir;
+            ShowNamingPreview(false);
+            break;
+        }
+        case 1020: {
+            std::string naming = text(1020);
+            NormalizePattern(naming);
+            if (naming == m_settings.naming) return;
+            m_settings.naming = naming;
+            ShowNamingPreview(false);
+            break;
+        }
+        case 1005: {
+            if (!m_c.thumbnails->isChecked()) return;
+            std::string thumbdir = text(1005);
+            NormalizeFolder(thumbdir);
+            if (thumbdir == m_settings.thumbdir) return;
+            m_settings.thumbdir = thumbdir;
+            ShowNamingPreview(true);
+            break;
+        }
+        case 1021: {
+            if (!m_c.thumbnails->isChecked()) return;
+            std::string thumbnaming = text(1021);
+            NormalizePattern(thumbnaming);
+            if (thumbnaming == m_settings.thumbnaming) return;
+            m_settings.thumbnaming = thumbnaming;
+            ShowNamingPreview(true);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace tavio

@@ -1,0 +1,346 @@
+#include "ui/main_window.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QShortcut>
+#include <QUrl>
+#include <chrono>
+#include <thread>
+
+#include "app/command_line.h"
+#include "naming/naming_preview.h"
+#include "naming/normalize.h"
+#include "platform/local_time.h"
+#include "resources/normal_layout.h"
+#include "resources/resource_library.h"
+#include "sources/card_list.h"
+#include "sources/system_card_ejector.h"
+#include "ui/control_exchange.h"
+#include "ui/control_states.h"
+#include "ui/dialog_builder.h"
+#include "ui/job_display.h"
+#include "ui/queued_observer.h"
+
+namespace tavio {
+
+namespace {
+
+QString Text(int id) {
+    return QString::fromStdString(ResourceString(id));
+}
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::kError:
+            return QMessageBox::Critical;
+        case MessageIcon::kWarning:
+            return QMessageBox::Warning;
+        case MessageIcon::kInformation:
+            return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+SystemCardEjector& SystemEjector() {
+    static SystemCardEjector ejector;
+    return ejector;
+}
+
+}  // namespace
+
+CTavioDlg::CTavioDlg(const MainWindowStart& start, QWidget* parent)
+    : QDialog(parent),
+      m_start(start),
+      m_settings(DefaultJobSettings(ReadMachineFolders())),
+      m_sampleTime(CurrentTime()) {
+    m_messageBox = [this](const QString& text, MessageIcon icon) {
+        // The box may outlive a window that goes away while it runs.
+        QPointer<QMessageBox> box =
+            new QMessageBox(BoxIcon(icon), QStringLiteral("Tavio"), text, QMessageBox::Ok, this);
+        box->exec();
+        delete box.data();
+    };
+    m_jobFunction = [](JobSettings settings, const JobContext& context) {
+        return CopyJobThread(settings, context);
+    };
+    m_cardListFunction = [](std::string& carddir, bool whole_card) {
+        tavio::RefreshCardList(carddir, whole_card);
+    };
+    m_openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    m_ejector = &SystemEjector();
+    m_display = std::make_unique<JobDisplay>(*this);
+    m_displayTarget = m_display.get();
+
+    // 1. The dialog from its template, and its controls found once.
+    if (!PopulateDialog(*this, m_start.resources, 102)) {
+        m_constructionError = "the layout has no main window (dialog 102)";
+        return;
+    }
+    const auto controls = ResolveMainControls(this, &m_constructionError);
+    if (!controls) {
+        m_constructionError = "the main window lacks " + m_constructionError;
+        return;
+    }
+    m_c = *controls;
+    m_controlsResolved = true;
+    setWindowTitle(QStringLiteral("Tavio"));
+    m_c.padSwatch->installEventFilter(this);
+    ConnectCommands();
+}
+
+CTavioDlg::~CTavioDlg() {
+    // The window cannot end during a job; should it be destroyed anyway, the job is cancelled
+    // and run out without touching the window, and its thread is never left running.
+    m_destroying = true;
+    if (m_worker.joinable()) {
+        if (m_start.cancel) m_start.cancel->store(true);
+        if (m_observer) m_observer->Detach();
+        while (!m_workerDone.load())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        m_worker.join();
+    }
+}
+
+void CTavioDlg::OnInitDialog() {
+    // 2. The program's commands in the context menu (the system menu's entries).
+    ExtendSystemMenu();
+    // 3. The accelerators, always those of the program itself.
+    LoadAccelerators();
+    // 4. Icon 128 for the window.
+    const QImage icon = ResourceImage(m_start.resources, 128);
+    if (!icon.isNull()) setWindowIcon(QPixmap::fromImage(icon));
+    // 5.
+    m_carddir.clear();
+    // 6. The settings, shown in the controls.
+    m_settings = LoadSettings(m_start.settings_file, DefaultJobSettings(ReadMachineFolders()));
+    WriteControls();
+    // 7. The start counted.
+    CountProgramStart(m_settings, CurrentTime());
+    // 8. The command line, over the settings for this run.
+    if (!ApplyCommandLine()) m_autoExec = false;
+    // 9. The cards.
+    if (m_settings.b_auto_detect) {
+        RefreshCardList();
+        ShowCardList();
+    }
+    // 10. The drawing surfaces of the progress panel.
+    MakeDrawingSurfaces();
+    // 11.
+    UpdateControlStates();
+    // 12. The 3D scene.
+    InitScene();
+    // 13. The window timers.
+    RestartTimers();
+    // 14. The confirmation and naming-rules windows, hidden.
+    CreateModelessWindows();
+    // 15.
+    SetStatusText(Text(107));
+    // 16.
+    CreateToolTips();
+    // 17. A job the command line asked for, with the window already in view.
+    if (m_autoExec) {
+        showNormal();
+        repaint();
+        OnExecute();
+    }
+    // 18.
+    ShowSceneCaption("TAVIO");
+    // 19. The focus stays where the platform puts it.
+}
+
+void CTavioDlg::ReadControls() {
+    tavio::ReadControls(m_c, m_settings, m_carddir);
+}
+
+void CTavioDlg::WriteControls() {
+    tavio::WriteControls(m_c, m_settings, m_carddir);
+}
+
+void CTavioDlg::UpdateControlStates() {
+    ControlFacts facts;
+    facts.running = m_running;
+    facts.thumbnails = m_c.thumbnails->isChecked();
+    facts.videoFolder = m_c.videoFolder->isChecked();
+    facts.autoDetect = m_c.autoDetect->isChecked();
+    facts.manualDetect = m_c.manualDetect->isChecked();
+    facts.thumbMethod = m_settings.thumb_method;
+    facts.cardListEmpty = m_c.cardList->toPlainText().isEmpty();
+    ApplyControlStates(this, facts);
+    if (m_systemMenu)
+        for (QAction* action : m_systemMenu->actions())
+            if (!action->isSeparator())
+                action->setEnabled(IsMenuCommandEnabled(action->data().toInt(), m_running));
+    UpdateEjectButton();
+}
+
+void CTavioDlg::UpdateEjectButton() {
+    m_settings.b_auto_detect = m_c.autoDetect->isChecked() ? 1 : 0;
+    m_c.eject->setEnabled(!m_running && m_settings.b_auto_detect &&
+                          !m_c.cardList->toPlainText().isEmpty());
+}
+
+void CTavioDlg::RefreshCardList() {
+    m_cardListFunction(m_carddir, m_settings.m_CHECK_OTHERTHANDCIM != 0);
+}
+
+void CTavioDlg::ShowCardList() {
+    m_c.cardList->setPlainText(QString::fromStdString(m_carddir));
+    UpdateEjectButton();
+    SetSceneSources(m_carddir);
+}
+
+bool CTavioDlg::ApplyCommandLine() {
+    if (m_start.arguments.empty()) return true;
+    const bool ok = tavio::ApplyCommandLine(
+        m_start.arguments, m_settings, m_autoExec, [this](const std::string& text) {
+            ShowMessageBox(QString::fromStdString(text), MessageIcon::kWarning);
+        });
+    if (ok) WriteControls();
+    return ok;
+}
+
+void CTavioDlg::ShowNamingPreview(bool thumbnails) {
+    const NamingSample sample{m_sampleTime, CurrentTime(), m_settings.m_counter_byday};
+    const QLineEdit* folder = thumbnails ? m_c.thumbFolder : m_c.outputFolders;
+    const QLineEdit* pattern = thumbnails ? m_c.thumbNaming : m_c.naming;
+    SetStatusText(QString::fromStdString(NamingPreviewText(thumbnails, folder->text().toStdString(),
+                                                           pattern->text().toStdString(), sample)));
+}
+
+void CTavioDlg::ShowFromAnotherStart() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CTavioDlg::SetDisplayTarget(JobObserver* target) {
+    m_displayTarget = target ? target : m_display.get();
+}
+
+JobObserver& CTavioDlg::Display() {
+    return *m_display;
+}
+
+void CTavioDlg::ShowMessageBox(const QString& text, MessageIcon icon) {
+    if (m_messageBox) m_messageBox(text, icon);
+}
+
+void CTavioDlg::SetStatusText(const QString& text) {
+    m_c.status->setText(text);
+}
+
+void CTavioDlg::SetCountText(const QString& text) {
+    m_c.countText->setText(text);
+}
+
+void CTavioDlg::SaveCounters() {
+    if (m_countersSaved) return;
+    m_countersSaved = true;
+    ReadControls();
+    tavio::SaveCounters(m_start.settings_file, m_settings);
+}
+
+void CTavioDlg::done(int result) {
+    // Every way of closing (button 1, the close box, Alt+F4, Escape) ends here.
+    if (m_running) {
+        ShowMessageBox(Text(130), MessageIcon::kError);
+        return;
+    }
+    if (m_worker.joinable()) {
+        // The job has left its running state but its thread is finishing: end with it.
+        m_closeWhenJobEnds = true;
+        return;
+    }
+    SaveCounters();
+    QDialog::done(result);
+}
+
+bool CTavioDlg::event(QEvent* event) {
+    // The platform's context-help request is answered as handled and does nothing else.
+    if (event->type() == QEvent::WhatsThis || event->type() == QEvent::QueryWhatsThis) {
+        event->accept();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+bool CTavioDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_c.padSwatch && event->type() == QEvent::Paint) PaintSwatch();
+    return QDialog::eventFilter(watched, event);
+}
+
+void CTavioDlg::PaintSwatch() {
+    // The padding colour shows only for the method that pads; grey otherwise.
+    QColor fill(192, 192, 192);
+    if (m_settings.thumb_method == 2) {
+        const auto pad = static_cast<unsigned>(m_settings.thumbpad);
+        fill = QColor(pad & 0xFF, (pad >> 8) & 0xFF, (pad >> 16) & 0xFF);
+    }
+    QPainter painter(m_c.padSwatch);
+    painter.fillRect(m_c.padSwatch->rect(), fill);
+}
+
+void CTavioDlg::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CTavioDlg::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    if (paths.empty()) return;
+    event->acceptProposedAction();
+    OnDrop(paths);
+}
+
+void CTavioDlg::CreateToolTips() {
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    m_c.namingHelp->setToolTip(Text(148));
+    m_c.thumbNamingHelp->setToolTip(Text(148));
+}
+
+void CTavioDlg::LoadAccelerators() {
+    const TavioResourceTable& own = NormalLayoutResources();
+    for (int i = 0; i < own.accelerator_count; ++i) {
+        const TavioAccelerator& a = own.accelerators[i];
+        if (a.key != TAVIO_KEY_F1 || a.modifiers != 0) continue;
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F1), this);
+        const int command = a.command;
+        connect(shortcut, &QShortcut::activated, this, [this, command] { RunCommand(command); });
+    }
+}
+
+void CTavioDlg::ExtendSystemMenu() {
+    m_systemMenu = new QMenu(this);
+    // Without string 101 the menu keeps none of the program's entries.
+    if (m_start.resources.String(101).empty()) return;
+    struct Entry {
+        int command;
+        int text;  // string number; 0 for a separator
+    };
+    static const Entry kEntries[] = {{0, 0}, {32, 103}, {48, 104}, {64, 105}, {80, 106},
+                                     {0, 0}, {81, 146}, {0, 0},    {82, 0},   {16, 101}};
+    for (const Entry& e : kEntries) {
+        if (e.command == 0) {
+            m_systemMenu->addSeparator();
+            continue;
+        }
+        const QString text = e.text == 101 ? QString::fromStdString(m_start.resources.String(101))
+                             : e.text      ? Text(e.text)
+                                           : QStringLiteral("Tavio のホームページ");
+        QAction* action = m_systemMenu->addAction(text);
+        action->setData(e.command);
+        const int command = e.command;
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    }
+}
+
+}  // namespace tavio

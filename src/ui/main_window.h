@@ -1,0 +1,185 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QUrl>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/settings.h"
+#include "engine/copy_job.h"
+#include "engine/job_observer.h"
+#include "resources/resource_set.h"
+#include "ui/main_controls.h"
+
+class QMenu;
+
+namespace tavio {
+
+class JobDisplay;
+class QueuedObserver;
+
+// What the application hands the main window when it makes it.
+struct MainWindowStart {
+    ResourceSet resources;                // the current resource module (its layout)
+    std::string settings_file;            // Tavio.ini, fixed at start
+    std::vector<std::string> arguments;   // the command line, one token per argument
+    std::atomic<bool>* cancel = nullptr;  // the application's m_cancel
+};
+
+// The main window (dialog 102): the one Job settings record shown in its controls, the card
+// list, the job's state, and a copy job run on a worker thread. Its commands, timers, panels
+// and scene live in files of their own; this file is the dialog shell.
+class CTavioDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Builds the dialog from template 102 and resolves its controls. Valid() is false when the
+    // template or one of its controls is missing (ConstructionError says which).
+    explicit CTavioDlg(const MainWindowStart& start, QWidget* parent = nullptr);
+    ~CTavioDlg() override;
+
+    bool Valid() const { return m_controlsResolved; }
+    const std::string& ConstructionError() const { return m_constructionError; }
+
+    // The initialisation steps, in their order; the last may start a job.
+    void OnInitDialog();
+
+    // Settings <-> controls, and the enabling of the controls.
+    void ReadControls();
+    void WriteControls();
+    void UpdateControlStates();
+    void UpdateEjectButton();
+    void ShowCardList();
+    void RefreshCardList();
+    bool ApplyCommandLine();
+    void ShowNamingPreview(bool thumbnails);
+
+    // Commands (main_commands.cpp). RunCommand dispatches a control or menu number.
+    void RunCommand(int command);
+    void OnExecute();
+    void StartJob();
+    void OnCancelJob();
+    void OnHelp();
+    void OnSaveSettings();
+    // Files and folders dropped on the window: a job on them (refused while one runs).
+    void OnDrop(const std::vector<std::string>& paths);
+
+    // Brings the window forward for a second start: shown normally, restored when minimised,
+    // raised and activated as far as the window manager allows.
+    void ShowFromAnotherStart();
+
+    // State, for the commands, timers and tests.
+    const MainControls& Controls() const { return m_c; }
+    JobSettings& Settings() { return m_settings; }
+    const JobSettings& Settings() const { return m_settings; }
+    const std::string& CardDir() const { return m_carddir; }
+    bool Running() const { return m_running; }
+    bool AutoExec() const { return m_autoExec; }
+    bool JobThreadAlive() const { return m_worker.joinable(); }
+    std::int64_t SampleTime() const { return m_sampleTime; }
+    QMenu* SystemMenu() const { return m_systemMenu; }
+    // The failures the last job reported, in order.
+    const std::vector<JobFailure>& JobFailures() const { return m_failures; }
+    QDialog* ConfirmationWindow() const { return m_confirmWindow.get(); }
+    QDialog* NamingRulesWindow() const { return m_namingRulesWindow.get(); }
+
+    // Seams. A message box captioned "Tavio" with an OK button (tests record instead of
+    // waiting for a person); the job the worker runs; the card list's source; where the
+    // window's side of the job observer sends what it carries out (tests put a tee here).
+    using MessageBoxFunction = std::function<void(const QString& text, MessageIcon icon)>;
+    void SetMessageBox(MessageBoxFunction f) { m_messageBox = std::move(f); }
+    using JobFunction = std::function<JobOutcome(JobSettings settings, const JobContext&)>;
+    void SetJobFunction(JobFunction f) { m_jobFunction = std::move(f); }
+    using CardListFunction = std::function<void(std::string& carddir, bool whole_card)>;
+    void SetCardListFunction(CardListFunction f) { m_cardListFunction = std::move(f); }
+    void SetDisplayTarget(JobObserver* target);
+    JobObserver& Display();
+    void SetCardEjector(CardEjector* ejector) { m_ejector = ejector; }
+    using UrlOpener = std::function<void(const QUrl&)>;
+    void SetUrlOpener(UrlOpener f) { m_openUrl = std::move(f); }
+
+    // Shows a message box through the seam.
+    void ShowMessageBox(const QString& text, MessageIcon icon);
+
+    // The job's effects carried out on this thread (job_display.cpp calls these).
+    void SetStatusText(const QString& text);
+    void SetCountText(const QString& text);
+    void SetRunning(bool running) { m_running = running; }
+    void AddJobFailure(const JobFailure& failure) { m_failures.push_back(failure); }
+    void ShowPlan(const std::vector<PlanRow>& plan);
+    void HidePlan();
+
+    // Hooks of the progress panel, the scene and the timers, in their initialisation steps.
+    void MakeDrawingSurfaces();  // step 10
+    void InitScene();            // step 12
+    void RestartTimers();        // step 13
+    void ShowSceneCaption(const std::string& caption);
+    void SetSceneSources(const std::string& sources);
+    void ShowSceneClockLive();
+    void RequestAutoQuit();
+
+signals:
+    // A job's worker thread has ended and been joined; its outcome is applied.
+    void jobEnded();
+
+protected:
+    void done(int result) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void ConnectCommands();
+    void ExtendSystemMenu();
+    void LoadAccelerators();
+    void CreateModelessWindows();
+    void CreateToolTips();
+    void PaintSwatch();
+    void OnJobThreadEnded(const JobOutcome& outcome);
+    void OnLiveEdit(int control);
+    void OnSourceMode(bool automatic);
+    void OnThumbMethod(int index);
+    void SaveCounters();
+
+    MainWindowStart m_start;
+    MainControls m_c{};
+    bool m_controlsResolved = false;
+    std::string m_constructionError;
+
+    JobSettings m_settings;
+    std::int64_t m_sampleTime = 0;
+    std::string m_carddir;
+    std::string m_lastcarddir;
+    bool m_running = false;
+    bool m_autoExec = false;
+    std::vector<std::string> m_dropped;
+    int m_droppedCount = 0;
+    std::vector<JobFailure> m_failures;
+    bool m_closeWhenJobEnds = false;
+    bool m_destroying = false;
+    bool m_countersSaved = false;
+
+    QMenu* m_systemMenu = nullptr;
+    std::unique_ptr<QDialog> m_confirmWindow;
+    std::unique_ptr<QDialog> m_namingRulesWindow;
+
+    MessageBoxFunction m_messageBox;
+    JobFunction m_jobFunction;
+    CardListFunction m_cardListFunction;
+    UrlOpener m_openUrl;
+    CardEjector* m_ejector = nullptr;
+    std::unique_ptr<JobDisplay> m_display;
+    JobObserver* m_displayTarget = nullptr;
+    std::unique_ptr<QueuedObserver> m_observer;
+    std::atomic<int> m_confirmAnswer{-1};
+    std::thread m_worker;
+    std::atomic<bool> m_workerDone{true};
+};
+
+}  // namespace tavio

@@ -1,0 +1,83 @@
+#include "ui/tavio_app.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/command_line.h"
+#include "app/settings.h"
+#include "naming/lists.h"
+#include "platform/environment.h"
+#include "resources/resource_library.h"
+#include "ui/dialog_fonts.h"
+#include "ui/instance_channel.h"
+#include "ui/main_window.h"
+
+namespace tavio {
+
+namespace {
+
+// How long a second start waits for the first window to answer.
+constexpr int kShowRequestTimeoutMs = 800;
+
+// TAVIO_SCREENSHOT=FILE.png saves a picture of the window: after the job when the command line
+// started one, else once the window is shown. With -autoquit the window then ends (unless the
+// auto-quit timers have ended it already).
+void ArmScreenshot(CTavioDlg& window) {
+    const auto path = GetEnvironment("TAVIO_SCREENSHOT");
+    if (!path || path->empty()) return;
+    const QString file = QString::fromStdString(*path);
+    auto take = [&window, file] {
+        window.repaint();
+        if (!window.grab().save(file, "PNG"))
+            std::fprintf(stderr, "tavio: cannot write %s\n", qPrintable(file));
+        if (window.Settings().b_autoquit) window.accept();
+    };
+    if (window.JobThreadAlive())
+        QObject::connect(&window, &CTavioDlg::jobEnded, &window, take, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(500, &window, take);
+}
+
+}  // namespace
+
+CTavioApp::CTavioApp() {
+    // The 3D scene draws random numbers.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+int CTavioApp::InitInstance(int& argc, char** argv) {
+    const std::string settings_file = PrepareSettingsFile("Tavio.ini");
+    m_miniSize = LoadWindowSize(settings_file);
+    SelectResourceLayout(AppResources(), GetProgramFolder(), m_miniSize != 0);
+
+    if (m_instanceMutex.Acquire() == InstanceLock::Result::kHeldElsewhere) {
+        // Another Tavio (or tavio-cli) runs: bring its window forward if there is one yet.
+        QCoreApplication core(argc, argv);
+        InstanceChannel::AskToShow(InstanceChannel::SocketPath(), kShowRequestTimeoutMs, false);
+        return 0;
+    }
+
+    QApplication qt(argc, argv);
+    const std::vector<std::string> arguments = TokensFromArguments(argc, argv);
+    RegisterDialogFontSubstitutions();
+    MainWindowStart start{AppResources().module.Set(), settings_file, arguments, &m_cancel};
+    CTavioDlg window(start);
+    if (!window.Valid()) {
+        std::fprintf(stderr, "tavio: %s\n", window.ConstructionError().c_str());
+        return 1;
+    }
+    InstanceChannel channel;
+    if (m_instanceMutex.Held())
+        channel.Listen(InstanceChannel::SocketPath(), [&window] { window.ShowFromAnotherStart(); });
+    window.OnInitDialog();
+    ArmScreenshot(window);
+    window.exec();
+    m_instanceMutex.Release();
+    return 0;
+}
+
+}  // namespace tavio
