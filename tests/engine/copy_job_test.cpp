@@ -241,8 +241,10 @@ TEST_F(CopyJobTest, StoppingThePlanEndsOnTheCancelPathWithoutCopying) {
     const int hidden = recorder.Find("hide plan");
     const int cancelling = recorder.Find("status: " + T(125));
     const int cancelled = recorder.Find("status: " + T(126));
-    EXPECT_TRUE(plan < waiting && waiting < hidden && hidden < cancelling &&
-                cancelling < cancelled);
+    // Each later than the one before, and the first one found, so all were found.
+    EXPECT_NE(plan, -1);
+    EXPECT_TRUE(plan < waiting && waiting < hidden && hidden < cancelling && cancelling < cancelled)
+        << plan << " " << waiting << " " << hidden << " " << cancelling << " " << cancelled;
     EXPECT_EQ(recorder.Lines().back(), "message information: " + T(126));
     EXPECT_NE(recorder.Find("caption CANCELED"), -1);
     EXPECT_EQ(recorder.Find("end strip"), -1);
@@ -305,10 +307,10 @@ TEST_F(CopyJobTest, NothingFoundBlinksSixTimesWithAutoQuit) {
     const JobOutcome outcome = Run();
     EXPECT_EQ(outcome.file_count, 0);
     EXPECT_EQ(outcome.final_message, T(122));
-    EXPECT_NE(recorder.Find("blink 6: " + T(122)), -1);
+    const int blink = recorder.Find("blink 6: " + T(122));
+    ASSERT_NE(blink, -1);
     EXPECT_EQ(recorder.Find("message ", true), -1);
-    const int quit = recorder.Find("auto quit");
-    EXPECT_GT(quit, recorder.Find("blink 6: ", true));
+    EXPECT_GT(recorder.Find("auto quit"), blink);
     EXPECT_NE(outcome.summary.find("正常0個"), std::string::npos);
 }
 

@@ -23,7 +23,9 @@ TEST(FormatText, NeverReadsBeyondOrAcrossItsValues) {
     EXPECT_EQ(FormatText("%s %d %s", {I{7}}), "  ");
     EXPECT_EQ(FormatText("%n%p%x", {}), "%n%p%x");
     EXPECT_EQ(FormatText("trailing %", {}), "trailing %");
-    EXPECT_EQ(FormatText("%99999999999d", {I{1}}).size() < 2000, true);
+    // Widths stop at four digits: a longer one is no conversion and stays as it stands.
+    EXPECT_EQ(FormatText("%99999999999d", {I{1}}), "%99999999999d");
+    EXPECT_EQ(FormatText("%1000d", {I{1}}), std::string(999, ' ') + "1");
 }
 
 }  // namespace

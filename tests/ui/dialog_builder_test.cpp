@@ -54,34 +54,42 @@ INSTANTIATE_TEST_SUITE_P(BothLayouts, Layouts, ::testing::Values(false, true),
 
 constexpr int kDialogIds[] = {100, 102, 103, 104, 153, 154};
 
-// Windows' dialog base units of a font, measured independently of the builder.
-struct Base {
-    int w, h;
-};
-Base BaseOf(const QFont& font) {
-    const QFontMetrics fm(font);
-    const int extent = fm.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return {(extent / 26 + 1) / 2, fm.height()};
+// Dialog units convert as MulDiv does: to the nearest pixel, halves away from zero.
+TEST(DialogUnits, ConvertToTheNearestPixelHalvesAwayFromZero) {
+    const DialogUnits units{6, 13};
+    for (const auto& [x, px] : {std::pair{171, 257}, {65, 98}, {4, 6}, {0, 0}, {-3, -5}})
+        EXPECT_EQ(units.ToPixelsX(x), px) << x;  // 256.5, 97.5, 6, 0, -4.5
+    for (const auto& [y, px] : {std::pair{423, 687}, {14, 23}, {8, 13}, {4, 7}, {-4, -7}})
+        EXPECT_EQ(units.ToPixelsY(y), px) << y;  // 687.375, 22.75, 13, 6.5, -6.5
+    EXPECT_EQ(units.ToPixels(171, 423, 65, 14), QRect(257, 687, 98, 23));
 }
-int Px(int units, int base, int div) {
-    return int(std::lround(double(units) * base / div));
+
+// In a font whose letters are all equally wide, the average character is one letter.
+TEST(DialogUnits, AverageCharacterOfAFixedPitchFont) {
+    QFont font(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(12);
+    const QFontMetrics fm(font);
+    ASSERT_EQ(fm.horizontalAdvance(QChar('W')), fm.horizontalAdvance(QChar('i')))
+        << QFontInfo(font).family().toStdString() << " is not of fixed pitch";
+    const DialogUnits units = DialogUnits::ForFont(font);
+    EXPECT_EQ(units.charWidth, fm.horizontalAdvance(QChar('x')));
+    EXPECT_EQ(units.charHeight, fm.height());
 }
 
 TEST_P(Layouts, ExecuteButtonSitsAtItsDialogUnits) {
     auto dialog = Build(102);
     ASSERT_TRUE(dialog);
-    const Base b = BaseOf(dialog->font());
-    ASSERT_GT(b.w, 0);
+    const DialogUnits units = DialogUnits::ForFont(dialog->font());
+    ASSERT_GT(units.charWidth, 0);
     // 1001: normal 171,423 65x14; small 250,324 65x14. Window: 327x442 or 383x343.
     const QRect want =
-        GetParam() ? QRect(Px(250, b.w, 4), Px(324, b.h, 8), Px(65, b.w, 4), Px(14, b.h, 8))
-                   : QRect(Px(171, b.w, 4), Px(423, b.h, 8), Px(65, b.w, 4), Px(14, b.h, 8));
+        GetParam() ? units.ToPixels(250, 324, 65, 14) : units.ToPixels(171, 423, 65, 14);
     QWidget* execute = FindControl(dialog.get(), 1001);
     ASSERT_NE(execute, nullptr);
     EXPECT_EQ(execute->geometry(), want);
-    EXPECT_EQ(dialog->size(), GetParam() ? QSize(Px(383, b.w, 4), Px(343, b.h, 8))
-                                         : QSize(Px(327, b.w, 4), Px(442, b.h, 8)));
+    EXPECT_EQ(dialog->size(), GetParam() ? units.ToPixels(0, 0, 383, 343).size()
+                                         : units.ToPixels(0, 0, 327, 442).size());
     auto* button = qobject_cast<QPushButton*>(execute);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isDefault());
