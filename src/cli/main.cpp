@@ -202,7 +202,10 @@ int Run(int argc, char** argv) {
     if (const int failures = observer.FailureCount(); failures != 0)
         Err("tavio-cli: " + std::to_string(failures) + (failures == 1 ? " failure" : " failures") +
             " (listed above)");
-    if (outcome.cancelled) return kExitCancelled;
+    if (outcome.cancelled) {
+        observer.PrintLine(outcome.summary);  // what was done up to the cancel
+        return kExitCancelled;
+    }
     if (!outcome.failures.empty() || outcome.counters.error_count != 0 || outcome.eject_result > 0)
         return kExitFailures;
     return kExitOk;

@@ -155,8 +155,8 @@ void TerminalObserver::ShowPlan(const std::vector<PlanRow>& plan) {
 void TerminalObserver::ReportFailure(const JobFailure& failure) {
     ++m_failures;
     ClearBar();
-    WriteStream(Stream::kError, std::string("tavio-cli: ") + FailureStepName(failure.step) +
-                                    " failed: " + EscapeControlChars(failure.path) + ": " +
+    WriteStream(Stream::kError, std::string("tavio-cli: ") + FailureStepName(failure.step) + ": " +
+                                    EscapeControlChars(failure.path) + ": " +
                                     EscapeControlChars(failure.reason) + "\n");
 }
 

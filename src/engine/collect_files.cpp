@@ -60,7 +60,10 @@ void CDcimList::ScanFolder(const std::string& folder, const ScanProgress& progre
                            Collection& seen) {
     if (progress) progress(folder + "*.*");
     FolderScan scan;
-    if (!scan.Open(folder)) return;  // an unreadable folder contributes nothing
+    if (!scan.Open(folder)) {  // an unreadable folder contributes nothing but its report
+        if (m_scanFailure) m_scanFailure(folder, scan.Error());
+        return;
+    }
     if (!seen.folders.insert({scan.Device(), scan.Inode()}).second) return;
 
     FolderScan::Entry entry;
@@ -120,7 +123,9 @@ void CDcimList::CollectDropped(const std::vector<std::string>& paths,
             const FileStatus status = ReadFileStatus(path);
             if (status.exists && status.is_directory) {
                 ScanFolder(AsFolder(path), progress, seen);
-            } else if (status.exists && status.is_regular) {
+            } else if (!status.exists) {
+                if (m_scanFailure) m_scanFailure(path, status.error);
+            } else if (status.is_regular) {
                 const std::size_t slash = path.rfind('/');
                 const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
                 const std::string name = path.substr(dir.size());

@@ -1,5 +1,6 @@
 #include "engine/copy_job.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -7,6 +8,7 @@
 #include "app/settings.h"
 #include "engine/job_step.h"
 #include "engine/job_texts.h"
+#include "platform/error_text.h"
 #include "resources/resource_library.h"
 
 namespace tavio {
@@ -57,8 +59,9 @@ void StartCopyPhase(CopyPhase& p, CDcimList& list) {
     p.observer.SetProgressRange(n % 65536);
     if (p.settings.m_CHECK_LUMEX_SUPPORT) {
         p.exporter.emplace(p.settings.m_EDIT_LUMEX_DIR + "/", "tavio");
+        // The old file stays until the new one replaces it: a job that dies midway keeps the
+        // entries of the earlier jobs.
         p.exporter->Load();
-        p.exporter->Delete();
     }
 }
 
@@ -102,7 +105,6 @@ void EndFinished(CopyPhase& p) {
     const JobCounters& c = p.counters;
 
     observer.ShowStrip();
-    p.outcome.summary = SummaryText(c, p.copied_bytes, JobNow() - p.start);
     observer.SetStatusText(p.outcome.summary);
 
     int eject = -1;
@@ -158,11 +160,19 @@ std::string JobSourceString(const JobSettings& settings, const JobSources& sourc
     return {};
 }
 
-bool CollectAndName(const JobSettings& s, const JobContext& context, CDcimList& list) {
+bool CollectAndName(const JobSettings& s, const JobContext& context, CDcimList& list,
+                    std::vector<JobFailure>* failures) {
     JobObserver& observer = *context.observer;
     const std::atomic<bool>& cancel = *context.cancel;
 
     list.SetCancelFlag(&cancel);
+    list.SetScanFailure([&](const std::string& folder, int error) {
+        JobFailure failure{
+            error == ENOENT ? FailureStep::kMissingSource : FailureStep::kUnreadableSource, folder,
+            SystemErrorText(error), error};
+        observer.ReportFailure(failure);
+        if (failures) failures->push_back(std::move(failure));
+    });
     list.SetImageExtensions(s.m_extensions);
     list.SetVideoExtensions(s.m_extensions_video);
     const auto scanned = [&](const std::string& folder) {
@@ -178,8 +188,9 @@ bool CollectAndName(const JobSettings& s, const JobContext& context, CDcimList& 
 
     observer.SetStatusText(Text(112));
     if (cancel) return false;
+    // Videos go beside the photos unless their own folders are switched on.
     list.NameFiles(
-        s.naming, s.thumbnaming, s.outdir, s.thumbdir, s.video_dir,
+        s.naming, s.thumbnaming, s.outdir, s.thumbdir, s.b_video_dir ? s.video_dir : s.outdir,
         [&](const std::string& text, int index, int count) {
             (void)count;
             observer.SetStatusText(Text(110) + text);
@@ -212,7 +223,7 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     CDcimList list;
 
     Prepare(observer);
-    CollectAndName(s, context, list);
+    CollectAndName(s, context, list, &outcome.failures);
     if (s.b_confirm && !cancel && list.GetCount() > 0) Confirm(context, list);
 
     CopyPhase phase(s, context, outcome);
@@ -241,6 +252,7 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     outcome.total_bytes = phase.total_bytes;
     outcome.copied_bytes = phase.copied_bytes;
     outcome.counters = phase.counters;
+    outcome.summary = SummaryText(phase.counters, phase.copied_bytes, JobNow() - phase.start);
 
     if (cancel) {
         outcome.cancelled = true;

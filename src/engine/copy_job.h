@@ -49,8 +49,10 @@ struct JobOutcome {
     int file_count = 0;
     double total_bytes = 0;
     double copied_bytes = 0;
-    int eject_result = -1;             // -1 nothing ejected, 0 all ejected, n failures
-    std::string summary;               // the status text of a finished job (text 117 and additions)
+    int eject_result = -1;  // -1 nothing ejected, 0 all ejected, n failures
+    // The status text of a finished job (text 117 and additions); for a cancelled job what was
+    // done up to the cancel, which the job itself does not show.
+    std::string summary;
     std::string final_message;         // the message shown at the end (texts 120..124 or 126)
     std::vector<JobFailure> failures;  // every failure reported, in order
 };
@@ -62,7 +64,9 @@ std::string JobSourceString(const JobSettings& settings, const JobSources& sourc
 // Preparation, collection and naming (the job's first stages): fills `list` with the named and
 // sorted files, feeding the status texts and the counter. False when a cancel came first (the
 // list is then incomplete or unsorted). --plan and the confirmation use its result.
-bool CollectAndName(const JobSettings& settings, const JobContext& context, CDcimList& list);
+// Source folders that cannot be listed are reported to the observer and added to `failures`.
+bool CollectAndName(const JobSettings& settings, const JobContext& context, CDcimList& list,
+                    std::vector<JobFailure>* failures = nullptr);
 
 // The plan rows of a named list: source folder, source name, first target folder, new name.
 std::vector<PlanRow> PlanOf(const CDcimList& list);

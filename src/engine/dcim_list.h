@@ -41,6 +41,9 @@ class CDcimList {
 public:
     // Called with the folder being scanned followed by "*.*".
     using ScanProgress = std::function<void(const std::string& pattern)>;
+    // Called for a source folder that cannot be listed, with the errno (ENOENT: it does not
+    // exist); collection goes on with the next folder.
+    using ScanFailure = std::function<void(const std::string& folder, int error)>;
     // Called with "c/n (p%) source path", the file index c and the count n.
     using NameProgress = std::function<void(const std::string& text, int index, int count)>;
 
@@ -55,6 +58,8 @@ public:
 
     // The flag that stops collection and naming when set; nullptr for none.
     void SetCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+    // Where folders that cannot be listed are reported; nothing for none.
+    void SetScanFailure(ScanFailure failure) { m_scanFailure = std::move(failure); }
 
     // Empties the list and collects the listed files under the comma-separated folders,
     // depth first, skipping folders named exactly "PREVIEW".
@@ -95,6 +100,7 @@ private:
     std::int32_t m_outCount = 0;
     std::int32_t m_videoOutCount = 0;
     const std::atomic<bool>* m_cancel = nullptr;
+    ScanFailure m_scanFailure;
 };
 
 // Orders two source names as the list does for equal shooting times: byte by byte, which

@@ -18,25 +18,25 @@ void BlinkStatusText(JobObserver& observer, const std::string& message, int time
 const char* FailureStepName(FailureStep step) {
     switch (step) {
         case FailureStep::kCopy:
-            return "copy";
+            return "copy failed";
         case FailureStep::kFurtherCopy:
-            return "further copy";
+            return "further copy failed";
         case FailureStep::kDeletion:
-            return "deletion of the original";
+            return "original not deleted";
         case FailureStep::kRotation:
-            return "rotation";
+            return "not turned upright";
         case FailureStep::kThumbnail:
-            return "thumbnail";
+            return "thumbnail not written";
         case FailureStep::kFolderCreation:
-            return "folder creation";
+            return "folder not created";
         case FailureStep::kUnreadableSource:
-            return "unreadable source folder";
+            return "source folder unreadable";
         case FailureStep::kMissingSource:
-            return "missing source folder";
+            return "source folder missing";
         case FailureStep::kExport:
-            return "export file";
+            return "export file not written";
     }
-    return "step";
+    return "failed";
 }
 
 }  // namespace tavio

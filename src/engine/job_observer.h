@@ -82,7 +82,8 @@ struct JobFailure {
     int error = 0;
 };
 
-// A short English name of the step ("copy", "deletion" ...), for lines and logs.
+// What went wrong, in a few English words ("copy failed", "original not deleted" ...), for
+// lines and logs.
 const char* FailureStepName(FailureStep step);
 
 enum class MessageIcon { kError, kWarning, kInformation };

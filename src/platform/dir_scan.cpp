@@ -39,11 +39,16 @@ FolderScan::~FolderScan() {
 bool FolderScan::Open(const std::string& folder) {
     if (m_dir) ::closedir(static_cast<DIR*>(m_dir));
     m_dir = nullptr;
+    m_error = 0;
     const int fd =
         ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        m_error = errno;
+        return false;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
+        m_error = errno;
         ::close(fd);
         return false;
     }
@@ -51,6 +56,7 @@ bool FolderScan::Open(const std::string& folder) {
     m_inode = static_cast<std::uint64_t>(st.st_ino);
     DIR* dir = ::fdopendir(fd);
     if (!dir) {
+        m_error = errno;
         ::close(fd);
         return false;
     }

@@ -27,8 +27,10 @@ public:
     FolderScan(const FolderScan&) = delete;
     FolderScan& operator=(const FolderScan&) = delete;
 
-    // Opens the folder ("" is the current folder); false when it cannot be listed.
+    // Opens the folder ("" is the current folder); false when it cannot be listed, Error()
+    // then holds the errno (ENOENT for a folder that does not exist).
     bool Open(const std::string& folder);
+    int Error() const { return m_error; }
     // The next entry other than "." and ".."; false at the end or on a read error.
     bool Next(Entry& entry);
     // Fills the entry's status (size, modification time), relative to the open folder.
@@ -41,6 +43,7 @@ private:
     void* m_dir = nullptr;  // DIR*
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;
+    int m_error = 0;
 };
 
 }  // namespace tavio

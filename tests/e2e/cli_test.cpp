@@ -55,9 +55,10 @@ TEST_F(CliTest, CopiesTheCardAndPrintsTheSummary) {
     EXPECT_EQ(FilesBelow(world.Path("out")),
               (std::vector<std::string>{"202302/230214_123456.JPG", "202302/230214_123503.JPG",
                                         "202302/230214_123503_01.JPG", "202302/230214_123510.JPG",
-                                        "202302/230214_123517.JPG", "202302/230214_123524.JPG"}));
-    // The video goes to the video folder (default: Videos in the home folder).
-    EXPECT_TRUE(fs::exists(world.Path("home/Videos/202302/230214_133456.MOV")));
+                                        "202302/230214_123517.JPG", "202302/230214_123524.JPG",
+                                        "202302/230214_133456.MOV"}));
+    // The video goes beside the photos: its own folder is not switched on.
+    EXPECT_FALSE(fs::exists(world.Path("home/Videos")));
     EXPECT_EQ(ReadTextFile(Out("230214_123503_01.JPG")), ReadTextFile(dcim / "IMG_0003.JPG"));
     EXPECT_NE(r.out.find("準備しています..."), std::string::npos);
     EXPECT_NE(r.out.find("終了しました\n正常7個 元ファイル削除0個 サムネイル0個 回転0個 エラー0個"),
@@ -117,7 +118,7 @@ TEST_F(CliTest, EachClashModeAndSmartCopy) {
     r = world.Run(Args({"-ow_addsn", "-smartcopy", "on"}));
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(ReadTextFile(Out("230214_123503_01.JPG")), ReadTextFile(dcim / "IMG_0002.JPG"));
-    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 6u);
+    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 7u);  // the video among them
 
     // A rerun finds everything there: nothing copied, every file skipped.
     r = world.Run(Args({"-ow_addsn", "-smartcopy", "on"}));
@@ -125,11 +126,12 @@ TEST_F(CliTest, EachClashModeAndSmartCopy) {
     EXPECT_NE(r.out.find("何もコピーしませんでした 7個の同名ファイル処理をスキップしました"),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 6u);
+    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 7u);  // the video among them
 }
 
 TEST_F(CliTest, SeveralOutputFoldersVideoFoldersAndDeletion) {
-    world.WriteSettings({{"video_dir", world.Folder("clips") + "%Y/," + world.Folder("clips2")}});
+    world.WriteSettings({{"video_dir", world.Folder("clips") + "%Y/," + world.Folder("clips2")},
+                         {"b_video_dir", "1"}});
     const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"), "-outdir",
                               world.Folder("a") + "%Y%m/," + world.Folder("b"), "-ow_addsn",
                               "-deleteorg", "on"});
@@ -248,6 +250,9 @@ TEST_F(CliTest, CtrlCCancelsLikeTheCancelButton) {
     const std::string text = ReadTextFile(out);
     EXPECT_NE(text.find("中止します..."), std::string::npos) << text;
     EXPECT_NE(text.find("中止しました"), std::string::npos);
+    // What was done up to the cancel.
+    EXPECT_NE(text.find("終了しました\n正常", text.find("中止しました")), std::string::npos)
+        << text;
     const auto copied = FilesBelow(world.Path("out"));
     EXPECT_GE(copied.size(), 1u);
     EXPECT_LT(copied.size(), 6u);
@@ -272,14 +277,58 @@ TEST_F(CliTest, AFullTargetFailsTheBigFilesAndKeepsTheirOriginals) {
               std::string::npos)
         << text;
     EXPECT_EQ(FilesBelow(card), (std::vector<std::string>{"DCIM/100TAVIO/MVI_0001.MOV"}));
-    EXPECT_TRUE(FilesBelow(world.Path("home/Videos")).empty());  // no partial file anywhere
+    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 6u);  // no partial file anywhere
     // The failure is named on the error stream, with the system's reason, and counted.
     const std::string err = ReadTextFile(world.Path("started-err.txt"));
-    EXPECT_NE(err.find("tavio-cli: copy failed: " + world.Folder("home/Videos") +
+    EXPECT_NE(err.find("tavio-cli: copy failed: " + world.Folder("out") +
                        "202302/230214_133456.MOV: copying the data: No space left on device\n"),
               std::string::npos)
         << err;
     EXPECT_NE(err.find("tavio-cli: 1 failure (listed above)\n"), std::string::npos) << err;
+}
+
+TEST_F(CliTest, AThumbnailNeverReplacesACopyOrAnOriginal) {
+    std::multiset<std::string> originals;
+    for (const auto& name : FilesBelow(dcim))
+        originals.insert(ReadTextFile(dcim / name));
+    // Thumbnails planned under the very names of the copies, originals deleted.
+    const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"), "-outdir",
+                              world.Folder("out"), "-thumbnailoutdir", world.Folder("out"),
+                              "-makethumbnails", "on", "-deleteorg", "on"});
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("サムネイル0個"), std::string::npos) << r.out;
+    // Every photo is whole on the card or at its target.
+    std::multiset<std::string> present;
+    for (const fs::path& folder : {card, world.Path("out")})
+        for (const auto& name : FilesBelow(folder))
+            present.insert(ReadTextFile(folder / name));
+    EXPECT_EQ(present, originals);
+    const std::string skipped = "tavio-cli: thumbnail not written: " + world.Folder("out");
+    size_t lines = 0;
+    for (size_t at = r.err.find(skipped); at != std::string::npos; at = r.err.find(skipped, at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 5u) << r.err;  // the five photos copied (one clashed and was skipped)
+}
+
+TEST_F(CliTest, AFurtherOutputFolderNeverReplacesADifferentPhoto) {
+    fs::create_directories(world.Path("b"));
+    std::ofstream(world.Path("b/230214_123456.JPG")) << "another photo, taken elsewhere";
+    fs::copy_file(dcim / "IMG_0002.JPG", world.Path("b/230214_123503.JPG"));
+    const auto r =
+        world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"), "-outdir",
+                   world.Folder("a") + "," + world.Folder("b"), "-ow_addsn", "-deleteorg", "on"});
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    EXPECT_EQ(ReadTextFile(world.Path("b/230214_123456.JPG")), "another photo, taken elsewhere");
+    EXPECT_NE(r.err.find("tavio-cli: further copy failed: " + world.Folder("b") +
+                         "230214_123456.JPG: another file of different content is there; it "
+                         "was kept\n"),
+              std::string::npos)
+        << r.err;
+    // That photo failed and stays on the card; the one already there alike counts as done.
+    EXPECT_EQ(FilesBelow(card), std::vector<std::string>{"DCIM/100TAVIO/IMG_0001.JPG"});
+    EXPECT_NE(r.out.find("正常6個 元ファイル削除6個 サムネイル0個 回転0個 エラー1個"),
+              std::string::npos)
+        << r.out;
 }
 
 // A job deleting originals, killed at random moments: every photo stays on the card or lies

@@ -38,6 +38,7 @@ protected:
         settings.indir = temp.Folder("card/DCIM");
         settings.outdir = temp.Folder("out") + "%Y%m/";
         settings.video_dir = temp.Folder("videos") + "%Y%m/";
+        settings.b_video_dir = 1;
         settings.thumbdir = temp.Folder("thumbs");
         settings.b_eject = 0;
         settings.m_glPicture = 1;
@@ -155,6 +156,34 @@ TEST_F(CopyJobTest, EachClashModeDecidesTheSecondShotOfASecond) {
               6);
 }
 
+TEST_F(CopyJobTest, VideosGoBesideThePhotosUnlessTheirFolderIsOn) {
+    for (const int video_dir : {0, 1}) {
+        settings.b_video_dir = video_dir;
+        settings.outdir = temp.Folder("run" + std::to_string(video_dir)) + "%Y%m/";
+        const JobOutcome outcome = Run();
+        EXPECT_EQ(outcome.counters.copied_count, 6u) << video_dir;
+        const fs::path beside = temp.path() / ("run" + std::to_string(video_dir)) / "202302";
+        const fs::path own = temp.path() / "videos" / "202302";
+        EXPECT_EQ(fs::exists(beside / "230214_133456.MOV"), video_dir == 0);
+        EXPECT_EQ(fs::exists(own / "230214_133456.MOV"), video_dir == 1);
+    }
+}
+
+TEST_F(CopyJobTest, SourceFoldersThatCannotBeListedAreReported) {
+    std::ofstream(temp.path() / "a-file") << "x";
+    settings.indir =
+        temp.Folder("missing") + "," + temp.Folder("card/DCIM") + "," + temp.Folder("a-file");
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.counters.copied_count, 6u);  // the card between them is copied
+    ASSERT_EQ(outcome.failures.size(), 2u);
+    EXPECT_EQ(outcome.failures[0].step, FailureStep::kMissingSource);
+    EXPECT_EQ(outcome.failures[0].path, temp.Folder("missing"));
+    EXPECT_EQ(outcome.failures[0].error, ENOENT);
+    EXPECT_EQ(outcome.failures[1].step, FailureStep::kUnreadableSource);
+    EXPECT_EQ(outcome.failures[1].reason, "Not a directory");
+    EXPECT_EQ(recorder.With("failure source folder ").size(), 2u);
+}
+
 TEST_F(CopyJobTest, AFailedExtraOutputKeepsTheOriginalAndCountsAnError) {
     settings.b_add_serial = 1;
     settings.b_nocopy = 0;
@@ -176,9 +205,9 @@ TEST_F(CopyJobTest, AFailedExtraOutputKeepsTheOriginalAndCountsAnError) {
     // Each failure reaches the front end with its path, step and the system's reason: the
     // folder once, then every further copy into it.
     const std::string blocked = temp.Folder("blocked") + "202302/";
-    EXPECT_EQ(recorder.With("failure folder creation: " + blocked + ": Not a directory").size(),
+    EXPECT_EQ(recorder.With("failure folder not created: " + blocked + ": Not a directory").size(),
               1u);
-    const auto copies = recorder.With("failure further copy: " + blocked);
+    const auto copies = recorder.With("failure further copy failed: " + blocked);
     ASSERT_EQ(copies.size(), 6u);
     EXPECT_NE(copies[0].find("230214_123456.JPG: creating the copy in the target folder: "),
               std::string::npos)
@@ -212,7 +241,13 @@ TEST_F(CopyJobTest, ThumbnailsRotationAndExport) {
         std::ofstream old(temp.path() / "lumex_exp_tavio.dat", std::ios::binary);
         old << "LUMEXEXPORT_001\r\n/earlier/a.JPG\r\n";
     }
+    // The old list stays in place while the job runs: a job that dies midway loses nothing.
+    std::string midway;
+    recorder.on_file = [&](const FileProgress& p) {
+        if (p.index == 3) midway = ReadTextFile(temp.path() / "lumex_exp_tavio.dat");
+    };
     const JobOutcome outcome = Run();
+    EXPECT_EQ(midway, "LUMEXEXPORT_001\r\n/earlier/a.JPG\r\n");
     EXPECT_EQ(outcome.counters.thumb_count, 6u);
     EXPECT_EQ(outcome.counters.rotated_count, 1u);  // photo 4 has orientation 6
     EXPECT_TRUE(fs::exists(temp.path() / "thumbs" / "230214_123456.JPG"));

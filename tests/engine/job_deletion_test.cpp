@@ -32,6 +32,7 @@ protected:
         m_settings.indir = m_temp.Folder("card/DCIM");
         m_settings.outdir = m_temp.Folder("out");
         m_settings.video_dir = m_temp.Folder("out");
+        m_settings.b_video_dir = 1;
         m_settings.b_eject = 0;
         m_settings.b_add_serial = 1;
         m_settings.b_nocopy = 0;
@@ -97,6 +98,20 @@ TEST_F(JobDeletion, AnOriginalThatCannotBeDeletedIsNotCounted) {
     EXPECT_EQ(outcome.counters.deleted_count, 6u);
     EXPECT_TRUE(fs::is_empty(Dcim()));
     EXPECT_NE(outcome.summary.find("元ファイル削除6個"), std::string::npos);
+}
+
+TEST_F(JobDeletion, AProtectedOriginalIsKeptAndReported) {
+    // The camera protected the fifth photo (no write permission): it stays on the card.
+    fs::permissions(Dcim() / "IMG_0005.JPG", fs::perms::owner_write | fs::perms::group_write,
+                    fs::perm_options::remove);
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.counters.copied_count, 7u);
+    EXPECT_EQ(outcome.counters.deleted_count, 6u);
+    EXPECT_EQ(test::FilesBelow(Dcim()), std::vector<std::string>{"IMG_0005.JPG"});
+    EXPECT_EQ(
+        m_recorder.With("failure original not deleted: "),
+        std::vector<std::string>{"failure original not deleted: " + Dcim().string() +
+                                 "/IMG_0005.JPG: the original is protected (read-only); kept"});
 }
 
 }  // namespace
