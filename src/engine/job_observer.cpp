@@ -34,7 +34,7 @@ const char* FailureStepName(FailureStep step) {
         case FailureStep::kMissingSource:
             return "source folder missing";
         case FailureStep::kExport:
-            return "export file not written";
+            return "not exported";
     }
     return "failed";
 }
