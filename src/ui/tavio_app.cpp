@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "naming/lists.h"
 #include "platform/environment.h"
+#include "platform/folders.h"
 #include "resources/resource_library.h"
 #include "ui/dialog_fonts.h"
 #include "ui/instance_channel.h"
