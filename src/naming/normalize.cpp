@@ -8,18 +8,8 @@ namespace tavio {
 
 namespace {
 
-bool IsWhiteSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 void TrimInPlace(std::string& text) {
-    size_t end = text.size();
-    while (end > 0 && IsWhiteSpace(text[end - 1]))
-        --end;
-    size_t begin = 0;
-    while (begin < end && IsWhiteSpace(text[begin]))
-        ++begin;
-    text = text.substr(begin, end - begin);
+    text = std::string(Trim(text));
 }
 
 void ReplaceAny(std::string& text, std::string_view characters) {

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "naming/lists.h"
 #include "platform/folders.h"
 #include "ui/main_window.h"
 #include "ui/queued_observer.h"

@@ -9,7 +9,6 @@
 
 #include "app/command_line.h"
 #include "app/settings.h"
-#include "naming/lists.h"
 #include "platform/environment.h"
 #include "platform/folders.h"
 #include "resources/resource_library.h"
