@@ -350,5 +350,24 @@ TEST(DialogBuilder, ReplacedControlKeepsNumberAndPlace) {
     EXPECT_EQ(main->findChildren<QWidget*>(QStringLiteral("ctl1048")).size(), 1);
 }
 
+TEST(DialogBuilder, ResolverTypesEveryControlAndNamesEachMismatch) {
+    auto main = BuildDialog(ResourceSet(NormalLayoutResources()), 102);
+    ASSERT_TRUE(main);
+    ControlResolver complete(main.get());
+    QPushButton* execute = complete.Take<QPushButton>(1001);
+    QLineEdit* indir = complete.Take<QLineEdit>(1004);
+    EXPECT_EQ(execute, FindControl(main.get(), 1001));
+    EXPECT_EQ(indir, FindControl(main.get(), 1004));
+    EXPECT_TRUE(complete.Complete());
+    EXPECT_EQ(complete.Problems(), "");
+
+    ControlResolver broken(main.get());
+    EXPECT_EQ(broken.Take<QLineEdit>(1001), nullptr);  // a button, not an edit
+    EXPECT_NE(broken.Take<QLineEdit>(1004), nullptr);
+    EXPECT_EQ(broken.Take<QPushButton>(4242), nullptr);
+    EXPECT_FALSE(broken.Complete());
+    EXPECT_EQ(broken.Problems(), "control 1001 is of another kind; control 4242 is missing");
+}
+
 }  // namespace
 }  // namespace tavio
