@@ -52,12 +52,12 @@ done
 
 # PNG width and height are the big-endian words at bytes 16 and 20.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
-if [ "$with_window" = 1 ]; then
-    for s in "${icon_sizes[@]}"; do
-        f=$prefix/share/icons/hicolor/${s}x$s/apps/tavio.png
-        if [ -f "$f" ] && [ "$(png_size "$f")" != "${s}x$s" ]; then fail "icon $f is $(png_size "$f")"; fi
-    done
-fi
+# The icons as installed with the window, else as built.
+for s in "${icon_sizes[@]}"; do
+    f=$build/packaging/icons/tavio-$s.png
+    [ "$with_window" = 1 ] && f=$prefix/share/icons/hicolor/${s}x$s/apps/tavio.png
+    if [ "$(png_size "$f")" != "${s}x$s" ]; then fail "icon $f is $(png_size "$f"), not ${s}x$s"; fi
+done
 
 # --- the programs through their links -----------------------------------------------------------
 cli=$prefix/bin/tavio-cli
