@@ -104,6 +104,14 @@ TEST_F(MainJobTest, AJobFromTheWindowLandsFilesAsTavioCliDoes) {
     EXPECT_TRUE(c.execute->isEnabled());
     EXPECT_FALSE(c.cancel->isEnabled());
 
+    // Another job can follow: with nothing left on the card it copies nothing.
+    m_messages.clear();
+    c.execute->click();
+    ASSERT_TRUE(WaitUntil([&] { return !window->JobThreadAlive(); }, 60000));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].first, ResourceString(122));
+    EXPECT_EQ(m_messages[0].second, MessageIcon::kWarning);
+
     // The same card through tavio-cli, on settings of its own.
     const std::string cliCard = m_home / "cli-card", cliOut = m_home / "cli-out";
     ASSERT_TRUE(test::MakeSampleCard(cliCard));
@@ -126,6 +134,41 @@ TEST_F(MainJobTest, AJobFromTheWindowLandsFilesAsTavioCliDoes) {
     EXPECT_EQ(landed, Tree(cliOut));
     EXPECT_TRUE(Tree(card + "/DCIM").empty());
     EXPECT_TRUE(Tree(cliCard + "/DCIM").empty());
+}
+
+TEST_F(MainJobTest, TheFinalMessageHoldsTheWorkerUntilItIsDismissed) {
+    const std::string card = m_home / "card", out = m_home / "out";
+    ASSERT_TRUE(test::MakeSampleCard(card, 1, 0));
+    WriteSettings(Ini(out));
+    auto window = MakeWindow(JobOptions(card, out));
+    std::atomic<bool> workerPastMessage{false};
+    window->SetJobFunction([&](JobSettings settings, const JobContext& context) {
+        struct Watch : test::ForwardingObserver {
+            using ForwardingObserver::ForwardingObserver;
+            std::atomic<bool>* past = nullptr;
+            void ShowMessage(const std::string& t, MessageIcon i) override {
+                ForwardingObserver::ShowMessage(t, i);
+                *past = true;
+            }
+        } watch({context.observer});
+        watch.past = &workerPastMessage;
+        JobContext watched = context;
+        watched.observer = &watch;
+        return CopyJobThread(settings, watched);
+    });
+    bool heldWhileShown = false, runningWhileShown = false;
+    window->SetMessageBox([&](const QString&, MessageIcon) {
+        // The box is up: give the worker time it would use if it were not waiting.
+        WaitUntil([&] { return workerPastMessage.load(); }, 300);
+        heldWhileShown = !workerPastMessage.load();
+        runningWhileShown = window->Running();
+    });
+    window->OnInitDialog();
+    window->Controls().execute->click();
+    ASSERT_TRUE(WaitUntil([&] { return !window->JobThreadAlive(); }, 60000));
+    EXPECT_TRUE(heldWhileShown);
+    EXPECT_TRUE(runningWhileShown);  // closing stays refused while the message is up
+    EXPECT_TRUE(workerPastMessage.load());
 }
 
 // Times in status texts and messages differ from run to run.

@@ -287,6 +287,34 @@ TEST_F(MainWindowTest, CloseIsRefusedDuringAJobAndAllowedAfterIt) {
     EXPECT_EQ(job.runs.load(), 1);
 }
 
+TEST_F(MainWindowTest, CancelSetsTheFlagOnceAndTheNextJobStartsCleared) {
+    auto window = MakeWindow({"-autodetect", "off", "-indir", m_home / "in"});
+    auto job = std::make_unique<HeldJob>();
+    window->SetJobFunction(job->Function());
+    window->OnInitDialog();
+    window->Controls().cancel->click();  // no job: nothing happens
+    EXPECT_FALSE(m_cancel.load());
+    window->Controls().execute->click();
+    ASSERT_TRUE(window->Controls().cancel->isEnabled());
+    window->Controls().cancel->click();
+    EXPECT_TRUE(m_cancel.load());
+    EXPECT_FALSE(window->Controls().cancel->isEnabled());
+    // Execute again while the job runs starts nothing.
+    window->Controls().execute->click();
+    job->release.set_value();
+    ASSERT_TRUE(WaitUntil([&] { return !window->JobThreadAlive(); }));
+    EXPECT_EQ(job->runs.load(), 1);
+
+    // The next job starts with the flag cleared.
+    auto next = std::make_unique<HeldJob>();
+    window->SetJobFunction(next->Function());
+    window->Controls().execute->click();
+    EXPECT_FALSE(m_cancel.load());
+    next->release.set_value();
+    ASSERT_TRUE(WaitUntil([&] { return !window->JobThreadAlive(); }));
+    EXPECT_EQ(next->runs.load(), 1);
+}
+
 TEST_F(MainWindowTest, OnlyTheFourCountersAreWrittenWhenTheWindowEnds) {
     const std::string before =
         "; kept as it is\n[ProgramData]\nindir=/cards/\nnaming=%Y\nm_counter_exec=41\n"
