@@ -168,6 +168,7 @@ int Run(int argc, char** argv) {
     context.program_folder = GetProgramFolder();
     BeginJob(context);  // before Ctrl-C can set the flag, so none is lost
     InstallInterruptHandler(&cancel);
+    IgnoreBrokenPipe();
 
     if (settings.b_auto_detect && sources.carddir.empty()) {
         Err(ResourceString(127));

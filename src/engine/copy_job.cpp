@@ -62,6 +62,7 @@ void StartCopyPhase(CopyPhase& p, CDcimList& list) {
         // The old file stays until the new one replaces it: a job that dies midway keeps the
         // entries of the earlier jobs.
         p.exporter->Load();
+        RemoveLeftovers(p, p.settings.m_EDIT_LUMEX_DIR + "/");
     }
 }
 

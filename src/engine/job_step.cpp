@@ -12,9 +12,11 @@
 #include "engine/transfer.h"
 #include "imaging/picture.h"
 #include "naming/lists.h"
+#include "platform/dir_scan.h"
 #include "platform/error_text.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
+#include "platform/temporary_file.h"
 #include "sources/zuv_drive.h"
 
 namespace tavio {
@@ -77,6 +79,7 @@ void MakeTargetFolder(CopyPhase& p, const std::string& folder) {
     MakeFolders(folder, &error);
     if (error != 0 && p.failed_folders.insert(folder).second)
         p.FailWithError(FailureStep::kFolderCreation, folder, error);
+    RemoveLeftovers(p, folder);
 }
 
 // A copy into output folders 2 to 16. Unless the user chose to overwrite, a file of other
@@ -289,6 +292,19 @@ void CopyPhase::Fail(FailureStep step, const std::string& path, const std::strin
 
 void CopyPhase::FailWithError(FailureStep step, const std::string& path, int error) {
     Fail(step, path, SystemErrorText(error), error);
+}
+
+void RemoveLeftovers(CopyPhase& p, const std::string& folder) {
+    if (!p.cleared_folders.insert(folder).second) return;
+    FolderScan scan;
+    if (!scan.Open(folder)) return;
+    std::vector<std::string> leftovers;
+    FolderScan::Entry entry;
+    while (scan.Next(entry))
+        if (entry.kind == FolderScan::Kind::kFile && IsTavioTemporaryName(entry.name))
+            leftovers.push_back(folder + entry.name);
+    for (const std::string& path : leftovers)
+        DeleteFile(path);
 }
 
 bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {

@@ -53,10 +53,17 @@ struct CopyPhase {
     Lamps lamps;
     // Folders whose creation failure was reported (once per job).
     std::set<std::string> failed_folders;
+    // Folders written to and already cleared of leftovers of interrupted jobs.
+    std::set<std::string> cleared_folders;
     // Files this job wrote or read as sources (device, inode): a thumbnail never replaces them.
     std::set<std::pair<std::uint64_t, std::uint64_t>> protected_files;
     bool sources_protected = false;  // the sources are in protected_files
 };
+
+// Removes the temporary files of Tavio's own naming that an interrupted earlier job left in a
+// folder this job writes to (the one-instance lock keeps other writers away); once per folder
+// and job. No file of another name is touched.
+void RemoveLeftovers(CopyPhase& phase, const std::string& folder);
 
 // The steps of one file (record i of the list): the clash decision, folders and copies,
 // deletion of the original, the picture steps of a JPEG (rotation, strip, scene, thumbnail)

@@ -27,6 +27,7 @@ void InstallInterruptHandler(std::atomic<bool>* cancel) {
     action.sa_flags = 0;  // no SA_RESTART: a prompt's read returns with EINTR
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 int LastInterruptSignal() {
@@ -39,7 +40,15 @@ void RemoveInterruptHandler() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
     g_cancel = nullptr;
+}
+
+void IgnoreBrokenPipe() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
 }
 
 }  // namespace tavio

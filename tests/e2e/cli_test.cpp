@@ -234,34 +234,52 @@ TEST_F(CliTest, OnlyOneInstanceRuns) {
     first.WaitFor(10s);
 }
 
-TEST_F(CliTest, CtrlCCancelsLikeTheCancelButton) {
+// Ctrl-C, SIGTERM and a closed terminal (SIGHUP) all cancel like the Cancel button.
+TEST_F(CliTest, SignalsCancelLikeTheCancelButton) {
     world.WriteSettings(
         {{"m_CHECK_LUMEX_SUPPORT", "1"}, {"m_EDIT_LUMEX_DIR", world.root().string()}});
-    SpawnedProcess job;
-    ASSERT_TRUE(world.Start(job, Args({"-ow_addsn"}), {{"TAVIO_TEST_FILE_DELAY_MS", "200"}}));
-    // Wait until the second file is under way, then press Ctrl-C.
-    const fs::path out = world.Path("started-out.txt");
-    ASSERT_TRUE(WaitForOutput("[2/7]"));
-    ASSERT_TRUE(job.Interrupt());
-    const auto exit = job.WaitFor(30s);
-    ASSERT_TRUE(exit);
-    EXPECT_TRUE(exit->exited);
-    EXPECT_EQ(exit->code, 130);
-    const std::string text = ReadTextFile(out);
-    EXPECT_NE(text.find("中止します..."), std::string::npos) << text;
-    EXPECT_NE(text.find("中止しました"), std::string::npos);
-    // What was done up to the cancel.
-    EXPECT_NE(text.find("終了しました\n正常", text.find("中止しました")), std::string::npos)
-        << text;
-    const auto copied = FilesBelow(world.Path("out"));
-    EXPECT_GE(copied.size(), 1u);
-    EXPECT_LT(copied.size(), 6u);
-    // Whatever was copied is complete and exported.
-    const std::string exported = ReadTextFile(world.Path("lumex_exp_tavio.dat"));
-    for (const std::string& name : copied) {
-        EXPECT_EQ(name.find(".tavio-tmp"), std::string::npos);
-        EXPECT_NE(exported.find(name.substr(name.find('/') + 1)), std::string::npos) << name;
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        fs::remove_all(world.Path("out"));
+        fs::remove(world.Path("lumex_exp_tavio.dat"));
+        SpawnedProcess job;
+        ASSERT_TRUE(world.Start(job, Args({"-ow_addsn"}), {{"TAVIO_TEST_FILE_DELAY_MS", "200"}}));
+        // Wait until the second file is under way, then send the signal.
+        const fs::path out = world.Path("started-out.txt");
+        ASSERT_TRUE(WaitForOutput("[2/7]"));
+        ASSERT_TRUE(job.SignalGroup(signal_number));
+        const auto exit = job.WaitFor(30s);
+        ASSERT_TRUE(exit);
+        EXPECT_TRUE(exit->exited);
+        EXPECT_EQ(exit->code, 130);
+        const std::string text = ReadTextFile(out);
+        EXPECT_NE(text.find("中止します..."), std::string::npos) << text;
+        EXPECT_NE(text.find("中止しました"), std::string::npos);
+        // What was done up to the cancel.
+        EXPECT_NE(text.find("終了しました\n正常", text.find("中止しました")), std::string::npos)
+            << text;
+        const auto copied = FilesBelow(world.Path("out"));
+        EXPECT_GE(copied.size(), 1u);
+        EXPECT_LT(copied.size(), 6u);
+        // Whatever was copied is complete and exported.
+        const std::string exported = ReadTextFile(world.Path("lumex_exp_tavio.dat"));
+        for (const std::string& name : copied) {
+            EXPECT_EQ(name.find(".tavio-tmp"), std::string::npos);
+            EXPECT_NE(exported.find(name.substr(name.find('/') + 1)), std::string::npos) << name;
+        }
     }
+}
+
+// `tavio-cli ... | head -n 1`: the reader goes away at once, the job goes on to its end.
+TEST_F(CliTest, ABrokenOutputPipeDoesNotStopTheJob) {
+    std::string command = std::string("'") + TAVIO_CLI + "'";
+    for (const std::string& arg : Args({"-ow_addsn"}))
+        command += " '" + arg + "'";
+    command += " | head -n 1";
+    SpawnOptions options = world.Options("piped");
+    const auto exit = RunToEnd("/bin/sh", {"-c", command}, options, 120s);
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 7u);
 }
 
 TEST_F(CliTest, AFullTargetFailsTheBigFilesAndKeepsTheirOriginals) {
@@ -366,6 +384,10 @@ TEST_F(CliTest, SurvivesBeingKilledAtAnyMoment) {
     for (const auto& [content, name] : originals)
         EXPECT_EQ(imported.count(content), 1u) << name;
     EXPECT_EQ(imported.size(), originals.size());
+    // The rerun removed what the killed jobs left in the folders it wrote to.
+    for (const fs::path& folder : {world.Path("out"), world.Path("home/Videos")})
+        for (const auto& name : FilesBelow(folder))
+            EXPECT_EQ(name.find(".tavio-tmp"), std::string::npos) << name;
 }
 
 }  // namespace

@@ -169,6 +169,25 @@ TEST_F(CopyJobTest, VideosGoBesideThePhotosUnlessTheirFolderIsOn) {
     }
 }
 
+TEST_F(CopyJobTest, LeftoversOfAnInterruptedJobGoOthersStay) {
+    const fs::path folder = temp.path() / "out" / "202302";
+    fs::create_directories(folder);
+    const std::vector<std::string> ours = {".230214_123456.JPG.Ab12Cd.tavio-tmp",
+                                           ".tavio-x1Y2z3.tavio-tmp"};
+    const std::vector<std::string> theirs = {"notes.tavio-tmp", ".a.JPG.Ab12Cd.tavio-tmp.bak",
+                                             ".a.JPG.Ab1.tavio-tmp", "230214_000000.JPG"};
+    for (const auto& name : ours)
+        std::ofstream(folder / name) << "half a photo";
+    for (const auto& name : theirs)
+        std::ofstream(folder / name) << "someone's file";
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.counters.copied_count, 6u);
+    for (const auto& name : ours)
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const auto& name : theirs)
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+}
+
 TEST_F(CopyJobTest, SourceFoldersThatCannotBeListedAreReported) {
     std::ofstream(temp.path() / "a-file") << "x";
     settings.indir =
