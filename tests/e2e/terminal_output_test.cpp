@@ -87,8 +87,7 @@ TEST_F(TerminalOutput, WithoutATerminalEachFileHasALineAndNothingIsRedrawn) {
         "[1/4] " + Source("IMG_0001.JPG") + " -> " + out + "230214_123456.JPG",
         "[2/4] " + Source("IMG_0002.JPG") + " -> " + out + "230214_123503.JPG",
         "[3/4] " + Source("IMG_0003.JPG") + " -> " + out + "230214_123503_01.JPG",
-        "[4/4] " + Source("MVI_0001.MOV") + " -> " + world.Folder("home/Videos/202302") +
-            "230214_133456.MOV"};
+        "[4/4] " + Source("MVI_0001.MOV") + " -> " + out + "230214_133456.MOV"};  // beside them
     auto at = lines.begin();
     for (const std::string& file : files) {
         at = std::find(at, lines.end(), file);
