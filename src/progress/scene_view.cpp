@@ -77,6 +77,8 @@ void CglType::Release() {
     m_surface = nullptr;
 }
 
+SceneViewWidget* CglType::Surface() const { return m_surface; }
+
 void CglType::DrawFrame() {
     if (!m_ready) return;
     m_state.Advance();

@@ -45,7 +45,7 @@ public:
     bool IsReady() const { return m_ready; }
     SceneState& State() { return m_state; }
     // The OpenGL surface; nullptr while not set up.
-    SceneViewWidget* Surface() const { return m_surface; }
+    SceneViewWidget* Surface() const;
 
     // How the set-up failure is told to the user; a non-modal message box unless replaced.
     void SetFailureReporter(std::function<void(const QString&)> report) {

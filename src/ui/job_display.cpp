@@ -1,5 +1,6 @@
 #include "ui/job_display.h"
 
+#include "progress/scene_view.h"
 #include "ui/main_window.h"
 
 namespace tavio {
@@ -30,6 +31,18 @@ void JobDisplay::UpdateControlStates() {
 
 void JobDisplay::ShowCaption(const std::string& caption) {
     m_window.ShowSceneCaption(caption);
+}
+
+void JobDisplay::SetSceneActive(bool active) {
+    if (CglType* scene = m_window.Scene()) scene->SetSceneActive(active);
+}
+
+void JobDisplay::SetLamp(int index, int value) {
+    if (CglType* scene = m_window.Scene()) scene->SetLamp(index, value);
+}
+
+void JobDisplay::AddScenePicture(const ScenePicture& picture) {
+    if (CglType* scene = m_window.Scene()) scene->AddPicture(picture);
 }
 
 void JobDisplay::ShowPlan(const std::vector<PlanRow>& plan) {

@@ -19,6 +19,9 @@ public:
     void SetRunning(bool running) override;
     void UpdateControlStates() override;
     void ShowCaption(const std::string& caption) override;
+    void SetSceneActive(bool active) override;
+    void SetLamp(int index, int value) override;
+    void AddScenePicture(const ScenePicture& picture) override;
     void ShowPlan(const std::vector<PlanRow>& plan) override;
     void ReportFailure(const JobFailure& failure) override;
     void HidePlan() override;

@@ -1,5 +1,7 @@
 #include "ui/main_window.h"
 
+#include "progress/scene_view.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>

@@ -21,6 +21,7 @@ class QMenu;
 
 namespace tavio {
 
+class CglType;
 class JobDisplay;
 class QueuedObserver;
 
@@ -119,6 +120,8 @@ public:
     void InitScene();            // step 12
     void RestartTimers();        // step 13
     void ShowSceneCaption(const std::string& caption);
+    void DrawSceneFrame();                            // timer 104 and painting
+    CglType* Scene() const { return m_scene.get(); }  // null before step 12
     void SetSceneSources(const std::string& sources);
     void ShowSceneClockLive();
     void RequestAutoQuit();
@@ -175,6 +178,7 @@ private:
     UrlOpener m_openUrl;
     CardEjector* m_ejector = nullptr;
     std::unique_ptr<JobDisplay> m_display;
+    std::unique_ptr<CglType> m_scene;  // control 1048
     JobObserver* m_displayTarget = nullptr;
     std::unique_ptr<QueuedObserver> m_observer;
     std::atomic<int> m_confirmAnswer{-1};
