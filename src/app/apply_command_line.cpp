@@ -70,6 +70,11 @@ bool ApplyCommandLine(const std::vector<std::string>& tokens, JobSettings& s, bo
         {"-outfile", [](JobSettings& j, const std::string& v) { j.naming = v; }},
         {"-thumbnailoutdir", [](JobSettings& j, const std::string& v) { j.thumbdir = v; }},
         {"-thumbnailoutfile", [](JobSettings& j, const std::string& v) { j.thumbnaming = v; }},
+        {"-videooutdir",
+         [](JobSettings& j, const std::string& v) {
+             j.video_dir = v;
+             j.b_video_dir = 1;
+         }},
         {"-accept", [](JobSettings& j, const std::string& v) { j.m_extensions = v; }},
         {"-thumbnailwidth",
          [](JobSettings& j, const std::string& v) { j.thumbwidth = IntegerValue(v); }},

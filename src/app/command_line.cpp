@@ -52,7 +52,7 @@ bool CommandLineOptionTakesValue(const std::string& token) {
         "-smartcopy",        "-addsn",          "-indir",
         "-outdir",           "-outfile",        "-thumbnailoutdir",
         "-thumbnailoutfile", "-accept",         "-thumbnailwidth",
-        "-ow_sndigits",      "-ow_snchar"};
+        "-ow_sndigits",      "-ow_snchar",      "-videooutdir"};
     std::string lowered = token;
     for (char& c : lowered)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

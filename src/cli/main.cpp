@@ -48,6 +48,8 @@ const char kHelp[] =
     "too)\n"
     "  -outdir PATTERNS         output folder patterns, comma-separated (e.g. ~/Pictures/%Y%m/)\n"
     "  -outfile PATTERN         file name pattern without extension (e.g. %y%m%d_%H%M%S)\n"
+    "  -videooutdir PATTERNS    video folder patterns, comma-separated (default: beside the "
+    "photos)\n"
     "  -accept EXTENSIONS       picture extensions, comma-separated (e.g. JPG,TIF)\n"
     "  -deleteorg on|off        delete each original once its copies are safely on disk\n"
     "  -makethumbnails on|off   write JPEG thumbnails\n"

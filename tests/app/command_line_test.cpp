@@ -81,7 +81,8 @@ TEST(ApplyCommandLine, SetsEveryOptionOfTheTable) {
         "-autoexec -AUTOQUIT ON -confirm on -autodetect off -deleteorg on -makethumbnails on "
         "-rotatebyexif on -smartcopy on -addsn on -indir \"/media/card/My Photos\" "
         "-outdir /Archive/%Y/%m%d/ -outfile %Y%m%d_%o -thumbnailoutdir /T/ -thumbnailoutfile t_%o "
-        "-accept jpg,tif -thumbnailwidth 160px -ow_sndigits 3 -ow_snchar - -ow_addsn");
+        "-accept jpg,tif -thumbnailwidth 160px -ow_sndigits 3 -ow_snchar - -ow_addsn "
+        "-VideoOutDir /V/%Y/");
     ASSERT_TRUE(a.ok) << (a.shown.empty() ? "" : a.shown[0]);
     const JobSettings& s = a.settings;
     EXPECT_TRUE(a.auto_exec);
@@ -106,6 +107,8 @@ TEST(ApplyCommandLine, SetsEveryOptionOfTheTable) {
     EXPECT_EQ(s.b_add_serial, 1);
     EXPECT_EQ(s.b_nocopy, 0);
     EXPECT_EQ(s.b_overwrite, 0);
+    EXPECT_EQ(s.video_dir, "/V/%Y/");
+    EXPECT_EQ(s.b_video_dir, 1);
 }
 
 TEST(ApplyCommandLine, LaterOptionsWinAndValuesAreTakenAsGiven) {
