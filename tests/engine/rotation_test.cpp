@@ -10,6 +10,7 @@
 #include "imaging/jpeg_structure.h"
 #include "imaging/picture.h"
 #include "naming/exif_info.h"
+#include "platform/fault_inject.h"
 #include "platform/process.h"
 #include "support/files.h"
 #include "support/imaging_samples.h"
@@ -132,6 +133,24 @@ TEST_F(RotationTest, OtherSizesAreTurnedByReencodingKeepingTheExifBlock) {
         EXPECT_GT(red_corner.r, 180);
         EXPECT_LT(red_corner.b, 80);
     }
+}
+
+// The copy may be the only one left, so a re-encoded turn replaces it only once the new file is
+// on disk: when that fails, the copy stays exactly as it was.
+TEST_F(RotationTest, AReencodedTurnThatCannotBeFlushedLeavesTheCopyAsItWas) {
+    SampleJpeg s;
+    s.width = 100;  // not whole blocks: re-encoded
+    s.height = 75;
+    s.orientation = 6;
+    const std::string path = m_dir / "copy.jpg";
+    WriteSampleJpeg(path, s);
+    const auto original = test::ReadBytes(path);
+    InjectSyncFault([](const std::string&) { return EIO; });
+    const RotationResult result = RotateCopy(path, Request(6, StandInTool(0)));
+    InjectSyncFault(nullptr);
+    EXPECT_EQ(result.outcome, RotationOutcome::Failed);
+    EXPECT_EQ(test::ReadBytes(path), original);
+    EXPECT_EQ(test::ListFolder(m_dir.path()), "copy.jpg,program0");
 }
 
 TEST_F(RotationTest, OnlyQuarterTurnsOfJpegsAreTouched) {
