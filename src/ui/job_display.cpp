@@ -1,5 +1,6 @@
 #include "ui/job_display.h"
 
+#include "progress/progress_panel.h"
 #include "progress/scene_view.h"
 #include "ui/main_window.h"
 
@@ -14,15 +15,51 @@ void JobDisplay::SetCountText(const std::string& text) {
 }
 
 void JobDisplay::SetRemaining(int remaining) {
-    (void)remaining;  // the counter panel draws it
+    if (ProgressPanel* panel = m_window.Panel()) {
+        panel->SetRemaining(remaining);
+        panel->DrawCounter();
+    }
 }
 
 void JobDisplay::SetGaugeTarget(double percent) {
-    (void)percent;  // the percentage bar eases toward it
+    // Timer 102 eases the drawn value toward it.
+    if (ProgressPanel* panel = m_window.Panel()) panel->Gauge().target = percent;
+}
+
+void JobDisplay::ResetBarPhase() {
+    if (ProgressPanel* panel = m_window.Panel()) panel->Gauge().phase = 0;
+}
+
+void JobDisplay::DrawGauge() {
+    ProgressPanel* panel = m_window.Panel();
+    if (!panel) return;
+    panel->Gauge().running = m_window.Running();
+    panel->DrawPercentageBar();
+    panel->ShowPercentageBar();
 }
 
 void JobDisplay::SetRunning(bool running) {
     m_window.SetRunning(running);
+    if (ProgressPanel* panel = m_window.Panel()) panel->Gauge().running = running;
+}
+
+void JobDisplay::ShowStrip() {
+    if (ProgressPanel* panel = m_window.Panel()) panel->ShowStrip();
+}
+
+// Strip entries arrive here in the job's order; the strip takes its guard for each.
+void JobDisplay::AddStripEntry(const StripEntry& entry) {
+    if (ProgressPanel* panel = m_window.Panel()) {
+        panel->Strip().AddEntry(entry);
+        panel->ShowStrip();
+    }
+}
+
+void JobDisplay::EndStrip() {
+    if (ProgressPanel* panel = m_window.Panel()) {
+        panel->Strip().DrawEndPicture(LoadStripPicture());
+        panel->ShowStrip();
+    }
 }
 
 void JobDisplay::UpdateControlStates() {

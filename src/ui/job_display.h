@@ -16,8 +16,13 @@ public:
     void SetCountText(const std::string& text) override;
     void SetRemaining(int remaining) override;
     void SetGaugeTarget(double percent) override;
+    void ResetBarPhase() override;
+    void DrawGauge() override;
     void SetRunning(bool running) override;
     void UpdateControlStates() override;
+    void ShowStrip() override;
+    void AddStripEntry(const StripEntry& entry) override;
+    void EndStrip() override;
     void ShowCaption(const std::string& caption) override;
     void SetSceneActive(bool active) override;
     void SetLamp(int index, int value) override;

@@ -20,6 +20,7 @@
 #include "naming/naming_preview.h"
 #include "naming/normalize.h"
 #include "platform/local_time.h"
+#include "progress/progress_panel.h"
 #include "resources/normal_layout.h"
 #include "resources/resource_library.h"
 #include "sources/card_list.h"
@@ -29,6 +30,7 @@
 #include "ui/dialog_builder.h"
 #include "ui/job_display.h"
 #include "ui/queued_observer.h"
+#include "ui/window_timers.h"
 
 namespace tavio {
 

@@ -23,7 +23,10 @@ namespace tavio {
 
 class CglType;
 class JobDisplay;
+class ProgressPanel;
 class QueuedObserver;
+class TimerHost;
+class WindowTimers;
 
 // What the application hands the main window when it makes it.
 struct MainWindowStart {
@@ -125,6 +128,11 @@ public:
     void SetSceneSources(const std::string& sources);
     void ShowSceneClockLive();
     void RequestAutoQuit();
+    // IsNewCardPresent(carddir, lastcarddir): the new-card test of the automatic start.
+    bool NewCardPresent();
+    // The progress panel's displays and the window timers (null before their steps ran).
+    ProgressPanel* Panel() const { return m_panel.get(); }
+    WindowTimers* Timers() const { return m_timers.get(); }
 
 signals:
     // A job's worker thread has ended and been joined; its outcome is applied.
@@ -181,6 +189,9 @@ private:
     std::unique_ptr<CglType> m_scene;  // control 1048
     JobObserver* m_displayTarget = nullptr;
     std::unique_ptr<QueuedObserver> m_observer;
+    std::unique_ptr<ProgressPanel> m_panel;
+    std::unique_ptr<TimerHost> m_timerHost;
+    std::unique_ptr<WindowTimers> m_timers;
     std::atomic<int> m_confirmAnswer{-1};
     std::thread m_worker;
     std::atomic<bool> m_workerDone{true};

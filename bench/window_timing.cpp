@@ -1,0 +1,108 @@
+// Benchmark of the main window during a copy job: the tick intervals of timers 101 (strip
+// scroll) and 104 (3D frame) on the window's thread, and the job's throughput.
+//
+//   window_timing <settings file> [screenshot folder]
+//
+// The settings file names the sources and targets; HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR
+// should be private (bench/run_window_bench.sh prepares all of it). Prints key=value lines.
+// With a screenshot folder, the window is saved as during.png half-way through the job and as
+// after.png once the strip's end picture has scrolled in.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "app/settings.h"
+#include "progress/progress_panel.h"
+#include "resources/resource_library.h"
+#include "ui/main_window.h"
+#include "ui/window_timers.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
+    return v[i];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: window_timing <settings file> [screenshot folder]\n");
+        return 2;
+    }
+    const QString shots = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QApplication app(argc, argv);
+    std::atomic<bool> cancel{false};
+    tavio::MainWindowStart start{tavio::AppResources().module.Set(), argv[1], {}, &cancel};
+    tavio::CTavioDlg window(start);
+    if (!window.Valid()) {
+        std::fprintf(stderr, "no main window: %s\n", window.ConstructionError().c_str());
+        return 1;
+    }
+    int messages = 0;
+    window.SetMessageBox([&](const QString&, tavio::MessageIcon) { ++messages; });
+    window.OnInitDialog();
+    window.show();
+
+    std::map<int, std::vector<Clock::time_point>> ticks;
+    bool measuring = false;
+    window.Timers()->SetTickProbe([&](int id) {
+        if (measuring && (id == 101 || id == 104)) ticks[id].push_back(Clock::now());
+    });
+    // The window's thread waits in its event loop, as in the program: the ticks meet only the
+    // work of the window itself.
+    QEventLoop loop;
+    QObject::connect(&window, &tavio::CTavioDlg::jobEnded, &loop, &QEventLoop::quit);
+    QTimer halfWay;
+    if (!shots.isEmpty()) {
+        QObject::connect(&halfWay, &QTimer::timeout, [&] {
+            if (window.Panel() && window.Panel()->Gauge().shown >= 50) {
+                window.grab().save(shots + "/during.png");
+                halfWay.stop();
+            }
+        });
+        halfWay.start(100);
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    measuring = true;
+    window.OnExecute();
+    loop.exec();
+    const double seconds = clock.elapsed() / 1000.0;
+    measuring = false;
+    if (!shots.isEmpty()) {
+        QTimer::singleShot(2500, &loop, &QEventLoop::quit);  // the end picture scrolls in
+        loop.exec();
+        window.grab().save(shots + "/after.png");
+    }
+
+    const tavio::JobSettings& s = window.Settings();
+    std::printf("job_seconds=%.3f\n", seconds);
+    std::printf("messages=%d\n", messages);
+    for (const auto& [id, stamps] : ticks) {
+        std::vector<double> gaps;
+        for (size_t i = 1; i < stamps.size(); ++i)
+            gaps.push_back(
+                std::chrono::duration<double, std::milli>(stamps[i] - stamps[i - 1]).count());
+        const int period = id == 101 ? s.m_picbar_time : s.m_gl_time;
+        std::printf(
+            "timer%d_period=%d\ntimer%d_ticks=%zu\ntimer%d_median=%.2f\ntimer%d_p99=%.2f\n"
+            "timer%d_max=%.2f\n",
+            id, period, id, stamps.size(), id, Percentile(gaps, 0.5), id, Percentile(gaps, 0.99),
+            id, Percentile(gaps, 1.0));
+    }
+    return 0;
+}
