@@ -65,8 +65,15 @@ TEST_F(HostileNamesTest, NamesWithControlCharactersAreShownEscaped) {
     plan_args.push_back("--plan");
     const auto plan = world.Run(plan_args);
     EXPECT_EQ(plan.code, 0) << plan.err;
-    EXPECT_EQ(plan.out, dir + "\tIMG_0001.JPG\t" + out + "\tIMG_0001.JPG\n" + dir +
-                            "\tIMG\\x1b[31m\\t2\\n\\\\.JPG\t" + out + "\tIMG_[31m_2_\\\\.JPG\n");
+    // Both files may carry the same time, so their order is not part of what is checked.
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = plan.out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(plan.out.substr(at, end - at));
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         dir + "\tIMG\\x1b[31m\\t2\\n\\\\.JPG\t" + out + "\tIMG_[31m_2_\\\\.JPG",
+                         dir + "\tIMG_0001.JPG\t" + out + "\tIMG_0001.JPG"}));
+    EXPECT_TRUE(!plan.out.empty() && plan.out.back() == '\n');
 
     // The job: the copy's name holds no control character, and none reaches the terminal.
     const auto r = world.Run(args);
