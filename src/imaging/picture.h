@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/jpeg_codec.h"
+#include "imaging/pixel_buffer.h"
 
 namespace tavio {
 
@@ -27,29 +28,6 @@ inline RgbColor ColorFromRef(std::uint32_t value) {
 struct JpegMarker {
     int code = 0;  // 0xE1 for APP1 and so on
     std::vector<std::uint8_t> data;
-};
-
-// Storage for pixels. Big blocks are kept per thread when released and handed out again, because
-// touching freshly mapped memory costs more than decoding into it.
-class PixelBuffer {
-public:
-    PixelBuffer() = default;
-    PixelBuffer(const PixelBuffer&) = delete;
-    PixelBuffer& operator=(const PixelBuffer&) = delete;
-    PixelBuffer(PixelBuffer&& other) noexcept;
-    PixelBuffer& operator=(PixelBuffer&& other) noexcept;
-    ~PixelBuffer();
-
-    // Makes room for `size` bytes (contents undefined). Answers false when memory is short.
-    bool Reserve(std::size_t size) noexcept;
-    void Release() noexcept;
-    std::uint8_t* data() { return m_data; }
-    const std::uint8_t* data() const { return m_data; }
-    void swap(PixelBuffer& other) noexcept;
-
-private:
-    std::uint8_t* m_data = nullptr;
-    std::size_t m_capacity = 0;
 };
 
 // A picture in memory: 8-bit grey or 24-bit RGB, rows top-down without padding. Loading anything
@@ -131,6 +109,7 @@ public:
 
 private:
     class Sink;
+    bool QuarterTurn(bool clockwise);
     bool Decode(const std::uint8_t* data, std::size_t size, int scale_denom, bool keep_metadata,
                 const SizeNeed* need);
     bool LoadFile(const std::string& path, int scale_denom, bool keep_metadata,
