@@ -16,11 +16,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
 #include "progress/scene_view.h"
-#include "progress/scene_view_widget.h"
+#include "progress/scene_view_window.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ struct Stage {
         control.resize(width, height);
         control.show();
         if (!QTest::qWaitForWindowExposed(&control)) return;
-        scene.Init(&control);
+        if (scene.Init(&control) && !QTest::qWaitForWindowExposed(scene.Surface()))
+            std::fprintf(stderr, "the scene was not shown\n");
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
@@ -77,7 +79,7 @@ struct Stage {
             scene.Surface()->RenderFinished();
         }
     }
-    QImage Grab() { return scene.Surface()->grabFramebuffer(); }
+    QImage Grab() { return scene.Surface()->Grab(); }
 };
 
 void BusyFrame(benchmark::State& state) {

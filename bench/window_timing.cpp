@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     if (!shots.isEmpty()) {
         QObject::connect(&halfWay, &QTimer::timeout, [&] {
             if (window.Panel() && window.Panel()->Gauge().shown >= 50) {
-                window.grab().save(shots + "/during.png");
+                window.Snapshot().save(shots + "/during.png");
                 halfWay.stop();
             }
         });
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     if (!shots.isEmpty()) {
         QTimer::singleShot(2500, &loop, &QEventLoop::quit);  // the end picture scrolls in
         loop.exec();
-        window.grab().save(shots + "/after.png");
+        window.Snapshot().save(shots + "/after.png");
     }
 
     const tavio::JobSettings& s = window.Settings();

@@ -8,7 +8,7 @@
 #include <QOpenGLContext>
 #include <QWidget>
 
-#include "progress/scene_view_widget.h"
+#include "progress/scene_view_window.h"
 
 namespace tavio {
 
@@ -20,7 +20,7 @@ constexpr char kInitFailed[] = "OpenGLの初期化に失敗しました";
 // core profile or OpenGL ES (neither has the fixed-function pipeline).
 bool CanMakeSceneContext() {
     QOpenGLContext probe;
-    probe.setFormat(SceneViewWidget::SceneFormat());
+    probe.setFormat(SceneViewWindow::SceneFormat());
     if (!probe.create()) return false;
     QOffscreenSurface surface;
     surface.setFormat(probe.format());
@@ -62,10 +62,11 @@ bool CglType::Init(QWidget* control) {
         m_failureShown = true;
         return false;
     }
-    m_surface = new SceneViewWidget(m_state, control);
-    m_surface->setGeometry(area);
-    connect(m_surface, &SceneViewWidget::clicked, this, &CglType::clicked);
-    m_surface->show();
+    m_surface = new SceneViewWindow(m_state);
+    m_host = QWidget::createWindowContainer(m_surface, control);
+    m_host->setGeometry(area);
+    connect(m_surface, &SceneViewWindow::clicked, this, &CglType::clicked);
+    m_host->show();
     m_ready = true;
     return true;
 }
@@ -73,11 +74,18 @@ bool CglType::Init(QWidget* control) {
 void CglType::Release() {
     m_ready = false;
     if (m_control) m_control->removeEventFilter(this);
-    delete m_surface;  // frees its textures with its context current
+    delete m_host;  // deletes the surface, which frees its textures with its context current
+    m_host = nullptr;
     m_surface = nullptr;
 }
 
-SceneViewWidget* CglType::Surface() const { return m_surface; }
+SceneViewWindow* CglType::Surface() const {
+    return m_surface;
+}
+
+QWidget* CglType::SurfaceHost() const {
+    return m_host;
+}
 
 void CglType::DrawFrame() {
     if (!m_ready) return;
@@ -95,8 +103,8 @@ void CglType::AimAtSources(const std::string& list) {
 
 bool CglType::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_control) {
-        if (event->type() == QEvent::Resize && m_surface)
-            m_surface->setGeometry(m_control->contentsRect());
+        if (event->type() == QEvent::Resize && m_host)
+            m_host->setGeometry(m_control->contentsRect());
         if (event->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
             emit clicked();

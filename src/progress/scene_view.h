@@ -12,7 +12,7 @@ class QWidget;
 
 namespace tavio {
 
-class SceneViewWidget;
+class SceneViewWindow;
 
 // The scene object of control 1048: its state and the OpenGL surface that shows it. The
 // window calls it on its own thread; ShowCaption, SetLamp, AddPicture and the flags may also
@@ -44,8 +44,9 @@ public:
 
     bool IsReady() const { return m_ready; }
     SceneState& State() { return m_state; }
-    // The OpenGL surface; nullptr while not set up.
-    SceneViewWidget* Surface() const;
+    // The OpenGL surface and the widget that hosts it in the control; nullptr while not set up.
+    SceneViewWindow* Surface() const;
+    QWidget* SurfaceHost() const;
 
     // How the set-up failure is told to the user; a non-modal message box unless replaced.
     void SetFailureReporter(std::function<void(const QString&)> report) {
@@ -62,7 +63,8 @@ protected:
 private:
     SceneState m_state;
     QPointer<QWidget> m_control;
-    QPointer<SceneViewWidget> m_surface;
+    QPointer<QWidget> m_host;  // owns m_surface
+    QPointer<SceneViewWindow> m_surface;
     bool m_ready = false;
     bool m_failureShown = false;
     std::function<void(const QString&)> m_report;

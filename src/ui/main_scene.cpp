@@ -1,6 +1,9 @@
 // The 3D scene in the main window (control 1048): its set-up and what the window hands it.
 
+#include <QPainter>
+
 #include "progress/scene_view.h"
+#include "progress/scene_view_window.h"
 #include "ui/main_window.h"
 
 namespace tavio {
@@ -31,6 +34,19 @@ void CTavioDlg::SetSceneSources(const std::string& sources) {
 
 void CTavioDlg::ShowSceneClockLive() {
     if (m_scene) m_scene->SetClockLive(true);
+}
+
+QImage CTavioDlg::Snapshot() {
+    QImage image = grab().toImage();
+    // The scene is a native window of its own, which a widget grab leaves blank.
+    if (m_scene && m_scene->Surface() && m_scene->SurfaceHost()) {
+        const QImage scene = m_scene->Surface()->Grab();
+        if (!scene.isNull()) {
+            QPainter painter(&image);
+            painter.drawImage(m_scene->SurfaceHost()->mapTo(this, QPoint(0, 0)), scene);
+        }
+    }
+    return image;
 }
 
 }  // namespace tavio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 #include <QUrl>
 #include <atomic>
@@ -125,6 +126,8 @@ public:
     void ShowSceneCaption(const std::string& caption);
     void DrawSceneFrame();                            // timer 104 and painting
     CglType* Scene() const { return m_scene.get(); }  // null before step 12
+    // A picture of the window as shown, the scene's own surface included.
+    QImage Snapshot();
     void SetSceneSources(const std::string& sources);
     void ShowSceneClockLive();
     void RequestAutoQuit();

@@ -32,7 +32,7 @@ void ArmScreenshot(CTavioDlg& window) {
     const QString file = QString::fromStdString(*path);
     auto take = [&window, file] {
         window.repaint();
-        if (!window.grab().save(file, "PNG"))
+        if (!window.Snapshot().save(file, "PNG"))
             std::fprintf(stderr, "tavio: cannot write %s\n", qPrintable(file));
         if (window.Settings().b_autoquit) window.accept();
     };

@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "progress/scene_view_widget.h"
+#include "progress/scene_view_window.h"
 
 namespace tavio {
 namespace {
@@ -64,14 +64,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_control));
         ASSERT_TRUE(m_scene.Init(&m_control));
         ASSERT_TRUE(m_scene.Surface());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_scene.Surface()));
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             m_scene.DrawFrame();
     }
-    QImage Grab() {
-        return m_scene.Surface()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Grab() { return m_scene.Surface()->Grab().convertToFormat(QImage::Format_RGB32); }
 
     QWidget m_control;
     CglType m_scene{FakeSystem()};

@@ -1,4 +1,4 @@
-#include "progress/scene_view_widget.h"
+#include "progress/scene_view_window.h"
 
 #include <GL/gl.h>
 
@@ -9,12 +9,12 @@
 
 namespace tavio {
 
-SceneViewWidget::SceneViewWidget(SceneState& state, QWidget* parent)
-    : QOpenGLWidget(parent), m_state(state) {
+SceneViewWindow::SceneViewWindow(SceneState& state)
+    : QOpenGLWindow(QOpenGLWindow::NoPartialUpdate), m_state(state) {
     setFormat(SceneFormat());
 }
 
-SceneViewWidget::~SceneViewWidget() {
+SceneViewWindow::~SceneViewWindow() {
     if (m_initialised && context()) {
         makeCurrent();
         Cleanup();
@@ -22,7 +22,7 @@ SceneViewWidget::~SceneViewWidget() {
     }
 }
 
-QSurfaceFormat SceneViewWidget::SceneFormat() {
+QSurfaceFormat SceneViewWindow::SceneFormat() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -35,9 +35,9 @@ QSurfaceFormat SceneViewWidget::SceneFormat() {
     return format;
 }
 
-void SceneViewWidget::initializeGL() {
-    // The context may be destroyed before the widget (a move to another window): free the
-    // texture names while it is still current.
+void SceneViewWindow::initializeGL() {
+    // The context may be destroyed before the window: free the texture names while it is still
+    // current.
     connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, [this] {
         makeCurrent();
         Cleanup();
@@ -47,22 +47,23 @@ void SceneViewWidget::initializeGL() {
     m_initialised = true;
 }
 
-void SceneViewWidget::Cleanup() {
+void SceneViewWindow::Cleanup() {
     if (!m_initialised) return;
     ReleaseSceneContext(m_state);
     m_initialised = false;
 }
 
-void SceneViewWidget::resizeGL(int width, int height) {
+void SceneViewWindow::resizeGL(int width, int height) {
     if (width > 0 && height > 0) m_state.SetAspect(double(width) / height);
 }
 
-void SceneViewWidget::paintGL() {
+void SceneViewWindow::paintGL() {
     if (!m_initialised) return;
     DrawScene(m_state);
 }
 
-void SceneViewWidget::RenderFinished() {
+void SceneViewWindow::RenderFinished() {
+    if (!isExposed()) return;
     makeCurrent();
     if (!m_initialised) {
         doneCurrent();
@@ -73,8 +74,16 @@ void SceneViewWidget::RenderFinished() {
     doneCurrent();
 }
 
-void SceneViewWidget::mousePressEvent(QMouseEvent* event) {
-    // Taken here, so that the control under the surface does not report the click again.
+QImage SceneViewWindow::Grab() {
+    if (!isValid() || !m_initialised) return {};
+    makeCurrent();
+    DrawScene(m_state);
+    glFinish();
+    // Read from the buffer just drawn, not the one last shown.
+    return grabFramebuffer();
+}
+
+void SceneViewWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit clicked();
     event->accept();
 }
