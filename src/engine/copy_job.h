@@ -30,6 +30,9 @@ struct JobContext {
     // m_cancel: set by the front end (Cancel, Ctrl-C), cleared by BeginJob and on the job's
     // cancel path.
     std::atomic<bool>* cancel = nullptr;
+    // Set by a second interrupt (tavio-cli): the file in progress is abandoned half-way, its
+    // original kept. Only together with `cancel`; nullptr when the front end has no such request.
+    const std::atomic<bool>* abandon = nullptr;
     // m_confirmAnswer: -1 waiting, 0 stop, 1 continue. The job sets it to -1 before it asks the
     // front end to show the plan, so that a stale answer is never read and an early click is
     // never lost. Without it nobody can answer, and a plan to confirm is taken as refused.

@@ -7,9 +7,10 @@
 
 namespace tavio {
 
-CopyResult CopyOneFile(const std::string& source, const std::string& target) {
+CopyResult CopyOneFile(const std::string& source, const std::string& target,
+                       const std::atomic<bool>* abandon) {
     if (PathsNameSameFile(source, target)) return {false, CopyStep::kSameFile, 0};
-    CopyResult result = CopyFileReplacing(source, target);
+    CopyResult result = CopyFileReplacing(source, target, abandon);
     if (!result) return result;
     if (!ClearReadOnly(target)) return {false, CopyStep::kAttributes, EACCES};
     return result;
@@ -39,6 +40,8 @@ std::string CopyFailureText(const CopyResult& result) {
         case CopyStep::kRename:
             step = "giving the copy its name";
             break;
+        case CopyStep::kAbandoned:
+            return "abandoned half-way on a second interrupt; the original was kept";
     }
     return result.error != 0 ? std::string(step) + ": " + SystemErrorText(result.error)
                              : std::string(step) + " failed";

@@ -93,7 +93,7 @@ bool CopyFurther(CopyPhase& p, const std::string& source, const std::string& fur
                "another file of different content is there; it was kept");
         return false;
     }
-    const CopyResult result = CopyOneFile(source, further);
+    const CopyResult result = CopyOneFile(source, further, p.context.abandon);
     if (!result) p.Fail(FailureStep::kFurtherCopy, further, CopyFailureText(result), result.error);
     return static_cast<bool>(result);
 }
@@ -105,7 +105,7 @@ bool CopyToEveryOutput(CopyPhase& p, const std::string& source,
     bool copied = true;
     for (size_t j = 0; j < copies.size(); ++j) {
         if (j == 0) {
-            const CopyResult result = CopyOneFile(source, copies[0]);
+            const CopyResult result = CopyOneFile(source, copies[0], p.context.abandon);
             if (!result) {
                 p.Fail(FailureStep::kCopy, copies[0], CopyFailureText(result), result.error);
                 copied = false;
@@ -113,6 +113,7 @@ bool CopyToEveryOutput(CopyPhase& p, const std::string& source,
         } else {
             copied = CopyFurther(p, source, copies[j]) && copied;
         }
+        if (!copied && p.context.abandon && *p.context.abandon) break;  // reported once
     }
     if (copied) {
         for (const std::string& copy : copies)

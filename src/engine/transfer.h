@@ -22,8 +22,10 @@ bool MakeFolders(const std::string& path, int* error = nullptr);
 // Copies `source` onto `target`, replacing what is there: ok when the target now holds a
 // writable copy, else the step that failed and its errno. A copy onto the source file itself
 // (the same file by device and inode, whatever the spelling) is refused and touches nothing.
-// A failed copy leaves the old target as it was and no partial file.
-CopyResult CopyOneFile(const std::string& source, const std::string& target);
+// A failed copy leaves the old target as it was and no partial file. Once `abandon` is set the
+// copy in progress stops between two blocks of data and fails as abandoned.
+CopyResult CopyOneFile(const std::string& source, const std::string& target,
+                       const std::atomic<bool>* abandon = nullptr);
 
 // Why a copy failed, for the user: the step and the system's text.
 std::string CopyFailureText(const CopyResult& result);

@@ -12,6 +12,9 @@ WriteFault g_write_fault;
 std::atomic<int> g_metadata_failures{0};
 std::atomic<bool> g_kernel_copy_fault_armed{false};
 std::atomic<std::uint64_t> g_kernel_copy_end{0};
+std::atomic<bool> g_slow_copy_armed{false};
+std::atomic<std::uint64_t> g_slow_copy_block{0};
+std::atomic<int> g_slow_copy_pause{0};
 std::atomic<bool> g_sync_fault_armed{false};
 std::mutex g_sync_fault_mutex;
 SyncFault g_sync_fault;
@@ -50,6 +53,17 @@ void InjectKernelCopyFault(std::optional<KernelCopyFault> fault) {
 std::optional<KernelCopyFault> InjectedKernelCopyFault() {
     if (!g_kernel_copy_fault_armed.load()) return std::nullopt;
     return KernelCopyFault{g_kernel_copy_end.load()};
+}
+
+void InjectSlowCopy(std::optional<SlowCopy> slow) {
+    g_slow_copy_block.store(slow ? slow->block_bytes : 0);
+    g_slow_copy_pause.store(slow ? slow->pause_ms : 0);
+    g_slow_copy_armed.store(slow.has_value());
+}
+
+std::optional<SlowCopy> InjectedSlowCopy() {
+    if (!g_slow_copy_armed.load()) return std::nullopt;
+    return SlowCopy{g_slow_copy_block.load(), g_slow_copy_pause.load()};
 }
 
 void InjectSyncFault(SyncFault fault) {

@@ -35,6 +35,15 @@ struct KernelCopyFault {
 void InjectKernelCopyFault(std::optional<KernelCopyFault> fault);
 std::optional<KernelCopyFault> InjectedKernelCopyFault();
 
+// A slow card: every following file copy moves its data in blocks of `block_bytes`, pausing
+// `pause_ms` after each, so that a test can meet a copy half-way.
+struct SlowCopy {
+    std::uint64_t block_bytes = 0;
+    int pause_ms = 0;
+};
+void InjectSlowCopy(std::optional<SlowCopy> slow);
+std::optional<SlowCopy> InjectedSlowCopy();
+
 // Every following fsync of a file or folder first calls the fault with the path being made
 // durable: an errno fails that sync, as a disk reporting a late write error would; 0 lets it
 // run. An empty function disarms.

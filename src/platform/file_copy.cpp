@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/fault_inject.h"
+#include "platform/sleep.h"
 #include "platform/temporary_file.h"
 #include "platform/write_all.h"
 
@@ -44,15 +45,28 @@ bool IsFallbackError(int error) {
 
 enum class Outcome { kDone, kFallback, kFailed };
 
+// In-kernel copies go in chunks of this size, so that a request to abandon the copy is seen
+// within one chunk even on a slow card.
+constexpr std::size_t kKernelChunk = std::size_t{8} << 20;
+
+// True (with ECANCELED in `error`) once the caller asked to abandon the copy.
+bool Abandoned(const std::atomic<bool>* abandon, int& error) {
+    if (!abandon || !abandon->load()) return false;
+    error = ECANCELED;
+    return true;
+}
+
 // Runs one kernel copy call until the source is used up. Some file systems answer 0 ("end of
 // file") at once instead of an error when they cannot copy in the kernel; with data expected
 // that means: use another way.
 template <typename Step>
-Outcome CopyInKernel(Step step, std::uint64_t expected, int& error) {
+Outcome CopyInKernel(Step step, std::uint64_t expected, const std::atomic<bool>* abandon,
+                     int& error) {
     const std::optional<KernelCopyFault> fault = InjectedKernelCopyFault();
     std::uint64_t copied = 0;
     for (;;) {
-        std::size_t chunk = std::size_t{1} << 30;
+        if (Abandoned(abandon, error)) return Outcome::kFailed;
+        std::size_t chunk = kKernelChunk;
         if (fault) {
             chunk = static_cast<std::size_t>(
                 std::min<std::uint64_t>(chunk, fault->end_after_bytes - copied));
@@ -69,15 +83,17 @@ Outcome CopyInKernel(Step step, std::uint64_t expected, int& error) {
     }
 }
 
-Outcome CopyByRange(int in, int out, std::uint64_t expected, int& error) {
+Outcome CopyByRange(int in, int out, std::uint64_t expected, const std::atomic<bool>* abandon,
+                    int& error) {
     return CopyInKernel(
         [&](std::size_t chunk) { return ::copy_file_range(in, nullptr, out, nullptr, chunk, 0); },
-        expected, error);
+        expected, abandon, error);
 }
 
-Outcome CopyBySendfile(int in, int out, std::uint64_t expected, int& error) {
+Outcome CopyBySendfile(int in, int out, std::uint64_t expected, const std::atomic<bool>* abandon,
+                       int& error) {
     return CopyInKernel([&](std::size_t chunk) { return ::sendfile(out, in, nullptr, chunk); },
-                        expected, error);
+                        expected, abandon, error);
 }
 
 // Writes a block, failing as the injected fault says once `written` reaches its limit.
@@ -101,12 +117,17 @@ bool WriteBlock(int out, const char* data, std::size_t size, std::uint64_t& writ
     return true;
 }
 
-bool CopyByReadWrite(int in, int out, const std::optional<WriteFault>& fault, int& error) {
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
-    const std::unique_ptr<char[]> buffer(new char[kBlock]);
+bool CopyByReadWrite(int in, int out, const std::optional<WriteFault>& fault,
+                     const std::atomic<bool>* abandon, int& error) {
+    const std::optional<SlowCopy> slow = InjectedSlowCopy();
+    std::size_t block = std::size_t{1} << 20;
+    if (slow && slow->block_bytes > 0)
+        block = static_cast<std::size_t>(std::min<std::uint64_t>(block, slow->block_bytes));
+    const std::unique_ptr<char[]> buffer(new char[block]);
     std::uint64_t written = 0;
     for (;;) {
-        const ssize_t n = ::read(in, buffer.get(), kBlock);
+        if (Abandoned(abandon, error)) return false;
+        const ssize_t n = ::read(in, buffer.get(), block);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -116,17 +137,20 @@ bool CopyByReadWrite(int in, int out, const std::optional<WriteFault>& fault, in
         if (!WriteBlock(out, buffer.get(), static_cast<std::size_t>(n), written, fault, error)) {
             return false;
         }
+        if (slow) SleepFor(std::chrono::milliseconds(slow->pause_ms));
     }
 }
 
 // Copies the whole data of `in` to the empty file `out`: a shared-extent clone where the file
 // system can, then in-kernel copies, then a plain read/write loop.
-bool CopyData(int in, int out, std::uint64_t expected, int& error) {
+bool CopyData(int in, int out, std::uint64_t expected, const std::atomic<bool>* abandon,
+              int& error) {
     const std::optional<WriteFault> fault = InjectedWriteFault();
-    if (fault) return CopyByReadWrite(in, out, fault, error);
+    if (fault || InjectedSlowCopy()) return CopyByReadWrite(in, out, fault, abandon, error);
 
+    if (Abandoned(abandon, error)) return false;
     if (!InjectedKernelCopyFault() && ::ioctl(out, FICLONE, in) == 0) return true;
-    switch (CopyByRange(in, out, expected, error)) {
+    switch (CopyByRange(in, out, expected, abandon, error)) {
         case Outcome::kDone:
             return true;
         case Outcome::kFailed:
@@ -134,7 +158,7 @@ bool CopyData(int in, int out, std::uint64_t expected, int& error) {
         case Outcome::kFallback:
             break;
     }
-    switch (CopyBySendfile(in, out, expected, error)) {
+    switch (CopyBySendfile(in, out, expected, abandon, error)) {
         case Outcome::kDone:
             return true;
         case Outcome::kFailed:
@@ -142,7 +166,7 @@ bool CopyData(int in, int out, std::uint64_t expected, int& error) {
         case Outcome::kFallback:
             break;
     }
-    return CopyByReadWrite(in, out, std::nullopt, error);
+    return CopyByReadWrite(in, out, std::nullopt, abandon, error);
 }
 
 CopyResult Fail(CopyStep step, int error) {
@@ -151,7 +175,8 @@ CopyResult Fail(CopyStep step, int error) {
 
 }  // namespace
 
-CopyResult CopyFileReplacing(const std::string& source, const std::string& target) {
+CopyResult CopyFileReplacing(const std::string& source, const std::string& target,
+                             const std::atomic<bool>* abandon) {
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return Fail(CopyStep::kOpenSource, errno);
     struct stat st;
@@ -171,7 +196,10 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
 
     int error = 0;
     const auto expected = static_cast<std::uint64_t>(st.st_size);
-    if (!CopyData(in.get(), out, expected, error)) return Fail(CopyStep::kData, error);
+    if (!CopyData(in.get(), out, expected, abandon, error)) {
+        // The temporary file goes with `temporary`; the target was never touched.
+        return Fail(error == ECANCELED ? CopyStep::kAbandoned : CopyStep::kData, error);
+    }
     // A copy shorter than its source (a file system whose in-kernel copy stops early, a card
     // that shrank the file under us) is no copy.
     struct stat copied;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 namespace tavio {
@@ -14,6 +15,7 @@ enum class CopyStep {
     kData,             // reading or writing the data failed (full disk, card pulled ...)
     kAttributes,       // times or permission bits could not be given to the copy
     kRename,           // the finished copy could not take the target's name
+    kAbandoned,        // abandoned half-way on request (errno ECANCELED)
 };
 
 struct CopyResult {
@@ -30,6 +32,9 @@ struct CopyResult {
 // no temporary file behind. The copy gets the source's modification and access times and
 // its permission bits. A target without the owner's write permission is refused, as a
 // read-only file is. Not made durable here: call SyncFileAndFolder where it matters.
-CopyResult CopyFileReplacing(const std::string& source, const std::string& target);
+// `abandon`, when given, is checked between blocks of the data: once set, the copy stops there,
+// its temporary file is removed and the target stays as it was (kAbandoned).
+CopyResult CopyFileReplacing(const std::string& source, const std::string& target,
+                             const std::atomic<bool>* abandon = nullptr);
 
 }  // namespace tavio

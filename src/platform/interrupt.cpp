@@ -7,20 +7,26 @@ namespace tavio {
 namespace {
 
 std::atomic<bool>* g_cancel = nullptr;
+std::atomic<bool>* g_abort = nullptr;
 volatile sig_atomic_t g_signal = 0;
+volatile sig_atomic_t g_count = 0;  // signals received since the handler was installed
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
 
 void OnInterrupt(int signal_number) {
     g_signal = signal_number;
+    if (g_count < 2) g_count = g_count + 1;
     if (g_cancel) g_cancel->store(true);
+    if (g_count >= 2 && g_abort) g_abort->store(true);
 }
 
 }  // namespace
 
-void InstallInterruptHandler(std::atomic<bool>* cancel) {
+void InstallInterruptHandler(std::atomic<bool>* cancel, std::atomic<bool>* abort) {
     g_cancel = cancel;
+    g_abort = abort;
     g_signal = 0;
+    g_count = 0;
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -42,6 +48,7 @@ void RemoveInterruptHandler() {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
     g_cancel = nullptr;
+    g_abort = nullptr;
 }
 
 void IgnoreBrokenPipe() {

@@ -5,10 +5,11 @@
 namespace tavio {
 
 // Routes Ctrl-C (SIGINT), SIGTERM and SIGHUP (a closed terminal) to a cancel request: the handler
-// only sets the flag and remembers the signal. Blocking reads are interrupted (no restart) so that
-// a waiting prompt notices. Installed once per process by the terminal front end; the flag must
-// outlive it.
-void InstallInterruptHandler(std::atomic<bool>* cancel);
+// only sets the flag and remembers the signal. The first of them sets `cancel`, so the file in
+// progress is finished; any of them after that also sets `abort` (when given), which abandons
+// the file in progress. Blocking reads are interrupted (no restart) so that a waiting prompt
+// notices. Installed once per process by the terminal front end; the flags must outlive it.
+void InstallInterruptHandler(std::atomic<bool>* cancel, std::atomic<bool>* abort = nullptr);
 
 // The last signal that requested a cancel (SIGINT = 2, SIGTERM = 15, SIGHUP = 1), 0 when none came.
 int LastInterruptSignal();

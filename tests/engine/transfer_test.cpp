@@ -34,6 +34,7 @@ public:
         InjectWriteFault(std::nullopt);
         InjectKernelCopyFault(std::nullopt);
         InjectSyncFault(nullptr);
+        InjectSlowCopy(std::nullopt);
     }
     std::vector<std::chrono::milliseconds> waits;
 
@@ -147,6 +148,34 @@ TEST(CopyOneFile, AWriteErrorHalfWayKeepsTheOldTargetAndLeavesNoTemporaryFile) {
     InjectWriteFault(std::nullopt);
     EXPECT_TRUE(CopyOneFile(dir / "src.JPG", dir / "out/a.JPG"));
     EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), data);
+}
+
+// A second Ctrl-C: the copy in progress stops between two blocks, the earlier target and the
+// folder stay as they were. Already set, it stops the in-kernel copy before it starts.
+TEST(CopyOneFile, AnAbandonedCopyStopsBetweenBlocksAndLeavesTheTargetAsItWas) {
+    const std::string data = test::PseudoRandomBytes(4 * 1024 * 1024, 4);
+    for (const bool slow_card : {true, false}) {
+        SCOPED_TRACE(slow_card ? "read and write, abandoned after 3 blocks" : "kernel copy");
+        TempFolder dir;
+        WriteTextFile(dir / "src.JPG", data);
+        WriteTextFile(dir / "out/a.JPG", "the earlier import");
+        std::atomic<bool> abandon{!slow_card};
+        int blocks = 0;
+        const Sleeper previous = SetSleeper([&](std::chrono::milliseconds) {
+            if (++blocks == 3) abandon = true;
+        });
+        if (slow_card) InjectSlowCopy(SlowCopy{64 * 1024, 1});
+        const CopyResult replacing = CopyOneFile(dir / "src.JPG", dir / "out/a.JPG", &abandon);
+        InjectSlowCopy(std::nullopt);
+        SetSleeper(previous);
+        EXPECT_FALSE(replacing.ok);
+        EXPECT_EQ(replacing.step, CopyStep::kAbandoned);
+        EXPECT_EQ(replacing.error, ECANCELED);
+        EXPECT_EQ(blocks, slow_card ? 3 : 0);
+        EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), "the earlier import");
+        EXPECT_EQ(ListFolder(dir / "out"), "a.JPG");
+        EXPECT_EQ(ReadTextFile(dir / "src.JPG"), data);
+    }
 }
 
 // File systems whose in-kernel copy answers "end of file" too soon: at once, where the

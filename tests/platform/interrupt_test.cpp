@@ -21,5 +21,29 @@ TEST(InterruptHandler, SignalSetsTheCancelFlagInsteadOfEndingTheProcess) {
     RemoveInterruptHandler();
 }
 
+// The first signal lets the file in progress finish; any second one abandons it.
+TEST(InterruptHandler, ASecondSignalAsksToAbandonTheFileInProgress) {
+    for (const int second : {SIGINT, SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(second);
+        std::atomic<bool> cancel{false};
+        std::atomic<bool> abandon{false};
+        InstallInterruptHandler(&cancel, &abandon);
+        std::raise(SIGINT);
+        EXPECT_TRUE(cancel.load());
+        EXPECT_FALSE(abandon.load());
+        std::raise(second);
+        EXPECT_TRUE(abandon.load());
+        RemoveInterruptHandler();
+    }
+    // A handler installed anew starts counting again.
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> abandon{false};
+    InstallInterruptHandler(&cancel, &abandon);
+    std::raise(SIGHUP);
+    EXPECT_TRUE(cancel.load());
+    EXPECT_FALSE(abandon.load());
+    RemoveInterruptHandler();
+}
+
 }  // namespace
 }  // namespace tavio
