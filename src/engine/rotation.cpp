@@ -83,8 +83,14 @@ RotationResult RotateCopy(const std::string& path, const RotationRequest& reques
     if (!RotateByTool(clockwise, path, request.program_folder, &reason)) {
         return {RotationOutcome::Failed, reason};
     }
-    // The pixels now stand upright; say so, or viewers would turn them once more.
-    WriteFileExifOrientation(path, 1, nullptr);
+    // The pixels now stand upright; say so, or viewers would turn them once more. A copy whose
+    // tag still asks for the turn shows turned twice: not counted as rotated, and reported.
+    std::string why;
+    if (!WriteFileExifOrientation(path, 1, &why)) {
+        return {RotationOutcome::Failed, "turned by " + std::string(kRotationToolName) +
+                                             ", but its orientation could not be set to upright (" +
+                                             why + "); viewers may show it turned twice"};
+    }
     return {RotationOutcome::TurnedByTool, {}};
 }
 

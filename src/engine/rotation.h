@@ -10,7 +10,9 @@ enum class RotationOutcome {
     NotLoaded,           // the copy is not a picture that loads: left as it is
     TurnedByTool,        // turned losslessly by jpgrotw
     TurnedByReencoding,  // decoded, turned and encoded again (its size allows no lossless turn)
-    Failed,              // the tool or the re-encoding did not turn it: the copy is as it was
+    // Not turned as it should be: the tool or the re-encoding failed (the copy is as it was),
+    // or the tool turned it but its orientation tag could not be made upright.
+    Failed,
 };
 
 // True when the copy was really turned (the job counts it as rotated).

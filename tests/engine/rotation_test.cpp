@@ -230,6 +230,32 @@ TEST_F(RotationTest, AToolThatDoesNotTurnTheCopyLeavesItExactlyAsCopied) {
     }
 }
 
+// jpgrotw turned the copy, but its tag cannot be made upright (here the tool left no Exif
+// block): viewers would turn it once more, so it does not count as rotated and is reported.
+TEST_F(RotationTest, ATurnWhoseTagCannotBeMadeUprightIsNotCounted) {
+    SampleJpeg s;
+    s.width = 640;
+    s.height = 480;
+    s.subsampling = jpeg::Subsampling::k444;
+    s.orientation = 6;
+    const std::string path = m_dir / "copy.jpg";
+    WriteSampleJpeg(path, s);
+    SampleJpeg turned = s;
+    turned.width = 480;
+    turned.height = 640;
+    turned.exif = false;
+    const std::string turned_path = m_dir / "turned.jpg";
+    WriteSampleJpeg(turned_path, turned);
+    const RotationResult r =
+        RotateCopy(path, Request(6, StandInTool(0, "cp '" + turned_path + "' \"$2\"")));
+    EXPECT_EQ(test::ReadBytes(path), test::ReadBytes(turned_path));  // the tool did turn it
+    EXPECT_EQ(r.outcome, RotationOutcome::Failed);
+    EXPECT_FALSE(r.Rotated());
+    EXPECT_TRUE(r.LeftUnturned());
+    EXPECT_NE(r.reason.find("orientation could not be set to upright"), std::string::npos)
+        << r.reason;
+}
+
 TEST_F(RotationTest, ACopyThatDoesNotLoadIsLeftAsItIsAndNotCounted) {
     std::string folder = StandInTool(1);
     SampleJpeg s;
