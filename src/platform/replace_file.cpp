@@ -75,10 +75,18 @@ bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
         return false;
     }
     if (durable) {
-        int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            SyncDescriptor(dir, FolderOf(path));
-            ::close(dir);
+        // The new name is only safe once the folder is on disk: a failure here is reported,
+        // though the new content is in place.
+        const std::string folder = FolderOf(path);
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = dir >= 0 && SyncDescriptor(dir, folder);
+        const int err = errno;
+        if (dir >= 0) ::close(dir);
+        if (!synced) {
+            if (error)
+                *error =
+                    Describe("replaced " + path + ", but cannot flush its folder", folder, err);
+            return false;
         }
     }
     return true;

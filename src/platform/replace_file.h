@@ -11,7 +11,9 @@ namespace tavio {
 // under that name: the bytes go to a temporary file beside it, which is renamed over `path` when
 // complete. A file being replaced keeps its permission bits. With `durable`, the data and the
 // folder entry are flushed to disk before answering (used where the file may be the only copy
-// of a photo). On failure `path` is untouched, the temporary file is gone and `error` says why.
+// of a photo). On failure `path` is untouched, the temporary file is gone and `error` says why;
+// except when only the final flush of the folder fails: the new content is then in place but
+// may not survive a power cut, which is reported as a failure all the same.
 bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size,
                          bool durable, std::string* error);
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/fault_inject.h"
 #include "support/files.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
@@ -51,6 +54,28 @@ TEST(AtomicFile, FailureLeavesTheFileAsItWas) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(tmp.path()))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// Where the file may be a photo's only copy, its new name must reach the disk: a folder that
+// cannot be flushed after the rename is a failure, with the reason.
+TEST(AtomicFile, AFolderThatCannotBeFlushedAfterTheRenameIsReported) {
+    test::TempFolder tmp;
+    const std::string path = tmp / "photo.jpg";
+    const std::string folder = tmp.path().string();
+    InjectSyncFault([&](const std::string& synced) { return synced == folder ? EIO : 0; });
+    std::string error;
+    const bool replaced =
+        ReplaceFileContents(path, reinterpret_cast<const std::uint8_t*>("new"), 3, true, &error);
+    InjectSyncFault(nullptr);
+    EXPECT_FALSE(replaced);
+    EXPECT_NE(error.find("cannot flush its folder " + folder + ": " + std::strerror(EIO)),
+              std::string::npos)
+        << error;
+    // Not durable, the folder is never flushed and nothing is reported.
+    InjectSyncFault([](const std::string&) { return EIO; });
+    EXPECT_TRUE(
+        ReplaceFileContents(path, reinterpret_cast<const std::uint8_t*>("x"), 1, false, &error));
+    InjectSyncFault(nullptr);
 }
 
 TEST(AtomicFile, FollowsASymbolicLinkToItsTarget) {
