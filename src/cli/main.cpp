@@ -72,7 +72,8 @@ const char kHelp[] =
     "  --help      show this help\n"
     "  --version   show the version\n"
     "\n"
-    "Ctrl-C cancels the job as Tavio's Cancel button does.\n"
+    "Ctrl-C cancels the job as Tavio's Cancel button does, once the file in progress is done;\n"
+    "a second Ctrl-C abandons that file half-way (its original stays).\n"
     "Each failure is printed on stderr as one line when it happens, with a count at the end.\n"
     "Exit status: 0 all done, 1 something failed or a card was not ejected, 2 bad option or\n"
     "start refused, 130 cancelled.\n";
@@ -83,9 +84,30 @@ void Err(const std::string& text) {
     WriteStream(Stream::kError, line);
 }
 
+// Warnings about settings that look like a slip; none of them changes what the job does. (A
+// source folder that does not exist is reported by the job itself, as one of its failures.)
+void WarnAboutSettings(const JobSettings& s) {
+    const auto beyond_the_last = [](const std::string& what, const std::string& list) {
+        const std::vector<std::string> folders = SplitList(list, ',');
+        if (folders.size() <= static_cast<std::size_t>(kMaxOutputFolders)) return;
+        std::string ignored;
+        for (std::size_t k = kMaxOutputFolders; k < folders.size(); ++k)
+            ignored += (ignored.empty() ? "" : ",") + folders[k];
+        Err("tavio-cli: warning: only the first " + std::to_string(kMaxOutputFolders) + " " + what +
+            " are used; ignored: " + ignored);
+    };
+    beyond_the_last("output folders", s.outdir);
+    if (s.b_video_dir) beyond_the_last("video folders", s.video_dir);
+    if (s.b_deleteok && !s.b_add_serial && !s.b_nocopy) {
+        Err("tavio-cli: warning: " + ResourceString(140));
+        Err("tavio-cli: -deleteorg stays on for this run.");
+    }
+}
+
 // Test hooks, for the end-to-end tests only: TAVIO_TEST_WRITE_FAULT="bytes:errno" makes every
-// copy's writes fail after that many bytes (a full disk), TAVIO_TEST_FILE_DELAY_MS slows each
-// file so that a signal can meet a running job.
+// copy's writes fail after that many bytes (a full disk), TAVIO_TEST_SLOW_COPY="bytes:ms"
+// copies in blocks of that size with a pause after each (a slow card), TAVIO_TEST_FILE_DELAY_MS
+// slows each file so that a signal can meet a running job.
 int ArmTestHooks() {
     if (const auto fault = GetEnvironment("TAVIO_TEST_WRITE_FAULT")) {
         const auto colon = fault->find(':');
@@ -94,11 +116,25 @@ int ArmTestHooks() {
         w.error = colon == std::string::npos ? 28 : std::atoi(fault->c_str() + colon + 1);
         InjectWriteFault(w);
     }
+    if (const auto slow = GetEnvironment("TAVIO_TEST_SLOW_COPY")) {
+        const auto colon = slow->find(':');
+        SlowCopy s;
+        s.block_bytes = std::strtoull(slow->c_str(), nullptr, 10);
+        s.pause_ms = colon == std::string::npos ? 10 : std::atoi(slow->c_str() + colon + 1);
+        InjectSlowCopy(s);
+    }
     const auto delay = GetEnvironment("TAVIO_TEST_FILE_DELAY_MS");
     return delay ? std::atoi(delay->c_str()) : 0;
 }
 
 int Run(int argc, char** argv) {
+    // Signals are caught from the start: one during start-up cancels the job before it touches
+    // a file, instead of ending the process.
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> abandon{false};
+    InstallInterruptHandler(&cancel, &abandon);
+    IgnoreBrokenPipe();
+
     std::vector<std::string> tokens = TokensFromArguments(argc, argv);
     bool plan_only = false;
     {
@@ -145,9 +181,9 @@ int Run(int argc, char** argv) {
     if (plan_only) counter_writer.Disarm();
     if (!start.command_line_ok) return kExitRefused;
     ReadControlValues(settings);
+    WarnAboutSettings(settings);
 
     const bool interactive = IsTerminal(Stream::kOutput);
-    std::atomic<bool> cancel{false};
     std::atomic<int> confirm_answer{-1};
 
     JobSources sources;
@@ -161,6 +197,7 @@ int Run(int argc, char** argv) {
     JobContext context;
     context.sources = sources;
     context.cancel = &cancel;
+    context.abandon = &abandon;
     context.confirm_answer = &confirm_answer;
     context.observer = &observer;
     // A terminal has no strip; the benchmark asks for the pictures anyway to measure the job as
@@ -168,9 +205,6 @@ int Run(int argc, char** argv) {
     context.wants_strip_pictures = GetEnvironment("TAVIO_BENCH_STRIP_PICTURES").has_value();
     context.ejector = &ejector;
     context.program_folder = GetProgramFolder();
-    BeginJob(context);  // before Ctrl-C can set the flag, so none is lost
-    InstallInterruptHandler(&cancel);
-    IgnoreBrokenPipe();
 
     if (settings.b_auto_detect && sources.carddir.empty()) {
         Err(ResourceString(127));

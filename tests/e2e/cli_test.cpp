@@ -3,13 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
 
 #include "cli_driver.h"
+#include "imaging/jpeg_structure.h"
 #include "imaging/picture.h"
 
 namespace tavio::test {
@@ -388,6 +393,219 @@ TEST_F(CliTest, SurvivesBeingKilledAtAnyMoment) {
     for (const fs::path& folder : {world.Path("out"), world.Path("home/Videos")})
         for (const auto& name : FilesBelow(folder))
             EXPECT_EQ(name.find(".tavio-tmp"), std::string::npos) << name;
+}
+
+// Settings that look like a slip are named on stderr; the job does what they say all the same.
+TEST_F(CliTest, WarnsAboutSettingsThatLookLikeASlip) {
+    std::string seventeen;
+    for (int k = 1; k <= 17; ++k)
+        seventeen += (k > 1 ? "," : "") + world.Folder("out" + std::to_string(k));
+    const std::string overwrite_warning =
+        "tavio-cli: warning: 上書き設定は非推奨です。最悪でファイル消失の危険があります。\n";
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> settings;
+        std::vector<std::string> args;
+        std::string warning;  // empty: no warning at all
+    } cases[] = {
+        {"seventeen output folders",
+         {},
+         {"-outdir", seventeen, "--plan"},
+         "tavio-cli: warning: only the first 16 output folders are used; ignored: " +
+             world.Folder("out17") + "\n"},
+        {"overwrite with deletion",
+         {{"b_add_serial", "0"}, {"b_nocopy", "0"}, {"b_overwrite", "1"}},
+         {"-deleteorg", "on", "--plan"},
+         overwrite_warning},
+        {"a serial number with deletion", {}, {"-ow_addsn", "-deleteorg", "on", "--plan"}, ""},
+        {"overwrite without deletion",
+         {{"b_add_serial", "0"}, {"b_nocopy", "0"}, {"b_overwrite", "1"}},
+         {"--plan"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.WriteSettings(c.settings);
+        const auto r = world.Run(Args(c.args));
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 7) << r.out;  // the plan as ever
+        if (c.warning.empty())
+            EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+        else
+            EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+    }
+    // Overwriting and deleting as asked: the originals go.
+    const auto r = world.Run(Args({"-deleteorg", "on"}));
+    EXPECT_NE(r.err.find(overwrite_warning), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("tavio-cli: -deleteorg stays on for this run.\n"), std::string::npos);
+    EXPECT_LE(FilesBelow(card).size(), 1u);
+    // A source folder that does not exist is the job's own failure, named once.
+    const auto missing = world.Run(
+        {"-autodetect", "off", "-indir", world.Folder("nowhere"), "-outdir", world.Folder("out")});
+    EXPECT_EQ(missing.code, 1);
+    const std::string line = "tavio-cli: source folder missing: " + world.Folder("nowhere");
+    EXPECT_NE(missing.err.find(line), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find(line), missing.err.rfind(line)) << missing.err;
+}
+
+// The forms in which each photo of the card may survive an interrupted job: as it was (on the
+// card or at its target), and for the one the camera held turned (IMG_0004, orientation 6)
+// also turned losslessly: jpgrotw's turn of a copy, tagged upright.
+class InterruptedJobTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        if (IsSkipped()) return;
+        for (const auto& name : FilesBelow(dcim))
+            forms[name].insert(ReadTextFile(dcim / name));
+        const fs::path reference = world.Path("reference.JPG");
+        fs::copy_file(dcim / "IMG_0004.JPG", reference);
+        const auto turned = RunToEnd(Tool(), {"90", reference.string()}, world.Options("reference"),
+                                     std::chrono::seconds(60));
+        ASSERT_TRUE(turned && turned->exited && turned->code == 0);
+        ASSERT_TRUE(WriteFileExifOrientation(reference.string(), 1, nullptr));
+        turned_photo = ReadTextFile(reference);
+        fs::remove(reference);
+        ASSERT_NE(turned_photo, *forms["IMG_0004.JPG"].begin());
+        forms["IMG_0004.JPG"].insert(turned_photo);
+    }
+    static std::string Tool() { return (fs::path(TAVIO_CLI).parent_path() / "jpgrotw").string(); }
+    std::vector<std::string> DeletingArgs() const {
+        return Args({"-ow_addsn", "-deleteorg", "on", "-rotatebyexif", "on"});
+    }
+    // Contents of every file on the card and in the output tree; no temporary file anywhere.
+    std::multiset<std::string> Present() const {
+        std::multiset<std::string> present;
+        for (const fs::path& folder : {card, world.Path("out")}) {
+            for (const auto& name : FilesBelow(folder)) {
+                EXPECT_EQ(name.find(".tavio-tmp"), std::string::npos) << name << " left behind";
+                present.insert(ReadTextFile(folder / name));
+            }
+        }
+        return present;
+    }
+    void ExpectEveryPhotoKept() const {
+        const std::multiset<std::string> present = Present();
+        for (const auto& [name, accepted] : forms) {
+            size_t found = 0;
+            for (const std::string& form : accepted)
+                found += present.count(form);
+            EXPECT_GE(found, 1u) << name << " is neither whole on the card nor at its target";
+        }
+    }
+    // Waits until a temporary file of `name` lies in the output folder.
+    bool WaitForTemporaryOf(const std::string& name) const {
+        for (int i = 0; i < 6000; ++i) {
+            for (const auto& file : FilesBelow(world.Path("out")))
+                if (file.find("/." + name + ".") != std::string::npos) return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+
+    std::map<std::string, std::set<std::string>> forms;  // card name -> accepted contents
+    std::string turned_photo;
+};
+
+// A second Ctrl-C abandons the file in progress: its temporary file goes, its original stays,
+// and the job ends on its cancel path, saying what was done until then.
+TEST_F(InterruptedJobTest, ASecondInterruptAbandonsTheFileInProgress) {
+    SpawnedProcess job;
+    // The video (the last file, 1 MB) takes about 1.3 s on this slow card.
+    ASSERT_TRUE(world.Start(job, DeletingArgs(), {{"TAVIO_TEST_SLOW_COPY", "16384:20"}}));
+    ASSERT_TRUE(WaitForTemporaryOf("230214_133456.MOV"));
+    ASSERT_TRUE(job.Interrupt());
+    std::this_thread::sleep_for(100ms);  // two signals sent at once may arrive as one
+    ASSERT_TRUE(job.Interrupt());
+    const auto exit = job.WaitFor(30s);
+    ASSERT_TRUE(exit);
+    EXPECT_TRUE(exit->exited);
+    EXPECT_EQ(exit->code, 130);
+    EXPECT_FALSE(fs::exists(Out("230214_133456.MOV")));
+    EXPECT_EQ(FilesBelow(card), std::vector<std::string>{"DCIM/100TAVIO/MVI_0001.MOV"});
+    ExpectEveryPhotoKept();
+    const std::string out = ReadTextFile(world.Path("started-out.txt"));
+    EXPECT_NE(out.find("中止しました"), std::string::npos) << out;
+    EXPECT_NE(out.find("正常6個 元ファイル削除6個 サムネイル0個 回転1個 エラー1個"),
+              std::string::npos)
+        << out;
+    const std::string err = ReadTextFile(world.Path("started-err.txt"));
+    EXPECT_NE(err.find("230214_133456.MOV: abandoned half-way"), std::string::npos) << err;
+}
+
+// A turn by jpgrotw under way when the signals come is finished before the job ends: the tool
+// never receives the terminal's signals, and its original is already deleted.
+TEST_F(InterruptedJobTest, ATurnUnderWayIsFinishedLosslesslyBeforeTheJobEnds) {
+    // tavio-cli finds jpgrotw beside itself: here a slow one that says when it starts.
+    const fs::path program = world.Path("program");
+    fs::create_directories(program);
+    fs::copy_file(TAVIO_CLI, program / "tavio-cli");
+    const fs::path started = world.Path("tool-started");
+    std::ofstream(program / "jpgrotw") << "#!/bin/sh\ntouch '" << started.string()
+                                       << "'\nsleep 0.5\nexec '" << Tool() << "' \"$@\"\n";
+    fs::permissions(program / "jpgrotw", fs::perms::owner_all);
+    for (const int second : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(second);
+        fs::remove_all(world.Path("out"));
+        fs::remove(started);
+        fs::remove_all(card);
+        ASSERT_TRUE(MakeSampleCard(card));
+        SpawnedProcess job;
+        ASSERT_TRUE(
+            job.Start((program / "tavio-cli").string(), DeletingArgs(), world.Options("started")));
+        for (int i = 0; i < 6000 && !fs::exists(started); ++i)
+            std::this_thread::sleep_for(10ms);
+        ASSERT_TRUE(fs::exists(started));
+        ASSERT_TRUE(job.Interrupt());
+        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(job.SignalGroup(second));
+        const auto exit = job.WaitFor(30s);
+        ASSERT_TRUE(exit);
+        EXPECT_EQ(exit->code, 130);
+        EXPECT_TRUE(ReadTextFile(Out("230214_123510.JPG")) == turned_photo)
+            << "photo 4 is not turned as jpgrotw turns it";
+        EXPECT_FALSE(fs::exists(dcim / "IMG_0004.JPG"));
+        ExpectEveryPhotoKept();
+    }
+}
+
+// SIGHUP, SIGTERM and second interrupts at random moments of a job that deletes originals and
+// turns a photo: every photo survives, whole or turned losslessly, and nothing is left behind.
+// The seed is printed; TAVIO_TEST_SEED replays a run.
+TEST_F(InterruptedJobTest, EveryPhotoSurvivesSignalsAtRandomMoments) {
+    const char* given = std::getenv("TAVIO_TEST_SEED");
+    const unsigned seed =
+        given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::cout << "seed " << seed << " (TAVIO_TEST_SEED replays it)" << std::endl;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::vector<std::vector<int>> interruptions = {
+        {SIGHUP}, {SIGINT, SIGINT}, {SIGTERM, SIGHUP}, {SIGHUP, SIGINT}};
+    for (int round = 0; round < 6; ++round) {
+        const auto& signals = interruptions[random() % interruptions.size()];
+        const auto first = std::chrono::milliseconds(random() % 500);
+        const auto gap = std::chrono::milliseconds(50 + random() % 300);
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + std::to_string(signals.size()) +
+                     " signal(s), the first " + std::to_string(first.count()) +
+                     " ms after the start");
+        fs::remove_all(world.Path("out"));
+        fs::remove_all(card);
+        ASSERT_TRUE(MakeSampleCard(card));
+        SpawnedProcess job;
+        ASSERT_TRUE(world.Start(job, DeletingArgs(), {{"TAVIO_TEST_SLOW_COPY", "16384:5"}}));
+        ASSERT_TRUE(WaitForOutput("準備しています..."));
+        std::this_thread::sleep_for(first);
+        for (size_t k = 0; k < signals.size(); ++k) {
+            if (k > 0) std::this_thread::sleep_for(gap);
+            job.SignalGroup(signals[k]);
+        }
+        const auto exit = job.WaitFor(30s);
+        ASSERT_TRUE(exit);
+        EXPECT_TRUE(exit->exited);
+        // 0 when the job was done before the first signal.
+        EXPECT_TRUE(exit->code == 130 || exit->code == 0) << exit->code;
+        ExpectEveryPhotoKept();
+    }
 }
 
 }  // namespace
