@@ -24,6 +24,10 @@ const CommandRow kCommands[] = {
     {1, &CTavioDlg::accept},             // 終了: ends the window unless a job runs
     {1001, &CTavioDlg::OnExecute},       // 実行
     {80, &CTavioDlg::OnExecute},         // the menu's 実行
+    {1061, &CTavioDlg::OnOptions},       // オプション...
+    {32, &CTavioDlg::OnOptions},         // the menu's オプション...
+    {81, &CTavioDlg::OnWindowSize},      // ウィンドウサイズ変更...
+    {16, &CTavioDlg::OnAbout},           // Tavio について
     {1022, &CTavioDlg::OnCancelJob},     // 中止
     {64, &CTavioDlg::OnCancelJob},       // the menu's 中止 cancels as the button does
     {1015, &CTavioDlg::OnSaveSettings},  // 設定保存

@@ -8,6 +8,7 @@
 #include "resources/resource_library.h"
 #include "ui/dialog_builder.h"
 #include "ui/main_window.h"
+#include "ui/naming_rules_window.h"
 
 namespace tavio {
 
@@ -33,8 +34,8 @@ void CTavioDlg::CreateModelessWindows() {
         if (auto* stop = FindControlAs<QPushButton>(m_confirmWindow.get(), 2))
             connect(stop, &QPushButton::clicked, m_confirmWindow.get(), &QDialog::reject);
     }
-    m_namingRulesWindow = BuildDialog(m_start.resources, 154, this);
-    if (m_namingRulesWindow) m_namingRulesWindow->setModal(false);
+    auto namingRules = std::make_unique<CNamigRulesDlg>(m_start.resources, this);
+    if (namingRules->Valid()) m_namingRulesWindow = std::move(namingRules);
 }
 
 void CTavioDlg::ShowPlan(const std::vector<PlanRow>& plan) {

@@ -25,6 +25,7 @@
 #include "resources/resource_library.h"
 #include "sources/card_list.h"
 #include "sources/system_card_ejector.h"
+#include "ui/context_menu.h"
 #include "ui/control_exchange.h"
 #include "ui/control_states.h"
 #include "ui/dialog_builder.h"
@@ -71,6 +72,7 @@ CTavioDlg::CTavioDlg(const MainWindowStart& start, QWidget* parent)
         box->exec();
         delete box.data();
     };
+    m_runDialog = [](QDialog& dialog) { return dialog.exec(); };
     m_jobFunction = [](JobSettings settings, const JobContext& context) {
         return CopyJobThread(settings, context);
     };
@@ -323,28 +325,9 @@ void CTavioDlg::LoadAccelerators() {
 }
 
 void CTavioDlg::ExtendSystemMenu() {
-    m_systemMenu = new QMenu(this);
-    // Without string 101 the menu keeps none of the program's entries.
-    if (m_start.resources.String(101).empty()) return;
-    struct Entry {
-        int command;
-        int text;  // string number; 0 for a separator
-    };
-    static const Entry kEntries[] = {{0, 0}, {32, 103}, {48, 104}, {64, 105}, {80, 106},
-                                     {0, 0}, {81, 146}, {0, 0},    {82, 0},   {16, 101}};
-    for (const Entry& e : kEntries) {
-        if (e.command == 0) {
-            m_systemMenu->addSeparator();
-            continue;
-        }
-        const QString text = e.text == 101 ? QString::fromStdString(m_start.resources.String(101))
-                             : e.text      ? Text(e.text)
-                                           : QStringLiteral("Tavio のホームページ");
-        QAction* action = m_systemMenu->addAction(text);
-        action->setData(e.command);
-        const int command = e.command;
-        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
-    }
+    m_contextMenu = new ContextMenu(this, m_start.resources, m_settings,
+                                    [this](int command) { RunCommand(command); });
+    m_systemMenu = m_contextMenu->Menu();
 }
 
 }  // namespace tavio

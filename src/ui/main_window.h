@@ -23,6 +23,7 @@ class QMenu;
 namespace tavio {
 
 class CglType;
+class ContextMenu;
 class JobDisplay;
 class ProgressPanel;
 class QueuedObserver;
@@ -35,6 +36,7 @@ struct MainWindowStart {
     std::string settings_file;            // Tavio.ini, fixed at start
     std::vector<std::string> arguments;   // the command line, one token per argument
     std::atomic<bool>* cancel = nullptr;  // the application's m_cancel
+    int* mini_size = nullptr;             // the application's m_miniSize (bMiniSize)
 };
 
 // The main window (dialog 102): the one Job settings record shown in its controls, the card
@@ -70,6 +72,10 @@ public:
     void StartJob();
     void OnCancelJob();
     void OnHelp();
+    // The options dialog, the About box and the window-size dialog (main_dialogs.cpp).
+    void OnOptions();
+    void OnAbout();
+    void OnWindowSize();
     void OnSaveSettings();
     // Files and folders dropped on the window: a job on them (refused while one runs).
     void OnDrop(const std::vector<std::string>& paths);
@@ -92,6 +98,9 @@ public:
     const std::vector<JobFailure>& JobFailures() const { return m_failures; }
     QDialog* ConfirmationWindow() const { return m_confirmWindow.get(); }
     QDialog* NamingRulesWindow() const { return m_namingRulesWindow.get(); }
+    // Runs a modal dialog of the window and answers its result (tests answer it themselves).
+    using DialogRunner = std::function<int(QDialog&)>;
+    void SetDialogRunner(DialogRunner f) { m_runDialog = std::move(f); }
 
     // Seams. A message box captioned "Tavio" with an OK button (tests record instead of
     // waiting for a person); the job the worker runs; the card list's source; where the
@@ -179,9 +188,11 @@ private:
     bool m_destroying = false;
     bool m_countersSaved = false;
 
-    QMenu* m_systemMenu = nullptr;
+    QMenu* m_systemMenu = nullptr;  // the context menu's entries
+    ContextMenu* m_contextMenu = nullptr;
     std::unique_ptr<QDialog> m_confirmWindow;
     std::unique_ptr<QDialog> m_namingRulesWindow;
+    DialogRunner m_runDialog;
 
     MessageBoxFunction m_messageBox;
     JobFunction m_jobFunction;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 
 #include "app/command_line.h"
 #include "app/settings.h"
@@ -23,18 +24,63 @@ namespace {
 // How long a second start waits for the first window to answer.
 constexpr int kShowRequestTimeoutMs = 800;
 
+// The command that opens each dialog TAVIO_SCREENSHOT_DIALOG may name.
+int CommandOpening(int dialogId) {
+    switch (dialogId) {
+        case 100:
+            return 16;
+        case 103:
+            return 32;
+        case 153:
+            return 81;
+        case 154:
+            return 1092;
+        default:
+            return 0;
+    }
+}
+
+// Saves a picture of a dialog of the window once it is on screen.
+void GrabLater(QWidget& dialog, const QString& file, std::function<void()> then) {
+    QTimer::singleShot(500, &dialog, [&dialog, file, then] {
+        if (!dialog.grab().save(file, "PNG"))
+            std::fprintf(stderr, "tavio: cannot write %s\n", qPrintable(file));
+        then();
+    });
+}
+
 // TAVIO_SCREENSHOT=FILE.png saves a picture of the window: after the job when the command line
 // started one, else once the window is shown. With -autoquit the window then ends (unless the
-// auto-quit timers have ended it already).
+// auto-quit timers have ended it already). With TAVIO_SCREENSHOT_DIALOG=100, 103, 153 or 154
+// the picture is of that dialog, opened by its command once the window is shown.
 void ArmScreenshot(CTavioDlg& window) {
     const auto path = GetEnvironment("TAVIO_SCREENSHOT");
     if (!path || path->empty()) return;
     const QString file = QString::fromStdString(*path);
-    auto take = [&window, file] {
+    const auto end = [&window] {
+        if (window.Settings().b_autoquit) window.accept();
+    };
+    const int command =
+        CommandOpening(std::atoi(GetEnvironment("TAVIO_SCREENSHOT_DIALOG").value_or("").c_str()));
+    if (command != 0) {
+        window.SetDialogRunner([file, end](QDialog& dialog) {
+            GrabLater(dialog, file, [&dialog] { dialog.reject(); });
+            const int result = dialog.exec();
+            end();
+            return result;
+        });
+        QTimer::singleShot(500, &window, [&window, command, file, end] {
+            window.RunCommand(command);
+            if (command == 1092 && window.NamingRulesWindow())
+                GrabLater(*window.NamingRulesWindow(), file, end);
+        });
+        return;
+    }
+    auto take = [&window, file, end] {
         window.repaint();
         if (!window.Snapshot().save(file, "PNG"))
             std::fprintf(stderr, "tavio: cannot write %s\n", qPrintable(file));
-        if (window.Settings().b_autoquit) window.accept();
+        end();
     };
     if (window.JobThreadAlive())
         QObject::connect(&window, &CTavioDlg::jobEnded, &window, take, Qt::QueuedConnection);
@@ -64,7 +110,8 @@ int CTavioApp::InitInstance(int& argc, char** argv) {
     QApplication qt(argc, argv);
     const std::vector<std::string> arguments = TokensFromArguments(argc, argv);
     RegisterDialogFontSubstitutions();
-    MainWindowStart start{AppResources().module.Set(), settings_file, arguments, &m_cancel};
+    MainWindowStart start{AppResources().module.Set(), settings_file, arguments, &m_cancel,
+                          &m_miniSize};
     CTavioDlg window(start);
     if (!window.Valid()) {
         std::fprintf(stderr, "tavio: %s\n", window.ConstructionError().c_str());

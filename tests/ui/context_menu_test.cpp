@@ -1,0 +1,125 @@
+// The main window's context menu: its entries in order, how it opens, and 中止 during a job.
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+#include <thread>
+
+#include "main_window_fixture.h"
+
+namespace tavio {
+namespace {
+
+using test::WaitUntil;
+
+class ContextMenuTest : public test::MainWindowFixture {};
+
+// A job that runs until `until` holds, and ends as a job ends: out of its running state.
+CTavioDlg::JobFunction JobUntil(std::function<bool(const JobContext&)> until) {
+    return [until](JobSettings, const JobContext& context) {
+        while (!until(context))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        JobOutcome outcome;
+        outcome.cancelled = context.cancel->load();
+        context.observer->SetRunning(false);
+        context.observer->UpdateControlStates();
+        return outcome;
+    };
+}
+
+// The menu as text: one line per entry, "-" for a separator, "(grey)" after a greyed entry.
+std::vector<std::string> Entries(const QMenu& menu) {
+    std::vector<std::string> lines;
+    for (const QAction* a : menu.actions())
+        lines.push_back(
+            a->isSeparator() ? "-" : a->text().toStdString() + (a->isEnabled() ? "" : " (grey)"));
+    return lines;
+}
+
+TEST_F(ContextMenuTest, EntriesInTheirOrderGreyedByTheJobState) {
+    m_cards = "/media/card/DCIM/";
+    auto window = MakeWindow();
+    std::atomic<bool> release{false};
+    window->SetJobFunction(JobUntil([&](const JobContext&) { return release.load(); }));
+    window->OnInitDialog();
+    const std::vector<std::string> idle = {"-",
+                                           "オプション...",
+                                           "設定保存(&S)",
+                                           "中止 (grey)",
+                                           "実行(&C)",
+                                           "-",
+                                           "ウィンドウサイズ変更...",
+                                           "-",
+                                           "Tavio のホームページ",
+                                           "Tavio について(&A)..."};
+    EXPECT_EQ(Entries(*window->SystemMenu()), idle);
+    window->OnExecute();
+    ASSERT_TRUE(window->Running());
+    const std::vector<std::string> running = {"-",
+                                              "オプション... (grey)",
+                                              "設定保存(&S) (grey)",
+                                              "中止",
+                                              "実行(&C) (grey)",
+                                              "-",
+                                              "ウィンドウサイズ変更...",
+                                              "-",
+                                              "Tavio のホームページ",
+                                              "Tavio について(&A)..."};
+    EXPECT_EQ(Entries(*window->SystemMenu()), running);
+    release = true;
+    ASSERT_TRUE(WaitUntil([&] { return !window->JobThreadAlive(); }));
+    EXPECT_EQ(Entries(*window->SystemMenu()), idle);
+}
+
+TEST_F(ContextMenuTest, StopCancelsARunningJobAsTheCancelButtonDoes) {
+    m_cards = "/media/card/DCIM/";
+    auto window = MakeWindow();
+    std::atomic<bool> sawCancel{false};
+    window->SetJobFunction(JobUntil([&](const JobContext& context) {
+        sawCancel = context.cancel->load();
+        return sawCancel.load();
+    }));
+    window->OnInitDialog();
+    window->OnExecute();
+    ASSERT_TRUE(window->Running());
+    QAction* stop = nullptr;
+    for (QAction* a : window->SystemMenu()->actions())
+        if (a->data().toInt() == 64) stop = a;
+    ASSERT_NE(stop, nullptr);
+    stop->trigger();
+    EXPECT_TRUE(WaitUntil([&] { return sawCancel.load() && !window->JobThreadAlive(); }));
+    EXPECT_FALSE(window->Controls().cancel->isEnabled());
+}
+
+TEST_F(ContextMenuTest, OpensOnRightClickMenuKeyAndShiftF10) {
+    auto window = MakeWindow();
+    window->OnInitDialog();
+    window->show();
+    QMenu* menu = window->SystemMenu();
+    const auto opens = [&](const std::function<void()>& ask) {
+        menu->hide();
+        ask();
+        const bool shown = WaitUntil([&] { return menu->isVisible(); }, 1000);
+        menu->hide();
+        return shown;
+    };
+    EXPECT_TRUE(opens([&] {
+        // On a label of the window: it has no menu of its own, so the window's opens.
+        QWidget* label = window->Controls().status;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                label->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(label, &event);
+    })) << "right click";
+    window->Controls().execute->setFocus();
+    EXPECT_TRUE(opens([&] { QTest::keyClick(window->Controls().execute, Qt::Key_Menu); }))
+        << "Menu key";
+    EXPECT_TRUE(opens([&] {
+        QTest::keyClick(window->Controls().execute, Qt::Key_F10, Qt::ShiftModifier);
+    })) << "Shift+F10";
+    EXPECT_FALSE(opens([&] { QTest::keyClick(window->Controls().execute, Qt::Key_F10); }))
+        << "F10 alone";
+}
+
+}  // namespace
+}  // namespace tavio
