@@ -57,6 +57,7 @@ void StartCopyPhase(CopyPhase& p, CDcimList& list) {
     }
     p.start = JobNow();
     p.observer.SetProgressRange(n % 65536);
+    StartPicturePreparation(p, list);
     if (p.settings.m_CHECK_LUMEX_SUPPORT) {
         p.exporter.emplace(p.settings.m_EDIT_LUMEX_DIR + "/", "tavio");
         // The old file stays until the new one replaces it: a job that dies midway keeps the
@@ -249,6 +250,7 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
             observer.SetGaugeTarget(gauge);
         }
     }
+    phase.pictures.reset();  // a cancel leaves the files not reached unprepared
     EndLoop(phase, i, n);
     outcome.total_bytes = phase.total_bytes;
     outcome.copied_bytes = phase.copied_bytes;

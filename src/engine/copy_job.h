@@ -43,6 +43,8 @@ struct JobContext {
     int strip_width = 64;               // the strip's client width: pictures are resampled to it
     bool wants_strip_pictures = true;   // false (a terminal) skips decoding the strip pictures
     bool wants_scene_pictures = false;  // flying pictures for a 3D scene
+    // Threads that prepare the pictures of the files ahead; 0 takes PreparationThreads().
+    int prep_threads = 0;
 };
 
 // How a job ended.

@@ -10,42 +10,18 @@
 #include "engine/same_content.h"
 #include "engine/thumbnail.h"
 #include "engine/transfer.h"
-#include "imaging/picture.h"
 #include "naming/lists.h"
 #include "platform/dir_scan.h"
 #include "platform/error_text.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
+#include "platform/replace_file.h"
 #include "platform/temporary_file.h"
 #include "sources/zuv_drive.h"
 
 namespace tavio {
 
 namespace {
-
-RgbPicture ToRgb(const Picture& picture) {
-    RgbPicture out;
-    if (!picture.IsValid()) return out;
-    out.width = picture.GetWidth();
-    out.height = picture.GetHeight();
-    out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
-    const bool grey = picture.GetBpp() == 8;
-    uint8_t* to = out.rgb.data();
-    for (int y = 0; y < out.height; ++y) {
-        const uint8_t* row = picture.Row(y);
-        if (!grey) {
-            std::copy(row, row + static_cast<size_t>(out.width) * 3, to);
-            to += static_cast<size_t>(out.width) * 3;
-        } else {
-            for (int x = 0; x < out.width; ++x) {
-                *to++ = row[x];
-                *to++ = row[x];
-                *to++ = row[x];
-            }
-        }
-    }
-    return out;
-}
 
 ThumbnailSettings ThumbnailSettingsOf(const JobSettings& s) {
     ThumbnailSettings t;
@@ -172,44 +148,52 @@ bool ThumbnailWouldReplacePhoto(CopyPhase& p, const CDcimList& list, const std::
     return p.protected_files.count(IdentityOf(st)) != 0;
 }
 
+RotationRequest RotationRequestOf(const CopyPhase& p, const DcimFile& f) {
+    RotationRequest rotation;
+    rotation.kind = f.kind;
+    rotation.orientation = f.orientation;
+    rotation.b_orientation = p.settings.b_orientation != 0;
+    rotation.m_jpeg_q = p.settings.m_jpeg_q;
+    rotation.program_folder = p.context.program_folder;
+    return rotation;
+}
+
+// The pictures of file i for its copy at `target`, which stands turned by `turn`. They were
+// prepared ahead from the source, assuming the turn succeeds; when it did not, or the source
+// could not be read, they are made from the copy as it is now.
+PreparedPictures TakePictures(CopyPhase& p, int i, const std::string& target, int turn) {
+    std::optional<PreparedPictures> prepared;
+    if (p.pictures) prepared = p.pictures->Take(i);
+    if (prepared && prepared->read && prepared->turn == turn) return std::move(*prepared);
+    return PreparePicturesFromFile(target, p.picture_needs, 0, p.picture_buffer);
+}
+
 // The picture steps of a copied JPEG: upright first, so that the strip, the scene and the
 // thumbnail show it so; then the strip and scene pictures and the thumbnail.
-void PictureSteps(CopyPhase& p, const CDcimList& list, const DcimFile& f, const std::string& target,
-                  const std::string& thumb, bool thumb_allowed) {
+void PictureSteps(CopyPhase& p, const CDcimList& list, int i, const DcimFile& f,
+                  const std::string& target, const std::string& thumb, bool thumb_allowed) {
     const JobSettings& s = p.settings;
     const JobContext& context = p.context;
     const std::atomic<bool>& cancel = *context.cancel;
 
-    RotationRequest rotation;
-    rotation.kind = f.kind;
-    rotation.orientation = f.orientation;
-    rotation.b_orientation = s.b_orientation != 0;
-    rotation.m_jpeg_q = s.m_jpeg_q;
-    rotation.program_folder = context.program_folder;
+    const RotationRequest rotation = RotationRequestOf(p, f);
     const RotationResult turned = RotateCopy(target, rotation);
     if (turned.Rotated()) ++p.counters.rotated_count;
     if (turned.LeftUnturned()) p.Fail(FailureStep::kRotation, target, turned.reason);
 
     p.lamps.Set(2);
-    Picture small;
-    const bool scene = s.m_glPicture && context.wants_scene_pictures;
+    PreparedPictures pictures =
+        TakePictures(p, i, target, turned.Rotated() ? RequestedTurn(rotation) : 0);
+    const bool scene = p.picture_needs.scene;
     const bool wanted = context.wants_strip_pictures || scene;
-    // Not decoded when nobody shows it; the thumbnail step loads the copy itself.
-    const bool loaded = !wanted || small.Load(target, Picture::kEighthScale);
+    // Without strip or scene, a picture that does not load fails as the thumbnail's.
+    const bool loaded = !wanted || pictures.loaded;
     if (context.wants_strip_pictures && loaded) {
-        const int w = context.strip_width;
-        const int h =
-            static_cast<int>(small.GetHeight() / (static_cast<double>(small.GetWidth()) / w));
-        if (s.m_bilinear == 1) {
-            if (small.GetBpp() <= 8) small.IncreaseBpp(24);
-            small.Resample(w, h);
-            small.UnsharpMask(5.0f, 0.5f, 0);
-        }
         StripEntry entry;
         entry.kind = StripEntry::Kind::kPicture;
         entry.text = StripName(target);
-        entry.height = h;
-        entry.picture = ToRgb(small);
+        entry.height = pictures.strip_height;
+        entry.picture = std::move(pictures.strip);
         entry.target = target;
         p.observer.AddStripEntry(entry);
     } else if (context.wants_strip_pictures) {
@@ -217,16 +201,8 @@ void PictureSteps(CopyPhase& p, const CDcimList& list, const DcimFile& f, const 
     }
     p.lamps.Set(1);
 
-    if (!cancel && scene && loaded) {
-        Picture flying(small);
-        const double aspect = static_cast<double>(flying.GetWidth()) / flying.GetHeight();
-        if (flying.IsValid()) {
-            if (flying.GetBpp() <= 8) flying.IncreaseBpp(24);
-            flying.Resample(128, 128);
-            flying.UnsharpMask(5.0f, 0.5f, 0);
-            p.observer.AddScenePicture({ToRgb(flying), aspect, f.shot_time});
-        }
-    }
+    if (!cancel && scene && loaded && pictures.has_scene)
+        p.observer.AddScenePicture({std::move(pictures.scene), pictures.scene_aspect, f.shot_time});
     if (cancel || !s.b_thumb || thumb.empty()) return;
     p.lamps.Set(2);
     if (!loaded) {
@@ -242,8 +218,10 @@ void PictureSteps(CopyPhase& p, const CDcimList& list, const DcimFile& f, const 
                "a photo of this job is there (copy or original); the thumbnail was not written");
         return;
     }
-    std::string why;
-    if (MakeThumbnail(target, thumb, ThumbnailSettingsOf(s), &why)) {
+    std::string why = pictures.thumbnail_error;
+    if (!pictures.thumbnail.empty() &&
+        ReplaceFileContents(thumb, pictures.thumbnail.data(), pictures.thumbnail.size(),
+                            /*durable=*/false, &why)) {
         StampFileTime(thumb, f.file_time);
         ++p.counters.thumb_count;
     } else {
@@ -308,11 +286,51 @@ void RemoveLeftovers(CopyPhase& p, const std::string& folder) {
         DeleteFile(path);
 }
 
+void StartPicturePreparation(CopyPhase& p, const CDcimList& list) {
+    const JobSettings& s = p.settings;
+    const JobContext& context = p.context;
+    PictureNeeds& needs = p.picture_needs;
+    needs.strip = context.wants_strip_pictures;
+    needs.strip_width = context.strip_width;
+    needs.bilinear = s.m_bilinear == 1;
+    needs.scene = s.m_glPicture && context.wants_scene_pictures;
+    needs.thumbnail = s.b_thumb != 0;
+    needs.thumb = ThumbnailSettingsOf(s);
+    if (!needs.Any()) return;
+
+    struct Source {
+        std::string path;
+        int turn = 0;
+    };
+    const int n = list.GetCount();
+    std::vector<bool> wanted(static_cast<std::size_t>(n));
+    std::vector<Source> sources(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        DcimFile f;
+        list.GetAt(k, f);
+        if (f.kind != kKindJpeg) continue;
+        wanted[static_cast<std::size_t>(k)] = true;
+        // Prepared as the copy will stand once turned; the loop makes them again from the
+        // copy in the rare case that the turn fails.
+        sources[static_cast<std::size_t>(k)] = {f.src_dir + f.src_name,
+                                                RequestedTurn(RotationRequestOf(p, f))};
+    }
+    const int threads = context.prep_threads > 0 ? context.prep_threads : PreparationThreads();
+    p.pictures.emplace(
+        std::move(wanted),
+        [sources = std::move(sources), needs](int k, std::vector<std::uint8_t>& buffer) {
+            const Source& source = sources[static_cast<std::size_t>(k)];
+            return PreparePicturesFromFile(source.path, needs, source.turn, buffer);
+        },
+        threads, 2 * threads, context.cancel);
+}
+
 bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
     const JobSettings& s = p.settings;
     const int n = list.GetCount();
     DcimFile f;
     list.GetAt(i, f);
+    if (p.pictures) p.pictures->Reach(i);
 
     // Folders, then the clash decision on the names as they are now.
     const std::string source = f.src_dir + f.src_name;
@@ -378,7 +396,7 @@ bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
         AddStrip(p, StripEntry::Kind::kFile, StripName(target),
                  static_cast<int>(p.context.strip_width / 64.0 * 48), target);
     } else if (f.kind == kKindJpeg) {
-        PictureSteps(p, list, f, target, thumb, decision.thumb_allowed);
+        PictureSteps(p, list, i, f, target, thumb, decision.thumb_allowed);
     }
     p.lamps.Set(1);
     StampFileTime(target, f.file_time);

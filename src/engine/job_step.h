@@ -6,10 +6,12 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/clash.h"
 #include "engine/copy_job.h"
 #include "engine/lumex_export.h"
+#include "engine/picture_pool.h"
 
 namespace tavio {
 
@@ -58,7 +60,14 @@ struct CopyPhase {
     // Files this job wrote or read as sources (device, inode): a thumbnail never replaces them.
     std::set<std::pair<std::uint64_t, std::uint64_t>> protected_files;
     bool sources_protected = false;  // the sources are in protected_files
+    // The pictures of the JPEGs ahead, prepared on other threads; what they are made for.
+    std::optional<PicturePool> pictures;
+    PictureNeeds picture_needs;
+    std::vector<std::uint8_t> picture_buffer;  // for pictures made from a copy
 };
+
+// Starts preparing the pictures of the list's JPEGs for the files the loop reaches next.
+void StartPicturePreparation(CopyPhase& phase, const CDcimList& list);
 
 // Removes the temporary files of Tavio's own naming that an interrupted earlier job left in a
 // folder this job writes to (the one-instance lock keeps other writers away); once per folder

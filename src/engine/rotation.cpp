@@ -68,12 +68,15 @@ RotationResult Reencode(const std::string& path, bool clockwise, int quality) {
 
 }  // namespace
 
+int RequestedTurn(const RotationRequest& request) {
+    if (request.kind != 1 || !request.b_orientation) return 0;
+    return request.orientation == 6 ? 1 : request.orientation == 8 ? -1 : 0;
+}
+
 RotationResult RotateCopy(const std::string& path, const RotationRequest& request) {
-    if (request.kind != 1 || !request.b_orientation ||
-        (request.orientation != 6 && request.orientation != 8)) {
-        return {RotationOutcome::NotRequested, {}};
-    }
-    const bool clockwise = request.orientation == 6;
+    const int turn = RequestedTurn(request);
+    if (turn == 0) return {RotationOutcome::NotRequested, {}};
+    const bool clockwise = turn > 0;
     JpegLayout layout = ReadJpegLayout(path);
     if (!layout.valid) return {RotationOutcome::NotLoaded, "not a JPEG picture that can be read"};
 

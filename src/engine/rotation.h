@@ -44,6 +44,10 @@ struct RotationRequest {
     std::string program_folder;  // where jpgrotw lies, ending in "/"
 };
 
+// The quarter turn that makes a copy upright, as RotateCopy gives it when it succeeds: 1
+// clockwise, -1 counter-clockwise, 0 when no turn is asked for.
+int RequestedTurn(const RotationRequest& request);
+
 // Turns the copy at `path` upright when its orientation says the camera was turned by a quarter
 // turn (6 clockwise, 8 counter-clockwise). A picture whose block size allows a perfect turn goes
 // to the lossless tool and only to it: when the tool is missing, fails or refuses the file, the

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "imaging/picture.h"
+#include "platform/replace_file.h"
 
 namespace tavio {
 
@@ -55,34 +56,31 @@ void ThumbnailSize(const ThumbnailSettings& s, int w, int h, int* out_w, int* ou
     }
 }
 
-bool MakeThumbnail(const std::string& source, const std::string& thumb_path,
-                   const ThumbnailSettings& settings, std::string* error) {
+bool CheckThumbnailSettings(const ThumbnailSettings& settings, std::string* error) {
     const bool sized = settings.thumb_method >= 0 && settings.thumb_method <= 2;
     if ((sized && settings.thumb_method != 1 && settings.thumbwidth <= 0) ||
         (sized && settings.thumb_method != 0 && settings.thumbheight <= 0)) {
         if (error) *error = "thumbnail size out of range";
         return false;
     }
+    return true;
+}
 
-    // The decoder may shrink by 2, 4 or 8 while decoding, as long as the result still covers
-    // the thumbnail; the rest is resampled as from the full picture.
-    Picture picture;
-    auto need = [&settings](int w, int h, int* min_w, int* min_h) {
-        if (settings.thumb_method == 2) {
-            FitInside(w, h, settings.thumbwidth, settings.thumbheight, min_w, min_h);
-        } else {
-            ThumbnailSize(settings, w, h, min_w, min_h);
-        }
-    };
-    if (!picture.LoadCovering(source, need)) {
-        if (error) *error = picture.GetLastError();
-        return false;
+void ThumbnailNeed(const ThumbnailSettings& settings, int w, int h, int* min_w, int* min_h) {
+    if (settings.thumb_method == 2) {
+        FitInside(w, h, settings.thumbwidth, settings.thumbheight, min_w, min_h);
+    } else {
+        ThumbnailSize(settings, w, h, min_w, min_h);
     }
+}
+
+bool EncodeThumbnail(Picture& picture, int full_w, int full_h, const ThumbnailSettings& settings,
+                     jpeg::EncodedJpeg* out, std::string* error) {
     if (picture.GetBpp() <= 8 && !picture.IncreaseBpp(24)) {
         if (error) *error = "not enough memory";
         return false;
     }
-    const int w = picture.GetSourceWidth(), h = picture.GetSourceHeight();
+    const int w = full_w, h = full_h;
     bool ok = true;
     switch (settings.thumb_method) {
         case 0:
@@ -110,8 +108,33 @@ bool MakeThumbnail(const std::string& source, const std::string& thumb_path,
         return false;
     }
     picture.SetJpegQuality(settings.m_thumb_jpeg_q);
-    if (!picture.Save(thumb_path)) {
+    if (!picture.Encode(out)) {
         if (error) *error = picture.GetLastError();
+        return false;
+    }
+    return true;
+}
+
+bool MakeThumbnail(const std::string& source, const std::string& thumb_path,
+                   const ThumbnailSettings& settings, std::string* error) {
+    if (!CheckThumbnailSettings(settings, error)) return false;
+    // The decoder may shrink by 2, 4 or 8 while decoding, as long as the result still covers
+    // the thumbnail; the rest is resampled as from the full picture.
+    Picture picture;
+    auto need = [&settings](int w, int h, int* min_w, int* min_h) {
+        ThumbnailNeed(settings, w, h, min_w, min_h);
+    };
+    if (!picture.LoadCovering(source, need)) {
+        if (error) *error = picture.GetLastError();
+        return false;
+    }
+    jpeg::EncodedJpeg encoded;
+    if (!EncodeThumbnail(picture, picture.GetSourceWidth(), picture.GetSourceHeight(), settings,
+                         &encoded, error))
+        return false;
+    std::string why;
+    if (!ReplaceFileContents(thumb_path, encoded.data, encoded.size, /*durable=*/false, &why)) {
+        if (error) *error = why;
         return false;
     }
     return true;

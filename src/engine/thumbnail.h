@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "imaging/jpeg_codec.h"
+
 namespace tavio {
 
 // The settings a thumbnail is made from, named by their keys in the settings file.
@@ -18,6 +20,20 @@ struct ThumbnailSettings {
 // (enlarging small pictures), method 2 is the canvas, any other method keeps the size. Sizes
 // below one pixel become one pixel.
 void ThumbnailSize(const ThumbnailSettings& settings, int w, int h, int* out_w, int* out_h);
+
+// False, with `error` (when given) saying why, when the settings give no thumbnail size.
+bool CheckThumbnailSettings(const ThumbnailSettings& settings, std::string* error);
+
+// The size a decode of a w x h picture must still cover to give the same thumbnail as the
+// full picture.
+void ThumbnailNeed(const ThumbnailSettings& settings, int w, int h, int* min_w, int* min_h);
+
+class Picture;
+
+// The sharpened thumbnail, encoded as JPEG into `out`, of `picture`: a decode (at any scale
+// covering ThumbnailNeed) of a picture whose full size is full_w x full_h. Changes `picture`.
+bool EncodeThumbnail(Picture& picture, int full_w, int full_h, const ThumbnailSettings& settings,
+                     jpeg::EncodedJpeg* out, std::string* error = nullptr);
 
 // Writes a sharpened JPEG thumbnail of the picture at `source` to `thumb_path`, replacing any
 // file there. True only when the thumbnail was saved; when the source does not load as a

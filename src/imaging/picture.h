@@ -56,6 +56,7 @@ public:
     using SizeNeed =
         std::function<void(int full_width, int full_height, int* min_width, int* min_height)>;
     bool LoadCovering(const std::string& path, const SizeNeed& need);
+    bool LoadCoveringFromMemory(const std::uint8_t* data, std::size_t size, const SizeNeed& need);
 
     // A blank picture of `bpp` 8 or 24 bits filled with `fill`.
     bool Create(int width, int height, int bpp, RgbColor fill = {});

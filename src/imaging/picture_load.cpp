@@ -114,4 +114,9 @@ bool Picture::LoadFromMemory(const std::uint8_t* data, std::size_t size, int sca
 bool Picture::LoadCovering(const std::string& path, const SizeNeed& need) {
     return LoadFile(path, kFullScale, false, &need);
 }
+
+bool Picture::LoadCoveringFromMemory(const std::uint8_t* data, std::size_t size,
+                                     const SizeNeed& need) {
+    return Decode(data, size, kFullScale, false, &need);
+}
 }  // namespace tavio

@@ -30,6 +30,7 @@ void JobRecorder::SetLamp(int index, int value) {
 void JobRecorder::AddScenePicture(const ScenePicture& picture) {
     Add("scene picture " + std::to_string(picture.picture.width) + "x" +
         std::to_string(picture.picture.height));
+    scenes.push_back(picture);
 }
 
 void JobRecorder::OnFileStarted(const FileProgress& progress) {

@@ -51,6 +51,7 @@ public:
     std::vector<JobFailure> failures;
     std::vector<PlanRow> plan;
     std::vector<StripEntry> strip;
+    std::vector<ScenePicture> scenes;
     // Called with every line as it is recorded.
     std::function<void(const std::string& line)> on_line;
     // Called when a file's copy starts.

@@ -1,0 +1,126 @@
+#include "engine/picture_pool.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/environment.h"
+
+namespace tavio {
+
+PicturePool::PicturePool(std::vector<bool> wanted, Prepare prepare, int threads, int window,
+                         const std::atomic<bool>* cancel)
+    : m_prepare(std::move(prepare)), m_cancel(cancel), m_window(std::max(1, window)) {
+    m_slots.resize(wanted.size());
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        m_slots[i].state = wanted[i] ? State::kWaiting : State::kNone;
+    m_next = NextWaiting(0);
+    for (int t = 1; t < threads; ++t)
+        m_helpers.emplace_back([this] { Work(); });
+}
+
+PicturePool::~PicturePool() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_work.notify_all();
+    for (std::thread& helper : m_helpers)
+        helper.join();
+}
+
+int PicturePool::NextWaiting(int from) const {
+    const int n = static_cast<int>(m_slots.size());
+    while (from < n && m_slots[static_cast<std::size_t>(from)].state != State::kWaiting)
+        ++from;
+    return from;
+}
+
+bool PicturePool::Startable() const {
+    return m_next < static_cast<int>(m_slots.size()) && m_next < m_reached + m_window &&
+           !(m_cancel && m_cancel->load());
+}
+
+void PicturePool::Work() {
+    std::vector<std::uint8_t> buffer;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_work.wait(lock, [this] { return m_stop || Startable(); });
+        if (m_stop) return;
+        const int index = m_next;
+        Slot& slot = m_slots[static_cast<std::size_t>(index)];
+        slot.state = State::kRunning;
+        m_next = NextWaiting(index + 1);
+        ++m_started;
+        lock.unlock();
+        PreparedPictures result = m_prepare(index, buffer);
+        lock.lock();
+        if (index >= m_reached) {
+            slot.result = std::move(result);
+            slot.state = State::kDone;
+        } else {
+            slot.state = State::kGone;  // the loop passed it by
+        }
+        m_done.notify_all();
+    }
+}
+
+void PicturePool::ReachLocked(int index) {
+    if (index <= m_reached) return;
+    const int end = std::min(index, static_cast<int>(m_slots.size()));
+    for (int i = m_reached; i < end; ++i) {
+        Slot& slot = m_slots[static_cast<std::size_t>(i)];
+        if (slot.state == State::kWaiting || slot.state == State::kDone) {
+            slot.state = State::kGone;
+            slot.result.reset();
+        }
+    }
+    m_reached = index;
+    m_next = NextWaiting(std::max(m_next, index));
+    m_work.notify_all();
+}
+
+void PicturePool::Reach(int index) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ReachLocked(index);
+}
+
+std::optional<PreparedPictures> PicturePool::Take(int index) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (index < m_reached || index >= static_cast<int>(m_slots.size())) return std::nullopt;
+    ReachLocked(index);
+    Slot& slot = m_slots[static_cast<std::size_t>(index)];
+    if (slot.state == State::kWaiting) {
+        slot.state = State::kRunning;
+        m_next = NextWaiting(index + 1);
+        ++m_started;
+        lock.unlock();
+        PreparedPictures result = m_prepare(index, m_own_buffer);
+        lock.lock();
+        slot.state = State::kGone;
+        return result;
+    }
+    m_done.wait(lock, [&slot] { return slot.state != State::kRunning; });
+    if (slot.state != State::kDone) return std::nullopt;
+    std::optional<PreparedPictures> result = std::move(slot.result);
+    slot.result.reset();
+    slot.state = State::kGone;
+    return result;
+}
+
+int PicturePool::Started() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_started;
+}
+
+int PreparationThreads() {
+    if (const std::optional<std::string> value = GetEnvironment("TAVIO_PREP_THREADS")) {
+        char* end = nullptr;
+        const long n = std::strtol(value->c_str(), &end, 10);
+        if (end != value->c_str() && *end == '\0' && n >= 1 && n <= 64) return static_cast<int>(n);
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 8u));
+}
+
+}  // namespace tavio

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "engine/picture_prep.h"
+
+namespace tavio {
+
+// Prepares the pictures of the files a copy loop reaches next on helper threads, at most a
+// fixed window of files ahead of the loop, which takes them in its own order and does all that
+// the user sees with them itself. Helpers write nothing and touch no front end.
+class PicturePool {
+public:
+    // Prepares file `index`; `buffer` is the calling thread's file buffer, reused across files.
+    using Prepare = std::function<PreparedPictures(int index, std::vector<std::uint8_t>& buffer)>;
+
+    // `wanted[i]`: file i has pictures to prepare. `threads` threads prepare: the loop's own
+    // (for a file no helper has started when the loop takes it) and threads - 1 helpers, which
+    // start a file only while it is fewer than `window` files ahead of the file reached, and
+    // none once `cancel` is set. One thread prepares each file just when it is taken.
+    PicturePool(std::vector<bool> wanted, Prepare prepare, int threads, int window,
+                const std::atomic<bool>* cancel);
+    // Stops the helpers (a file being prepared is finished first) and drops what they made.
+    ~PicturePool();
+    PicturePool(const PicturePool&) = delete;
+    PicturePool& operator=(const PicturePool&) = delete;
+
+    // The loop has reached file `index`: earlier files will not be taken, and the window moves.
+    void Reach(int index);
+    // The pictures of file `index` (the loop reaches it), waiting for a helper that is preparing
+    // them, or preparing them on this thread when none has started; nothing when the file is
+    // not wanted or was passed by.
+    std::optional<PreparedPictures> Take(int index);
+
+    // How many files were started so far.
+    int Started() const;
+
+private:
+    enum class State : std::uint8_t { kNone, kWaiting, kRunning, kDone, kGone };
+    struct Slot {
+        State state = State::kNone;
+        std::optional<PreparedPictures> result;
+    };
+
+    void Work();
+    void ReachLocked(int index);
+    int NextWaiting(int from) const;
+    bool Startable() const;
+
+    Prepare m_prepare;
+    const std::atomic<bool>* m_cancel;
+    const int m_window;
+    std::vector<Slot> m_slots;
+    int m_next = 0;     // the first file not started
+    int m_reached = 0;  // the file the loop works on
+    int m_started = 0;
+    bool m_stop = false;
+    std::vector<std::uint8_t> m_own_buffer;  // the loop thread's
+    mutable std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_helpers;
+};
+
+// How many threads prepare pictures: TAVIO_PREP_THREADS when it holds a number from 1 to 64,
+// else the number of cores, at most 8 (beyond that the card and the disk set the pace).
+int PreparationThreads();
+
+}  // namespace tavio

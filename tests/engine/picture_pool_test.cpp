@@ -1,0 +1,281 @@
+#include "engine/picture_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <thread>
+
+#include "app/settings.h"
+#include "engine/copy_job.h"
+#include "imaging/picture.h"
+#include "platform/temporary_file.h"
+#include "support/imaging_samples.h"
+#include "support/job_card.h"
+#include "support/job_recorder.h"
+
+namespace tavio {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+using test::JobRecorder;
+using test::ReadBytes;
+using test::TempFolder;
+
+// ---- the pool itself, with a stand-in preparation that tells files apart ----
+
+PicturePool::Prepare Marking(std::atomic<int>* reached = nullptr,
+                             std::atomic<int>* lead = nullptr) {
+    return [=](int index, std::vector<std::uint8_t>&) {
+        if (reached && lead) {
+            const int ahead = index - reached->load();
+            int seen = lead->load();
+            while (ahead > seen && !lead->compare_exchange_weak(seen, ahead)) {
+            }
+        }
+        // Uneven work, so that helpers finish out of order.
+        std::this_thread::sleep_for(std::chrono::microseconds((index * 7919) % 3000));
+        PreparedPictures out;
+        out.read = true;
+        out.strip_height = index;
+        return out;
+    };
+}
+
+TEST(PicturePoolTest, EachFileGetsItsOwnPicturesAtAnyThreadCount) {
+    // Every third file is not a JPEG; files 10 to 14 are passed by (skipped by the loop).
+    std::vector<bool> wanted(40);
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        wanted[i] = i % 3 != 2;
+    for (int threads : {1, 2, 4}) {
+        SCOPED_TRACE(threads);
+        PicturePool pool(wanted, Marking(), threads, 2 * threads, nullptr);
+        for (int i = 0; i < 40; ++i) {
+            if (i >= 10 && i < 15) continue;
+            pool.Reach(i);
+            const std::optional<PreparedPictures> got = pool.Take(i);
+            ASSERT_EQ(got.has_value(), static_cast<bool>(wanted[static_cast<std::size_t>(i)])) << i;
+            if (got) {
+                EXPECT_EQ(got->strip_height, i);
+            }
+        }
+        EXPECT_FALSE(pool.Take(12).has_value());  // passed by: never handed out late
+        // Files passed by before a helper reached them were never prepared.
+        EXPECT_LE(pool.Started(), 27 - 3 + 2 * threads);
+    }
+}
+
+TEST(PicturePoolTest, HelpersStayWithinTheWindowAndStartNothingAfterACancel) {
+    std::atomic<bool> cancel{false};
+    std::atomic<int> reached{0}, lead{0};
+    constexpr int kWindow = 3;
+    std::optional<PicturePool> pool;
+    pool.emplace(std::vector<bool>(100, true), Marking(&reached, &lead), 4, kWindow, &cancel);
+    for (int i = 0; i < 6; ++i) {
+        reached = i;
+        ASSERT_TRUE(pool->Take(i).has_value());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_LT(lead.load(), kWindow);
+    cancel = true;
+    const int started = pool->Started();
+    pool->Reach(6);  // the window moves, but nothing new may start
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(pool->Started(), started);
+    EXPECT_LE(started, 6 + kWindow);
+    pool.reset();  // joins the helpers
+}
+
+// ---- the pool in a job, on a card of real camera files ----
+
+// Camera files chosen for their differences: turned clockwise by the tool and by re-encoding,
+// counter-clockwise by re-encoding, grey, progressive, sizes from 250 x 250 to 4608 x 3456, no
+// orientation, a blank date; and a JPEG cut in half, which does not load.
+const char* const kCameraFiles[] = {
+    "Samsung_GT-I9000_Galaxy_S.jpg",
+    "Blackberry_Z10.jpg",
+    "Canon_PowerShot_A85.jpg",
+    "npm-exif__down-mirrored.jpg",
+    "Issue_609.jpg",
+    "Kodak_PIXPRO_FZ201.jpg",
+    "Nikon_D1X.jpg",
+    "FujiFilm_DX-5.jpg",
+    "HTC_Desire.jpg",
+    "Canon_IXUS.jpg",
+};
+
+class PicturePreparationJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string fixtures = test::CameraFixturesDir();
+        if (fixtures.empty()) GTEST_SKIP() << "camera fixtures not present";
+        const fs::path dcim = temp.path() / "card" / "DCIM" / "100CAMERA";
+        fs::create_directories(dcim);
+        int n = 1;
+        for (const char* name : kCameraFiles) {
+            char target[32];
+            std::snprintf(target, sizeof target, "IMG_%04d.JPG", n++);
+            fs::copy_file(fs::path(fixtures) / name, dcim / target);
+        }
+        Bytes cut = ReadBytes(fs::path(fixtures) / "Canon_EOS_REBEL_T3i.jpg");
+        cut.resize(cut.size() / 2);
+        ASSERT_TRUE(test::WriteBytes(dcim / "IMG_0099.JPG", cut));
+
+        settings.b_auto_detect = 0;
+        settings.b_manual_detect = 1;
+        settings.indir = temp.Folder("card/DCIM");
+        settings.b_eject = 0;
+        settings.b_add_serial = 1;
+        settings.b_thumb = 1;
+        settings.b_orientation = 1;
+        settings.m_glPicture = 1;
+        settings.m_bilinear = 1;
+        settings.thumb_method = 0;
+        settings.thumbwidth = 160;
+    }
+
+    // One job into `folder` with `threads` preparation threads; `cancel_at` cancels when that
+    // file's copy starts.
+    JobOutcome Run(const std::string& folder, int threads, JobRecorder& recorder,
+                   int cancel_at = -1) {
+        JobSettings s = settings;
+        s.outdir = temp.Folder(folder + "/photos") + "%Y/";
+        s.thumbdir = temp.Folder(folder + "/thumbs");
+        JobContext context;
+        context.cancel = &cancel;
+        context.confirm_answer = &recorder.answer;
+        context.observer = &recorder;
+        context.program_folder = std::string(TAVIO_BINARY_DIR) + "/bin/";  // the real jpgrotw
+        context.wants_strip_pictures = true;
+        context.wants_scene_pictures = true;
+        context.strip_width = 96;
+        context.prep_threads = threads;
+        recorder.on_file = [&, cancel_at](const FileProgress& progress) {
+            if (progress.index == cancel_at) cancel = true;
+        };
+        return CopyJobThread(s, context);
+    }
+
+    TempFolder temp;
+    JobSettings settings;
+    std::atomic<bool> cancel{false};
+};
+
+// The recorded effects with the run's own output folder and the clock readings taken out (the
+// seconds a run takes may differ).
+std::vector<std::string> Effects(const JobRecorder& recorder, const fs::path& folder) {
+    static const std::regex clock(R"(\d+:\d\d:\d\d)");
+    const std::regex output(folder.string());
+    std::vector<std::string> lines;
+    for (const std::string& line : recorder.Lines())
+        lines.push_back(
+            std::regex_replace(std::regex_replace(line, clock, "h:mm:ss"), output, "OUT"));
+    return lines;
+}
+
+void ExpectSameLines(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        ASSERT_EQ(a[i], b[i]) << "first difference at line " << i;
+    EXPECT_EQ(a.size(), b.size());
+}
+
+// Every file below a folder with its content.
+std::map<std::string, Bytes> Tree(const fs::path& folder) {
+    std::map<std::string, Bytes> tree;
+    for (const std::string& name : test::FilesBelow(folder))
+        tree[name] = ReadBytes(folder / name);
+    return tree;
+}
+
+TEST_F(PicturePreparationJobTest, OneThreadAndFourGiveTheSameEffectsAndFiles) {
+    JobRecorder one, four;
+    const JobOutcome a = Run("one", 1, one);
+    const JobOutcome b = Run("four", 4, four);
+
+    // The job did what the comparison is about: turns, thumbnails, pictures and a load error.
+    EXPECT_EQ(a.counters.copied_count, 11u);
+    EXPECT_EQ(a.counters.rotated_count, 3u);
+    EXPECT_EQ(a.counters.thumb_count, 10u);
+    EXPECT_EQ(one.With("scene picture").size(), 10u);
+    EXPECT_EQ(one.With("strip load error").size(), 1u);
+    EXPECT_EQ(one.With("failure thumbnail").size(), 1u);
+
+    ExpectSameLines(Effects(one, temp.path() / "one"), Effects(four, temp.path() / "four"));
+    EXPECT_EQ(a.counters.thumb_count, b.counters.thumb_count);
+    EXPECT_EQ(a.counters.rotated_count, b.counters.rotated_count);
+    ASSERT_EQ(one.strip.size(), four.strip.size());
+    for (std::size_t i = 0; i < one.strip.size(); ++i) {
+        EXPECT_EQ(one.strip[i].picture.width, four.strip[i].picture.width) << i;
+        EXPECT_EQ(one.strip[i].picture.rgb, four.strip[i].picture.rgb) << i;
+    }
+    ASSERT_EQ(one.scenes.size(), four.scenes.size());
+    for (std::size_t i = 0; i < one.scenes.size(); ++i) {
+        EXPECT_EQ(one.scenes[i].aspect, four.scenes[i].aspect) << i;
+        EXPECT_EQ(one.scenes[i].picture.rgb, four.scenes[i].picture.rgb) << i;
+    }
+    const auto files_one = Tree(temp.path() / "one"), files_four = Tree(temp.path() / "four");
+    EXPECT_EQ(files_one.size(), 21u);  // 11 copies and 10 thumbnails
+    EXPECT_TRUE(files_one == files_four);
+}
+
+TEST_F(PicturePreparationJobTest, TurnedFilesShowUprightAndAFailedTurnShowsTheCopyAsItIs) {
+    // The first file alone (640 x 480, orientation 6): turned by the tool, its pictures stand.
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(temp.path() / "card" / "DCIM" / "100CAMERA"))
+        if (entry.path().filename() != "IMG_0001.JPG") fs::remove(entry.path());
+    JobRecorder turned;
+    Run("turned", 4, turned);
+    ASSERT_FALSE(turned.strip.empty());
+    EXPECT_EQ(turned.strip[0].height, 96 * 640 / 480);
+
+    // Without the tool the copy stays as it is, and so do its pictures and thumbnail.
+    JobRecorder left;
+    const fs::path no_tool = temp.path() / "no-tool";
+    fs::create_directories(no_tool);
+    JobSettings s = settings;
+    s.outdir = temp.Folder("left/photos") + "%Y/";
+    s.thumbdir = temp.Folder("left/thumbs");
+    JobContext context;
+    context.cancel = &cancel;
+    context.confirm_answer = &left.answer;
+    context.observer = &left;
+    context.program_folder = no_tool.string() + "/";
+    context.wants_strip_pictures = true;
+    context.wants_scene_pictures = true;
+    context.strip_width = 96;
+    context.prep_threads = 4;
+    CopyJobThread(s, context);
+    ASSERT_FALSE(left.strip.empty());
+    EXPECT_EQ(left.strip[0].height, 96 * 480 / 640);
+    ASSERT_FALSE(left.scenes.empty());
+    EXPECT_NEAR(left.scenes[0].aspect, 640.0 / 480.0, 0.01);
+    Picture thumb;
+    const std::vector<std::string> thumbs = test::FilesBelow(temp.path() / "left" / "thumbs");
+    ASSERT_FALSE(thumbs.empty());
+    ASSERT_TRUE(thumb.Load((temp.path() / "left" / "thumbs" / thumbs.front()).string()));
+    EXPECT_EQ(thumb.GetHeight(), 160 * 480 / 640);
+}
+
+TEST_F(PicturePreparationJobTest, ACancelMidJobLeavesNothingHalfWritten) {
+    JobRecorder recorder;
+    const JobOutcome outcome = Run("cancelled", 4, recorder, /*cancel_at=*/3);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_LT(outcome.counters.copied_count, 11u);
+    unsigned thumbs = 0;
+    for (const auto& [name, bytes] : Tree(temp.path() / "cancelled")) {
+        EXPECT_FALSE(IsTavioTemporaryName(fs::path(name).filename().string())) << name;
+        // Every file there is a whole picture: a copy or a thumbnail that decodes to its end.
+        Picture picture;
+        EXPECT_TRUE(picture.LoadFromMemory(bytes.data(), bytes.size(), Picture::kEighthScale))
+            << name << ": " << picture.GetLastError();
+        if (name.rfind("thumbs/", 0) == 0) ++thumbs;
+    }
+    EXPECT_EQ(thumbs, outcome.counters.thumb_count);
+}
+
+}  // namespace
+}  // namespace tavio
