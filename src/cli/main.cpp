@@ -1,11 +1,13 @@
 // tavio-cli: one copy job on a terminal, with Tavio's settings file, options and texts.
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -104,24 +106,25 @@ void WarnAboutSettings(const JobSettings& s) {
     }
 }
 
+// A hook's "bytes:number" value; `number` when the part after the colon is missing.
+std::pair<std::uint64_t, int> BytesAndNumber(const std::string& text, int number) {
+    const auto colon = text.find(':');
+    return {std::strtoull(text.c_str(), nullptr, 10),
+            colon == std::string::npos ? number : std::atoi(text.c_str() + colon + 1)};
+}
+
 // Test hooks, for the end-to-end tests only: TAVIO_TEST_WRITE_FAULT="bytes:errno" makes every
 // copy's writes fail after that many bytes (a full disk), TAVIO_TEST_SLOW_COPY="bytes:ms"
 // copies in blocks of that size with a pause after each (a slow card), TAVIO_TEST_FILE_DELAY_MS
 // slows each file so that a signal can meet a running job.
 int ArmTestHooks() {
     if (const auto fault = GetEnvironment("TAVIO_TEST_WRITE_FAULT")) {
-        const auto colon = fault->find(':');
-        WriteFault w;
-        w.after_bytes = std::strtoull(fault->c_str(), nullptr, 10);
-        w.error = colon == std::string::npos ? 28 : std::atoi(fault->c_str() + colon + 1);
-        InjectWriteFault(w);
+        const auto [bytes, error] = BytesAndNumber(*fault, 28);
+        InjectWriteFault(WriteFault{bytes, error});
     }
     if (const auto slow = GetEnvironment("TAVIO_TEST_SLOW_COPY")) {
-        const auto colon = slow->find(':');
-        SlowCopy s;
-        s.block_bytes = std::strtoull(slow->c_str(), nullptr, 10);
-        s.pause_ms = colon == std::string::npos ? 10 : std::atoi(slow->c_str() + colon + 1);
-        InjectSlowCopy(s);
+        const auto [bytes, pause_ms] = BytesAndNumber(*slow, 10);
+        InjectSlowCopy(SlowCopy{bytes, pause_ms});
     }
     const auto delay = GetEnvironment("TAVIO_TEST_FILE_DELAY_MS");
     return delay ? std::atoi(delay->c_str()) : 0;
