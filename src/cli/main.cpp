@@ -80,6 +80,10 @@ const char kHelp[] =
     "Exit status: 0 all done, 1 something failed or a card was not ejected, 2 bad option or\n"
     "start refused, 130 cancelled.\n";
 
+// Written by the signal handler itself as the first signal arrives.
+constexpr char kCancelNotice[] =
+    "tavio-cli: cancelling once the file in progress is done; interrupt again to abandon it\n";
+
 void Err(const std::string& text) {
     std::string line = EscapeControlCharsKeepingLines(text);
     if (line.empty() || line.back() != '\n') line += '\n';
@@ -135,7 +139,7 @@ int Run(int argc, char** argv) {
     // a file, instead of ending the process.
     std::atomic<bool> cancel{false};
     std::atomic<bool> abandon{false};
-    InstallInterruptHandler(&cancel, &abandon);
+    InstallInterruptHandler(&cancel, &abandon, kCancelNotice);
     IgnoreBrokenPipe();
 
     std::vector<std::string> tokens = TokensFromArguments(argc, argv);

@@ -493,6 +493,16 @@ protected:
             EXPECT_GE(found, 1u) << name << " is neither whole on the card nor at its target";
         }
     }
+    // Waits until the started job says that it heard the first signal.
+    bool WaitForCancelNotice() const {
+        for (int i = 0; i < 6000; ++i) {
+            if (ReadTextFile(world.Path("started-err.txt")).find("tavio-cli: cancelling") !=
+                std::string::npos)
+                return true;
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
     // Waits until a temporary file of `name` lies in the output folder.
     bool WaitForTemporaryOf(const std::string& name) const {
         for (int i = 0; i < 6000; ++i) {
@@ -515,7 +525,8 @@ TEST_F(InterruptedJobTest, ASecondInterruptAbandonsTheFileInProgress) {
     ASSERT_TRUE(world.Start(job, DeletingArgs(), {{"TAVIO_TEST_SLOW_COPY", "16384:20"}}));
     ASSERT_TRUE(WaitForTemporaryOf("230214_133456.MOV"));
     ASSERT_TRUE(job.Interrupt());
-    std::this_thread::sleep_for(100ms);  // two signals sent at once may arrive as one
+    // Two signals sent at once may arrive as one: the second goes once the first was heard.
+    ASSERT_TRUE(WaitForCancelNotice());
     ASSERT_TRUE(job.Interrupt());
     const auto exit = job.WaitFor(30s);
     ASSERT_TRUE(exit);
@@ -557,7 +568,7 @@ TEST_F(InterruptedJobTest, ATurnUnderWayIsFinishedLosslesslyBeforeTheJobEnds) {
             std::this_thread::sleep_for(10ms);
         ASSERT_TRUE(fs::exists(started));
         ASSERT_TRUE(job.Interrupt());
-        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(WaitForCancelNotice());
         ASSERT_TRUE(job.SignalGroup(second));
         const auto exit = job.WaitFor(30s);
         ASSERT_TRUE(exit);
