@@ -240,8 +240,9 @@ int Run(int argc, char** argv) {
         return kExitRefused;
     }
 
+    // The handler stays to the end: a signal after the job must not cut off its summary or the
+    // counters' writing.
     const JobOutcome outcome = CopyJobThread(settings, context);
-    RemoveInterruptHandler();
     CountFinishedJob(settings, static_cast<int>(outcome.counters.copied_count));
     if (const int failures = observer.FailureCount(); failures != 0)
         Err("tavio-cli: " + std::to_string(failures) + (failures == 1 ? " failure" : " failures") +
