@@ -260,9 +260,10 @@ TEST_F(CliTest, SignalsCancelLikeTheCancelButton) {
         const std::string text = ReadTextFile(out);
         EXPECT_NE(text.find("中止します..."), std::string::npos) << text;
         EXPECT_NE(text.find("中止しました"), std::string::npos);
-        // What was done up to the cancel.
+        // What was done up to the cancel; the file in progress was finished, not abandoned.
         EXPECT_NE(text.find("終了しました\n正常", text.find("中止しました")), std::string::npos)
             << text;
+        EXPECT_NE(text.find("エラー0個", text.find("中止しました")), std::string::npos) << text;
         const auto copied = FilesBelow(world.Path("out"));
         EXPECT_GE(copied.size(), 1u);
         EXPECT_LT(copied.size(), 6u);
