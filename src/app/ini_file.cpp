@@ -133,8 +133,7 @@ std::optional<std::string> ReadIniText(const std::string& path) {
     return ToUtf8FromUtf8OrCp932(*bytes);
 }
 
-bool WriteIniValues(const std::string& path, std::string_view section,
-                    const std::vector<std::pair<std::string, std::string>>& values) {
+bool WriteIniValues(const std::string& path, const std::vector<IniValue>& values) {
     IniDocument doc;
     FileStatus status = ReadFileStatus(path);
     if (status.exists) {
@@ -145,9 +144,17 @@ bool WriteIniValues(const std::string& path, std::string_view section,
     } else if (status.error != ENOENT) {
         return false;
     }
-    for (const auto& [key, value] : values)
-        doc.Set(section, key, value);
+    for (const IniValue& v : values)
+        doc.Set(v.section, v.key, v.value);
     return ReplaceFileContents(path, doc.Text());
+}
+
+bool WriteIniValues(const std::string& path, std::string_view section,
+                    const std::vector<std::pair<std::string, std::string>>& values) {
+    std::vector<IniValue> lines;
+    for (const auto& [key, value] : values)
+        lines.push_back({std::string(section), key, value});
+    return WriteIniValues(path, lines);
 }
 
 std::uint32_t ParseIniUInt32(std::string_view text) {

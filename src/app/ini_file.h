@@ -39,9 +39,19 @@ private:
 // code page 932). Nothing when the file is absent or unreadable.
 std::optional<std::string> ReadIniText(const std::string& path);
 
-// Applies every (key, value) to one section of the file and writes it back in one atomic
-// replacement, creating the file when absent. False, with the file untouched, when an
-// existing file cannot be read or the new content cannot be written.
+// One line to write: a key and its value in a section.
+struct IniValue {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+// Applies every value to the file and writes it back in one atomic replacement, creating the
+// file when absent. False, with the file untouched, when an existing file cannot be read or
+// the new content cannot be written.
+bool WriteIniValues(const std::string& path, const std::vector<IniValue>& values);
+
+// The same for (key, value) pairs of one section.
 bool WriteIniValues(const std::string& path, std::string_view section,
                     const std::vector<std::pair<std::string, std::string>>& values);
 

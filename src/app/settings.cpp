@@ -1,6 +1,5 @@
 #include "app/settings.h"
 
-#include <algorithm>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -18,65 +17,72 @@ using TextField = std::string JobSettings::*;
 using IntField = int JobSettings::*;
 using TimeField = std::int64_t JobSettings::*;
 
-struct KeyField {
-    std::string_view key;
-    std::variant<TextField, IntField, TimeField> field;
-};
-
-// Keys in the order of a first Save.
-const KeyField kFields[kSettingsKeyCount] = {
-    {"indir", &JobSettings::indir},
-    {"outdir", &JobSettings::outdir},
-    {"thumbdir", &JobSettings::thumbdir},
-    {"naming", &JobSettings::naming},
-    {"thumbnaming", &JobSettings::thumbnaming},
-    {"video_dir", &JobSettings::video_dir},
-    {"thumbwidth", &JobSettings::thumbwidth},
-    {"thumbheight", &JobSettings::thumbheight},
-    {"thumbpad", &JobSettings::thumbpad},
-    {"thumb_method", &JobSettings::thumb_method},
-    {"b_thumb", &JobSettings::b_thumb},
-    {"b_deleteok", &JobSettings::b_deleteok},
-    {"b_orientation", &JobSettings::b_orientation},
-    {"b_eject", &JobSettings::b_eject},
-    {"b_autoquit", &JobSettings::b_autoquit},
-    {"b_auto_detect", &JobSettings::b_auto_detect},
-    {"b_manual_detect", &JobSettings::b_manual_detect},
-    {"b_add_serial", &JobSettings::b_add_serial},
-    {"b_nocopy", &JobSettings::b_nocopy},
-    {"b_overwrite", &JobSettings::b_overwrite},
-    {"b_confirm", &JobSettings::b_confirm},
-    {"b_video_dir", &JobSettings::b_video_dir},
-    {"m_detect_time", &JobSettings::m_detect_time},
-    {"m_gl_time", &JobSettings::m_gl_time},
-    {"m_picbar_time", &JobSettings::m_picbar_time},
-    {"m_thumb_jpeg_q", &JobSettings::m_thumb_jpeg_q},
-    {"m_jpeg_q", &JobSettings::m_jpeg_q},
-    {"m_bilinear", &JobSettings::m_bilinear},
-    {"m_serialChar", &JobSettings::m_serialChar},
-    {"m_serialColumn", &JobSettings::m_serialColumn},
-    {"m_glPicture", &JobSettings::m_glPicture},
-    {"m_extensions", &JobSettings::m_extensions},
-    {"m_extensions_video", &JobSettings::m_extensions_video},
-    {"m_ex_upper", &JobSettings::m_ex_upper},
-    {"m_SMARTREPLACE", &JobSettings::m_SMARTREPLACE},
-    {"m_CHECK_LUMEX_SUPPORT", &JobSettings::m_CHECK_LUMEX_SUPPORT},
-    {"m_EDIT_LUMEX_DIR", &JobSettings::m_EDIT_LUMEX_DIR},
-    {"m_ALWAYSSN", &JobSettings::m_ALWAYSSN},
-    {"m_CHECK_OTHERTHANDCIM", &JobSettings::m_CHECK_OTHERTHANDCIM},
-    {"m_counter_byday", &JobSettings::m_counter_byday},
-    {"m_counter_odd", &JobSettings::m_counter_odd},
-    {"m_counter_exec", &JobSettings::m_counter_exec},
-    {"m_last_exec", &JobSettings::m_last_exec},
-    {"b_auto_start", &JobSettings::b_auto_start},
-};
-
-const KeyField& FieldOf(std::string_view key) {
-    return *std::find_if(std::begin(kFields), std::end(kFields),
-                         [&](const KeyField& f) { return f.key == key; });
+std::string IndirDefault(const MachineFolders& f) {
+    if (!f.current) return f.personal + "/pic/in/";
+    return (*f.current == "/" ? std::string() : *f.current) + "/in/";
+}
+std::string OutdirDefault(const MachineFolders& f) {
+    return f.pictures + "/%Y%m/";
+}
+std::string ThumbdirDefault(const MachineFolders& f) {
+    return OutdirDefault(f) + "thumb_out/%Y%m/";
+}
+std::string VideoDirDefault(const MachineFolders& f) {
+    return f.videos + "/%Y%m/";
 }
 
-std::string ValueText(const JobSettings& s, const KeyField& f) {
+constexpr std::string_view kData = kSettingsSection;
+constexpr bool kCounter = true;
+
+// The keys in the order of a first Save.
+constexpr SettingsKey kKeys[] = {
+    {kData, "indir", &JobSettings::indir, "", IndirDefault},
+    {kData, "outdir", &JobSettings::outdir, "", OutdirDefault},
+    {kData, "thumbdir", &JobSettings::thumbdir, "", ThumbdirDefault},
+    {kData, "naming", &JobSettings::naming, "%y%m%d_%H%M%S"},
+    {kData, "thumbnaming", &JobSettings::thumbnaming, "%y%m%d_%H%M%S"},
+    {kData, "video_dir", &JobSettings::video_dir, "", VideoDirDefault},
+    {kData, "thumbwidth", &JobSettings::thumbwidth, "128"},
+    {kData, "thumbheight", &JobSettings::thumbheight, "128"},
+    {kData, "thumbpad", &JobSettings::thumbpad, "0"},
+    {kData, "thumb_method", &JobSettings::thumb_method, "0"},
+    {kData, "b_thumb", &JobSettings::b_thumb, "0"},
+    {kData, "b_deleteok", &JobSettings::b_deleteok, "0"},
+    {kData, "b_orientation", &JobSettings::b_orientation, "0"},
+    {kData, "b_eject", &JobSettings::b_eject, "1"},
+    {kData, "b_autoquit", &JobSettings::b_autoquit, "0"},
+    {kData, "b_auto_detect", &JobSettings::b_auto_detect, "1"},
+    {kData, "b_manual_detect", &JobSettings::b_manual_detect, "0"},
+    {kData, "b_add_serial", &JobSettings::b_add_serial, "0"},
+    {kData, "b_nocopy", &JobSettings::b_nocopy, "1"},
+    {kData, "b_overwrite", &JobSettings::b_overwrite, "0"},
+    {kData, "b_confirm", &JobSettings::b_confirm, "0"},
+    {kData, "b_video_dir", &JobSettings::b_video_dir, "0"},
+    {kData, "m_detect_time", &JobSettings::m_detect_time, "1500"},
+    {kData, "m_gl_time", &JobSettings::m_gl_time, "16"},
+    {kData, "m_picbar_time", &JobSettings::m_picbar_time, "45"},
+    {kData, "m_thumb_jpeg_q", &JobSettings::m_thumb_jpeg_q, "90"},
+    {kData, "m_jpeg_q", &JobSettings::m_jpeg_q, "90"},
+    {kData, "m_bilinear", &JobSettings::m_bilinear, "1"},
+    {kData, "m_serialChar", &JobSettings::m_serialChar, "_"},
+    {kData, "m_serialColumn", &JobSettings::m_serialColumn, "2"},
+    {kData, "m_glPicture", &JobSettings::m_glPicture, "1"},
+    {kData, "m_extensions", &JobSettings::m_extensions, "JPG"},
+    {kData, "m_extensions_video", &JobSettings::m_extensions_video, "AVI,MOV,MPG,MP4,3GP,MTS"},
+    {kData, "m_ex_upper", &JobSettings::m_ex_upper, "2"},
+    {kData, "m_SMARTREPLACE", &JobSettings::m_SMARTREPLACE, "0"},
+    {kData, "m_CHECK_LUMEX_SUPPORT", &JobSettings::m_CHECK_LUMEX_SUPPORT, "0"},
+    {kData, "m_EDIT_LUMEX_DIR", &JobSettings::m_EDIT_LUMEX_DIR, "/opt/Lumex"},
+    {kData, "m_ALWAYSSN", &JobSettings::m_ALWAYSSN, "0"},
+    {kData, "m_CHECK_OTHERTHANDCIM", &JobSettings::m_CHECK_OTHERTHANDCIM, "0"},
+    {kData, "m_counter_byday", &JobSettings::m_counter_byday, "0", nullptr, kCounter},
+    {kData, "m_counter_odd", &JobSettings::m_counter_odd, "0", nullptr, kCounter},
+    {kData, "m_counter_exec", &JobSettings::m_counter_exec, "0", nullptr, kCounter},
+    {kData, "m_last_exec", &JobSettings::m_last_exec, "0", nullptr, kCounter},
+    {kData, "b_auto_start", &JobSettings::b_auto_start, "0"},
+};
+
+std::string ValueText(const JobSettings& s, const SettingsKey& f) {
     struct {
         const JobSettings& s;
         std::string operator()(TextField m) const { return s.*m; }
@@ -89,23 +95,24 @@ std::string ValueText(const JobSettings& s, const KeyField& f) {
     return std::visit(visit, f.field);
 }
 
-void TakeValue(JobSettings& s, const KeyField& f, const std::string& text) {
+void TakeValue(JobSettings& s, const SettingsKey& f, std::string_view text) {
     struct {
         JobSettings& s;
-        const std::string& text;
-        void operator()(TextField m) const { s.*m = text; }
+        std::string_view text;
+        void operator()(TextField m) const { s.*m = std::string(text); }
         void operator()(IntField m) const { s.*m = ParseIniInt(text); }
         void operator()(TimeField m) const { s.*m = ParseIniUInt32(text); }
     } visit{s, text};
     std::visit(visit, f.field);
 }
 
-std::vector<std::pair<std::string, std::string>> ValuesOf(
-    const JobSettings& s, std::initializer_list<std::string_view> keys) {
-    std::vector<std::pair<std::string, std::string>> values;
-    for (std::string_view key : keys) {
-        const KeyField& f = FieldOf(key);
-        values.emplace_back(std::string(f.key), ValueText(s, f));
+// The (section, key, value) lines of the keys that pass `wanted`, in table order.
+template <typename Wanted>
+std::vector<IniValue> ValuesOf(const JobSettings& s, Wanted wanted) {
+    std::vector<IniValue> values;
+    for (const SettingsKey& k : kKeys) {
+        if (wanted(k))
+            values.push_back({std::string(k.section), std::string(k.key), ValueText(s, k)});
     }
     return values;
 }
@@ -128,99 +135,14 @@ int WrappingAdd(int a, int b) {
 
 }  // namespace
 
-const std::string_view kSaveOrder[kSettingsKeyCount] = {
-    "indir",
-    "outdir",
-    "thumbdir",
-    "naming",
-    "thumbnaming",
-    "video_dir",
-    "thumbwidth",
-    "thumbheight",
-    "thumbpad",
-    "thumb_method",
-    "b_thumb",
-    "b_deleteok",
-    "b_orientation",
-    "b_eject",
-    "b_autoquit",
-    "b_auto_detect",
-    "b_manual_detect",
-    "b_add_serial",
-    "b_nocopy",
-    "b_overwrite",
-    "b_confirm",
-    "b_video_dir",
-    "m_detect_time",
-    "m_gl_time",
-    "m_picbar_time",
-    "m_thumb_jpeg_q",
-    "m_jpeg_q",
-    "m_bilinear",
-    "m_serialChar",
-    "m_serialColumn",
-    "m_glPicture",
-    "m_extensions",
-    "m_extensions_video",
-    "m_ex_upper",
-    "m_SMARTREPLACE",
-    "m_CHECK_LUMEX_SUPPORT",
-    "m_EDIT_LUMEX_DIR",
-    "m_ALWAYSSN",
-    "m_CHECK_OTHERTHANDCIM",
-    "m_counter_byday",
-    "m_counter_odd",
-    "m_counter_exec",
-    "m_last_exec",
-    "b_auto_start",
-};
+std::span<const SettingsKey> SettingsKeys() {
+    return kKeys;
+}
 
-const std::string_view kLoadOrder[kSettingsKeyCount] = {
-    "indir",
-    "outdir",
-    "thumbdir",
-    "naming",
-    "thumbnaming",
-    "video_dir",
-    "thumbwidth",
-    "thumbheight",
-    "thumbpad",
-    "thumb_method",
-    "b_thumb",
-    "b_deleteok",
-    "b_orientation",
-    "b_eject",
-    "b_autoquit",
-    "b_confirm",
-    "b_auto_detect",
-    "b_manual_detect",
-    "b_add_serial",
-    "b_nocopy",
-    "b_overwrite",
-    "b_video_dir",
-    "m_detect_time",
-    "m_bilinear",
-    "m_gl_time",
-    "m_jpeg_q",
-    "m_picbar_time",
-    "m_thumb_jpeg_q",
-    "m_extensions",
-    "m_extensions_video",
-    "m_serialChar",
-    "m_serialColumn",
-    "m_glPicture",
-    "m_ex_upper",
-    "m_SMARTREPLACE",
-    "m_CHECK_LUMEX_SUPPORT",
-    "m_EDIT_LUMEX_DIR",
-    "m_ALWAYSSN",
-    "m_counter_byday",
-    "m_counter_odd",
-    "m_counter_exec",
-    "b_auto_start",
-    "m_last_exec",
-    "m_CHECK_OTHERTHANDCIM",
-};
+JobSettings::JobSettings() {
+    for (const SettingsKey& k : kKeys)
+        TakeValue(*this, k, k.default_text);
+}
 
 MachineFolders ReadMachineFolders() {
     MachineFolders folders;
@@ -233,14 +155,9 @@ MachineFolders ReadMachineFolders() {
 
 JobSettings DefaultJobSettings(const MachineFolders& folders) {
     JobSettings s;
-    if (folders.current) {
-        s.indir = (*folders.current == "/" ? std::string() : *folders.current) + "/in/";
-    } else {
-        s.indir = folders.personal + "/pic/in/";
+    for (const SettingsKey& k : kKeys) {
+        if (k.machine_default) TakeValue(s, k, k.machine_default(folders));
     }
-    s.outdir = folders.pictures + "/%Y%m/";
-    s.thumbdir = s.outdir + "thumb_out/%Y%m/";
-    s.video_dir = folders.videos + "/%Y%m/";
     return s;
 }
 
@@ -262,24 +179,19 @@ JobSettings LoadSettings(const std::string& path, const JobSettings& defaults) {
 JobSettings LoadSettingsFromText(std::string_view ini_text, const JobSettings& defaults) {
     JobSettings s = defaults;
     const IniDocument doc = IniDocument::Parse(ini_text);
-    for (std::string_view key : kLoadOrder) {
-        if (auto value = doc.Get(kSettingsSection, key)) TakeValue(s, FieldOf(key), *value);
+    for (const SettingsKey& k : kKeys) {
+        if (auto value = doc.Get(k.section, k.key)) TakeValue(s, k, *value);
     }
     return s;
 }
 
 bool SaveSettings(const std::string& path, const JobSettings& settings) {
-    std::vector<std::pair<std::string, std::string>> values;
-    for (std::string_view key : kSaveOrder) {
-        values.emplace_back(std::string(key), ValueText(settings, FieldOf(key)));
-    }
-    return WriteIniValues(path, kSettingsSection, values);
+    return WriteIniValues(path, ValuesOf(settings, [](const SettingsKey&) { return true; }));
 }
 
 bool SaveCounters(const std::string& path, const JobSettings& settings) {
-    return WriteIniValues(
-        path, kSettingsSection,
-        ValuesOf(settings, {"m_counter_byday", "m_counter_odd", "m_counter_exec", "m_last_exec"}));
+    return WriteIniValues(path,
+                          ValuesOf(settings, [](const SettingsKey& k) { return k.usage_counter; }));
 }
 
 int LoadWindowSize(const std::string& path) {

@@ -2,60 +2,64 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace tavio {
 
 // Every setting of a copy job, the main window and its timers. Each field is named by its key
 // in Tavio.ini. Flags are 0 or 1 as ints, so that whatever the file holds is kept as it stands
-// until the window's controls normalise it. The initial values are the constant defaults; the
-// folders that depend on the machine come from DefaultJobSettings.
+// until the window's controls normalise it. Construction gives the constant defaults of the key
+// table (SettingsKeys); the folders that depend on the machine come from DefaultJobSettings.
 struct JobSettings {
+    JobSettings();
+
     std::string indir;      // comma-separated source folders (manual sources)
     std::string outdir;     // output folder pattern(s) for pictures
     std::string thumbdir;   // one folder pattern for thumbnails
     std::string video_dir;  // output folder pattern(s) for videos
-    std::string naming = "%y%m%d_%H%M%S";
-    std::string thumbnaming = "%y%m%d_%H%M%S";
-    int thumbwidth = 128;
-    int thumbheight = 128;
-    int thumbpad = 0;      // colour 0x00BBGGRR of the padding
-    int thumb_method = 0;  // 0 fit width, 1 fit height, 2 fit width x height (padded)
-    int b_thumb = 0;
-    int b_deleteok = 0;
-    int b_orientation = 0;
-    int b_eject = 1;
-    int b_autoquit = 0;
-    int b_confirm = 0;
-    int b_auto_detect = 1;
-    int b_manual_detect = 0;
-    int b_add_serial = 0;
-    int b_nocopy = 1;
-    int b_overwrite = 0;
-    int b_video_dir = 0;
-    int b_auto_start = 0;
-    int m_detect_time = 1500;  // ms
-    int m_bilinear = 1;
-    int m_gl_time = 16;  // ms
-    int m_jpeg_q = 90;
-    int m_picbar_time = 45;  // ms
-    int m_thumb_jpeg_q = 90;
-    std::string m_extensions = "JPG";
-    std::string m_extensions_video = "AVI,MOV,MPG,MP4,3GP,MTS";
-    std::string m_serialChar = "_";
-    int m_serialColumn = 2;
-    int m_glPicture = 1;
-    int m_ex_upper = 2;  // 0 upper, 1 lower, 2 unchanged
-    int m_SMARTREPLACE = 0;
-    int m_CHECK_LUMEX_SUPPORT = 0;
-    std::string m_EDIT_LUMEX_DIR = "/opt/Lumex";
-    int m_ALWAYSSN = 0;
-    int m_CHECK_OTHERTHANDCIM = 0;
-    int m_counter_byday = 0;
-    int m_counter_odd = 0;
-    int m_counter_exec = 0;
-    std::int64_t m_last_exec = 0;  // seconds since 1970 (UTC)
+    std::string naming;
+    std::string thumbnaming;
+    int thumbwidth{};
+    int thumbheight{};
+    int thumbpad{};      // colour 0x00BBGGRR of the padding
+    int thumb_method{};  // 0 fit width, 1 fit height, 2 fit width x height (padded)
+    int b_thumb{};
+    int b_deleteok{};
+    int b_orientation{};
+    int b_eject{};
+    int b_autoquit{};
+    int b_confirm{};
+    int b_auto_detect{};
+    int b_manual_detect{};
+    int b_add_serial{};
+    int b_nocopy{};
+    int b_overwrite{};
+    int b_video_dir{};
+    int b_auto_start{};
+    int m_detect_time{};  // ms
+    int m_bilinear{};
+    int m_gl_time{};  // ms
+    int m_jpeg_q{};
+    int m_picbar_time{};  // ms
+    int m_thumb_jpeg_q{};
+    std::string m_extensions;
+    std::string m_extensions_video;
+    std::string m_serialChar;
+    int m_serialColumn{};
+    int m_glPicture{};
+    int m_ex_upper{};  // 0 upper, 1 lower, 2 unchanged
+    int m_SMARTREPLACE{};
+    int m_CHECK_LUMEX_SUPPORT{};
+    std::string m_EDIT_LUMEX_DIR;
+    int m_ALWAYSSN{};
+    int m_CHECK_OTHERTHANDCIM{};
+    int m_counter_byday{};
+    int m_counter_odd{};
+    int m_counter_exec{};
+    std::int64_t m_last_exec{};  // seconds since 1970 (UTC)
 
     bool operator==(const JobSettings&) const = default;
 };
@@ -96,11 +100,12 @@ JobSettings LoadSettings(const std::string& path, const JobSettings& defaults);
 // The same, from an INI text already read (UTF-8).
 JobSettings LoadSettingsFromText(std::string_view ini_text, const JobSettings& defaults);
 
-// Writes all 44 keys of section ProgramData (in their first-save order). True on success;
+// Writes every key of SettingsKeys in its order. True on success;
 // a failed write leaves the file as it was.
 bool SaveSettings(const std::string& path, const JobSettings& settings);
 
-// Writes m_counter_byday, m_counter_odd, m_counter_exec and m_last_exec, nothing else.
+// Writes the usage counters (m_counter_byday, m_counter_odd, m_counter_exec, m_last_exec),
+// nothing else.
 bool SaveCounters(const std::string& path, const JobSettings& settings);
 
 // bMiniSize of section ProgramData2 (0 when absent), and its writing.
@@ -116,9 +121,22 @@ void CountProgramStart(JobSettings& settings, std::int64_t now);
 // is not 0, m_counter_byday grows by 1.
 void CountFinishedJob(JobSettings& settings, int files_copied);
 
-// The keys in the order of a first Save, and in the order of loading.
-inline constexpr int kSettingsKeyCount = 44;
-extern const std::string_view kSaveOrder[kSettingsKeyCount];
-extern const std::string_view kLoadOrder[kSettingsKeyCount];
+// One key of Tavio.ini. An integer is written as a signed decimal number; a time as its low
+// 32 bits, read back unsigned. The default is the text the file would hold; keys whose default
+// depends on the machine have none and name the function that makes it instead.
+struct SettingsKey {
+    using Field =
+        std::variant<std::string JobSettings::*, int JobSettings::*, std::int64_t JobSettings::*>;
+    std::string_view section;
+    std::string_view key;
+    Field field;
+    std::string_view default_text;
+    std::string (*machine_default)(const MachineFolders&) = nullptr;
+    bool usage_counter = false;  // written also by SaveCounters
+};
+
+// Every key of the Job settings, in the order of a first Save. Loading takes each key wherever
+// it stands in the file (the first line of a key counts), so no load order is kept.
+std::span<const SettingsKey> SettingsKeys();
 
 }  // namespace tavio

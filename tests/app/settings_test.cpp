@@ -4,8 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
 
 #include "support/files.h"
 #include "support/scoped_environment.h"
@@ -99,11 +97,121 @@ TEST_F(SettingsMachine, SettingsFolderFollowsConfigHome) {
     EXPECT_TRUE(fs::is_directory(m_root / "cfg/zuv/Tavio"));
 }
 
-TEST(Settings, OrdersHoldEveryKeyOnce) {
-    std::set<std::string_view> save(std::begin(kSaveOrder), std::end(kSaveOrder));
-    std::set<std::string_view> load(std::begin(kLoadOrder), std::end(kLoadOrder));
-    EXPECT_EQ(save.size(), 44u);
-    EXPECT_EQ(save, load);
+// The file a first Save of the defaults writes: every key in the designed order, with its
+// default.
+TEST(Settings, FirstSaveOfTheDefaultsWritesEveryKeyInTheDesignedOrder) {
+    test::TempFolder tmp;
+    const std::string path = tmp / "Tavio.ini";
+    ASSERT_TRUE(SaveSettings(path, DefaultJobSettings(Folders("/home/u/shots"))));
+    EXPECT_EQ(test::ReadTextFile(path),
+              "[ProgramData]\n"
+              "indir=/home/u/shots/in/\n"
+              "outdir=/home/u/Pictures/%Y%m/\n"
+              "thumbdir=/home/u/Pictures/%Y%m/thumb_out/%Y%m/\n"
+              "naming=%y%m%d_%H%M%S\n"
+              "thumbnaming=%y%m%d_%H%M%S\n"
+              "video_dir=/home/u/Videos/%Y%m/\n"
+              "thumbwidth=128\n"
+              "thumbheight=128\n"
+              "thumbpad=0\n"
+              "thumb_method=0\n"
+              "b_thumb=0\n"
+              "b_deleteok=0\n"
+              "b_orientation=0\n"
+              "b_eject=1\n"
+              "b_autoquit=0\n"
+              "b_auto_detect=1\n"
+              "b_manual_detect=0\n"
+              "b_add_serial=0\n"
+              "b_nocopy=1\n"
+              "b_overwrite=0\n"
+              "b_confirm=0\n"
+              "b_video_dir=0\n"
+              "m_detect_time=1500\n"
+              "m_gl_time=16\n"
+              "m_picbar_time=45\n"
+              "m_thumb_jpeg_q=90\n"
+              "m_jpeg_q=90\n"
+              "m_bilinear=1\n"
+              "m_serialChar=_\n"
+              "m_serialColumn=2\n"
+              "m_glPicture=1\n"
+              "m_extensions=JPG\n"
+              "m_extensions_video=AVI,MOV,MPG,MP4,3GP,MTS\n"
+              "m_ex_upper=2\n"
+              "m_SMARTREPLACE=0\n"
+              "m_CHECK_LUMEX_SUPPORT=0\n"
+              "m_EDIT_LUMEX_DIR=/opt/Lumex\n"
+              "m_ALWAYSSN=0\n"
+              "m_CHECK_OTHERTHANDCIM=0\n"
+              "m_counter_byday=0\n"
+              "m_counter_odd=0\n"
+              "m_counter_exec=0\n"
+              "m_last_exec=0\n"
+              "b_auto_start=0\n");
+    // A record made without the machine has the same constant defaults.
+    JobSettings constant = DefaultJobSettings(Folders("/home/u/shots"));
+    constant.indir = constant.outdir = constant.thumbdir = constant.video_dir = "";
+    EXPECT_EQ(JobSettings(), constant);
+}
+
+// A record whose key differs from its default in a way the file must carry (times beyond
+// 2^31 are read back unsigned).
+JobSettings WithKeyChanged(const SettingsKey& key, int index) {
+    JobSettings s = DefaultJobSettings(Folders("/w"));
+    struct {
+        JobSettings& s;
+        int index;
+        std::string_view key;
+        void operator()(std::string JobSettings::*m) const {
+            s.*m = "/変更/" + std::string(key) + "/";
+        }
+        void operator()(int JobSettings::*m) const { s.*m = -1000 - index; }
+        void operator()(std::int64_t JobSettings::*m) const { s.*m = 3000000000 + index; }
+    } change{s, index, key.key};
+    std::visit(change, key.field);
+    return s;
+}
+
+TEST(Settings, EveryKeyIsSavedAndLoadedBack) {
+    test::TempFolder tmp;
+    const JobSettings defaults = DefaultJobSettings(Folders("/w"));
+    int index = 0;
+    for (const SettingsKey& key : SettingsKeys()) {
+        const std::string path = tmp / (std::string(key.key) + ".ini");
+        const JobSettings changed = WithKeyChanged(key, index++);
+        ASSERT_NE(changed, defaults) << key.key;
+        ASSERT_TRUE(SaveSettings(path, changed));
+        EXPECT_EQ(LoadSettings(path, defaults), changed) << key.key;
+    }
+}
+
+// A file written before a key existed (or edited by hand) lacks it: that key takes its default
+// and every other value loads as it stands.
+TEST(Settings, AFileWithoutAKeyLoadsTheOthersUnchanged) {
+    test::TempFolder tmp;
+    const std::string path = tmp / "Tavio.ini";
+    const JobSettings defaults = DefaultJobSettings(Folders("/w"));
+    JobSettings stored = defaults;
+    int index = 0;
+    for (const SettingsKey& key : SettingsKeys()) {
+        const JobSettings changed = WithKeyChanged(key, index++);
+        std::visit([&](auto m) { stored.*m = changed.*m; }, key.field);
+    }
+    ASSERT_TRUE(SaveSettings(path, stored));
+    const std::string full = test::ReadTextFile(path);
+    for (const SettingsKey& key : SettingsKeys()) {
+        const std::string line_start = "\n" + std::string(key.key) + "=";
+        const size_t from = full.find(line_start);
+        ASSERT_NE(from, std::string::npos) << key.key;
+        std::string older = full;
+        older.erase(from + 1, full.find('\n', from + 1) - from);
+        test::WriteTextFile(path, older);
+
+        JobSettings expected = stored;
+        std::visit([&](auto m) { expected.*m = defaults.*m; }, key.field);
+        EXPECT_EQ(LoadSettings(path, defaults), expected) << "without " << key.key;
+    }
 }
 
 JobSettings Unusual() {
@@ -128,26 +236,15 @@ JobSettings Unusual() {
     return s;
 }
 
-TEST(Settings, FirstSaveWritesEveryKeyInOrderAndLoadsBack) {
+TEST(Settings, UnusualValuesLoadBackAsSaved) {
     test::TempFolder tmp;
     const std::string path = tmp / "Tavio.ini";
     const JobSettings s = Unusual();
     ASSERT_TRUE(SaveSettings(path, s));
-
     const std::string text = test::ReadTextFile(path);
-    std::istringstream lines(text);
-    std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line, "[ProgramData]");
-    for (std::string_view key : kSaveOrder) {
-        ASSERT_TRUE(std::getline(lines, line));
-        EXPECT_EQ(line.substr(0, line.find('=')), key);
-    }
-    EXPECT_FALSE(std::getline(lines, line));
     EXPECT_NE(text.find("\nm_last_exec=-2094967296\n"), std::string::npos);
     EXPECT_NE(text.find("\nthumbpad=16744512\n"), std::string::npos);
     EXPECT_NE(text.find("\nindir=/media/u/CARD/DCIM/,/home/u/写真/\n"), std::string::npos);
-
     EXPECT_EQ(LoadSettings(path, JobSettings{}), s);
 }
 
