@@ -45,20 +45,11 @@ std::vector<std::string> TokensFromArguments(int argc, const char* const* argv) 
     return tokens;
 }
 
-bool CommandLineOptionTakesValue(const std::string& token) {
-    static const char* const kValued[] = {
-        "-confirm",          "-autoquit",       "-autodetect",
-        "-deleteorg",        "-makethumbnails", "-rotatebyexif",
-        "-smartcopy",        "-addsn",          "-indir",
-        "-outdir",           "-outfile",        "-thumbnailoutdir",
-        "-thumbnailoutfile", "-accept",         "-thumbnailwidth",
-        "-ow_sndigits",      "-ow_snchar",      "-videooutdir"};
-    std::string lowered = token;
+std::string LowerAscii(std::string_view token) {
+    std::string lowered(token);
     for (char& c : lowered)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* name : kValued)
-        if (lowered == name) return true;
-    return false;
+    return lowered;
 }
 
 std::string OptionErrorText(const std::string& option, const std::string& value) {

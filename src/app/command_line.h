@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavio {
@@ -17,8 +19,54 @@ void TokenizeCommandLine(const std::string& text, std::vector<std::string>& toke
 // token (trimmed), so paths with blanks need no quoting.
 std::vector<std::string> TokensFromArguments(int argc, const char* const* argv);
 
+// The token with its ASCII letters in lower case, as options and on/off values are compared.
+std::string LowerAscii(std::string_view token);
+
+// What a command line asks for beyond the Job settings.
+struct CommandLineRequest {
+    bool auto_exec = false;  // -autoexec: start a job at once
+    bool plan_only = false;  // tavio-cli --plan: print the plan and copy nothing
+};
+
+// Which program reads the command line: tavio-cli knows a few options of its own.
+enum class CommandLineFront { kWindow, kTerminal };
+
+// What follows an option. kOnOff takes "on" or "off" (any case); kText and kNumber take the
+// next token whatever it looks like, and refuse an empty one.
+enum class OptionValue { kNone, kOnOff, kText, kNumber };
+
+// Where an option is read.
+enum class OptionPlace {
+    kAnywhere,       // by Tavio and tavio-cli, in order
+    kTerminal,       // by tavio-cli only, in order
+    kFirstArgument,  // by tavio-cli only, and only as the first argument (--help, --version)
+};
+
+// One option: the parser, the "takes a value" rule, tavio-cli's --help, its manual page and
+// its completion all follow these rows.
+struct CommandLineOption {
+    std::string_view name;  // lower case, as matched
+    OptionValue value;
+    OptionPlace place;
+    std::string_view help_value;  // the value as --help shows it ("on|off", "FOLDERS", or none)
+    std::string_view help;        // --help's description; "\n" continues on the next line
+    // Takes the value ("on" or "off" lowered for kOnOff, as given otherwise, empty for kNone);
+    // nothing for the options of the first argument, which tavio-cli handles itself.
+    void (*apply)(JobSettings&, CommandLineRequest&, const std::string& value);
+    std::string_view alias = {};  // a second name
+};
+
+// Every option, in the order --help lists them.
+std::span<const CommandLineOption> CommandLineOptions();
+
+// The row of an option (any case, alias too), or nothing.
+const CommandLineOption* FindCommandLineOption(std::string_view token);
+
 // Whether the option (any case) takes the next token as its value.
 bool CommandLineOptionTakesValue(const std::string& token);
+
+// The option lines of tavio-cli's --help, one row of the table each.
+std::string CommandLineOptionsHelp();
 
 // "Illegal Option Error:\n%s\n%s\n" filled with the option and its value.
 std::string OptionErrorText(const std::string& option, const std::string& value);
@@ -35,8 +83,14 @@ void ShowOptionError(const OptionMessageSink& show, const std::string& option,
 
 // Applies command-line tokens to the Job settings in order; a later option overrides an earlier
 // one. Answers true when there were no tokens or every token was accepted. On the first bad
-// token it shows its message, clears auto_exec and answers false; the settings changed by the
-// tokens before it stay changed. "-autoexec" sets auto_exec.
+// token it shows its message, clears request.auto_exec and answers false; the settings changed
+// by the tokens before it stay changed. Options of the other front, and those read only as the
+// first argument, are unknown here.
+bool ApplyCommandLine(const std::vector<std::string>& tokens, JobSettings& settings,
+                      CommandLineRequest& request, const OptionMessageSink& show,
+                      CommandLineFront front);
+
+// The window's form: "-autoexec" sets auto_exec.
 bool ApplyCommandLine(const std::vector<std::string>& tokens, JobSettings& settings,
                       bool& auto_exec, const OptionMessageSink& show);
 

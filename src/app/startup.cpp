@@ -7,12 +7,13 @@
 namespace tavio {
 
 StartupState StartUp(const std::vector<std::string>& command_line, std::int64_t now,
-                     const OptionMessageSink& show) {
+                     const OptionMessageSink& show, CommandLineFront front) {
     StartupState state;
     state.settings_file = PrepareSettingsFile();
     state.settings = LoadSettings(state.settings_file, DefaultJobSettings(ReadMachineFolders()));
     CountProgramStart(state.settings, now);
-    state.command_line_ok = ApplyCommandLine(command_line, state.settings, state.auto_exec, show);
+    state.command_line_ok =
+        ApplyCommandLine(command_line, state.settings, state.request, show, front);
     return state;
 }
 

@@ -15,14 +15,15 @@ struct StartupState {
     std::string settings_file;
     JobSettings settings;
     bool command_line_ok = true;  // false: a bad option, whose message was shown
-    bool auto_exec = false;       // -autoexec: start a job at once
+    CommandLineRequest request;   // -autoexec and tavio-cli's own requests
 };
 
 // The start in the designed order: the settings file is fixed, the settings are loaded over
 // the machine's defaults, the start is counted in the usage counters (at `now`), and only then
 // the command line is applied, so that its options win over the file for this run.
 StartupState StartUp(const std::vector<std::string>& command_line, std::int64_t now,
-                     const OptionMessageSink& show);
+                     const OptionMessageSink& show,
+                     CommandLineFront front = CommandLineFront::kWindow);
 
 // What reading the window's controls does to the fields they hold before a job: the folder
 // lists and the thumbnail folder cleaned as typed folders (naming/normalize.h), both patterns

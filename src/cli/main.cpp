@@ -39,46 +39,20 @@ constexpr int kExitFailures = 1;  // a step failed (each is listed), or a card s
 constexpr int kExitRefused = 2;   // a bad option, or a start that was refused
 constexpr int kExitCancelled = 130;
 
-const char kHelp[] =
-    "Usage: tavio-cli [option]...\n"
-    "Copies photos and videos from memory cards (or the folders of -indir) into dated folders,\n"
-    "with the settings of Tavio.ini and the options below for this run only.\n"
-    "\n"
-    "  -confirm on|off          show the plan and ask before copying (needs a terminal)\n"
-    "  -autodetect on|off       on: copy from the detected memory cards; off: from -indir\n"
-    "  -indir FOLDERS           source folders, comma-separated (an absolute path alone sets it "
-    "too)\n"
-    "  -outdir PATTERNS         output folder patterns, comma-separated (e.g. ~/Pictures/%Y%m/)\n"
-    "  -outfile PATTERN         file name pattern without extension (e.g. %y%m%d_%H%M%S)\n"
-    "  -videooutdir PATTERNS    video folder patterns, comma-separated (default: beside the "
-    "photos)\n"
-    "  -accept EXTENSIONS       picture extensions, comma-separated (e.g. JPG,TIF)\n"
-    "  -deleteorg on|off        delete each original once its copies are safely on disk\n"
-    "  -makethumbnails on|off   write JPEG thumbnails\n"
-    "  -thumbnailoutdir PATTERN thumbnail folder pattern\n"
-    "  -thumbnailoutfile PATTERN thumbnail name pattern\n"
-    "  -thumbnailwidth N        thumbnail width in pixels\n"
-    "  -rotatebyexif on|off     turn JPEG copies upright by their orientation\n"
-    "  -smartcopy on|off        skip copies whose target already holds the same bytes\n"
-    "  -ow_addsn                on a name clash add a serial number\n"
-    "  -ow_nocopy               on a name clash do not copy\n"
-    "  -addsn on|off            serial number 1 even without a clash\n"
-    "  -ow_snchar TEXT          text between a name and its serial number\n"
-    "  -ow_sndigits N           digits of the serial number\n"
-    "  -autoexec, -autoquit on|off   accepted for compatibility with Tavio (the job always runs)\n"
-    "\n"
-    "  --plan      print the plan (source folder, source name, target folder, new name,\n"
-    "              tab-separated, one file a line, in the job's order) and copy nothing;\n"
-    "              in names a tab is written \\t, a line break \\n, a backslash \\\\ and\n"
-    "              other control characters \\xHH\n"
-    "  --help      show this help\n"
-    "  --version   show the version\n"
-    "\n"
-    "Ctrl-C cancels the job as Tavio's Cancel button does, once the file in progress is done;\n"
-    "a second Ctrl-C abandons that file half-way (its original stays).\n"
-    "Each failure is printed on stderr as one line when it happens, with a count at the end.\n"
-    "Exit status: 0 all done, 1 something failed or a card was not ejected, 2 bad option or\n"
-    "start refused, 130 cancelled.\n";
+std::string HelpText() {
+    return "Usage: tavio-cli [option]...\n"
+           "Copies photos and videos from memory cards (or the folders of -indir) into dated "
+           "folders,\nwith the settings of Tavio.ini and the options below for this run only.\n"
+           "\n" +
+           CommandLineOptionsHelp() +
+           "\n"
+           "Ctrl-C cancels the job as Tavio's Cancel button does, once the file in progress is "
+           "done;\na second Ctrl-C abandons that file half-way (its original stays).\n"
+           "Each failure is printed on stderr as one line when it happens, with a count at the "
+           "end.\n"
+           "Exit status: 0 all done, 1 something failed or a card was not ejected, 2 bad option "
+           "or\nstart refused, 130 cancelled.\n";
+}
 
 // Written by the signal handler itself as the first signal arrives.
 constexpr char kCancelNotice[] =
@@ -142,30 +116,19 @@ int Run(int argc, char** argv) {
     InstallInterruptHandler(&cancel, &abandon, kCancelNotice);
     IgnoreBrokenPipe();
 
-    std::vector<std::string> tokens = TokensFromArguments(argc, argv);
-    bool plan_only = false;
-    {
-        std::vector<std::string> rest;
-        for (size_t i = 0; i < tokens.size(); ++i) {
-            const std::string& t = tokens[i];
-            if (t == "--help" || t == "-h") {
-                WriteStream(Stream::kOutput, kHelp);
-                return kExitOk;
-            }
-            if (t == "--version") {
-                WriteStream(Stream::kOutput, std::string("tavio-cli ") + VersionText() + "\n");
-                return kExitOk;
-            }
-            if (t == "--plan") {
-                plan_only = true;
-                continue;
-            }
-            rest.push_back(t);
-            // A value is the token after its option, whatever it looks like.
-            if (CommandLineOptionTakesValue(t) && i + 1 < tokens.size())
-                rest.push_back(tokens[++i]);
+    const std::vector<std::string> tokens = TokensFromArguments(argc, argv);
+    // --help and --version are read only as the first argument; anywhere else the options are
+    // checked in order, so that an earlier bad option reports its error.
+    if (!tokens.empty()) {
+        const CommandLineOption* first = FindCommandLineOption(tokens[0]);
+        if (first && first->name == "--help") {
+            WriteStream(Stream::kOutput, HelpText());
+            return kExitOk;
         }
-        tokens.swap(rest);
+        if (first && first->name == "--version") {
+            WriteStream(Stream::kOutput, std::string("tavio-cli ") + VersionText() + "\n");
+            return kExitOk;
+        }
     }
 
     // The window's start-up order: the layout that the settings file names and its texts, then
@@ -179,8 +142,10 @@ int Run(int argc, char** argv) {
         return kExitRefused;
     }
 
-    StartupState start = StartUp(tokens, static_cast<std::int64_t>(std::time(nullptr)),
-                                 [](const std::string& text) { Err(text); });
+    StartupState start = StartUp(
+        tokens, static_cast<std::int64_t>(std::time(nullptr)),
+        [](const std::string& text) { Err(text); }, CommandLineFront::kTerminal);
+    const bool plan_only = start.request.plan_only;
     JobSettings& settings = start.settings;
     // The counters are written at the end, whatever happens (a bad option too: the start was
     // counted), as the window does when it closes; not for a plan, which runs nothing.

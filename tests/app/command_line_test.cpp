@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include "app/settings.h"
+#include "support/files.h"
 
 namespace tavio {
 namespace {
@@ -162,12 +166,203 @@ TEST(ApplyCommandLine, BadTokensShowTheirMessageAndStopTheAutomaticStart) {
     EXPECT_EQ(a.settings.b_deleteok, 1);
 }
 
-TEST(CommandLineOptionTakesValue, KnowsWhichOptionsTakeTheNextToken) {
-    EXPECT_TRUE(CommandLineOptionTakesValue("-OUTDIR"));
-    EXPECT_TRUE(CommandLineOptionTakesValue("-confirm"));
-    EXPECT_FALSE(CommandLineOptionTakesValue("-autoexec"));
-    EXPECT_FALSE(CommandLineOptionTakesValue("-ow_nocopy"));
-    EXPECT_FALSE(CommandLineOptionTakesValue("/media/card"));
+// Every row of the option table is read with its value rule, at its place only.
+TEST(CommandLineOptions, EveryOptionIsReadByItsValueRule) {
+    using Tokens = std::vector<std::string>;
+    for (const CommandLineOption& o : CommandLineOptions()) {
+        const std::string name(o.name);
+        const std::string upper = [&] {
+            std::string u = name;
+            for (char& c : u)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return u;
+        }();
+        auto apply = [&](const Tokens& tokens, CommandLineFront front) {
+            Applied a;
+            a.settings.b_nocopy = 0;
+            a.settings.b_overwrite = 1;
+            CommandLineRequest request;
+            a.ok = ApplyCommandLine(
+                tokens, a.settings, request, [&](const std::string& t) { a.shown.push_back(t); },
+                front);
+            a.auto_exec = request.auto_exec || request.plan_only;
+            return a;
+        };
+        EXPECT_EQ(CommandLineOptionTakesValue(upper), o.value != OptionValue::kNone) << name;
+
+        if (o.place == OptionPlace::kFirstArgument) {
+            // tavio-cli reads these before the rest; in order they are unknown.
+            const Applied a = apply({"-ow_nocopy", upper}, CommandLineFront::kTerminal);
+            EXPECT_FALSE(a.ok) << name;
+            EXPECT_EQ(a.shown, Tokens{UnknownOptionText(name)}) << name;
+            continue;
+        }
+        if (o.place == OptionPlace::kTerminal) {
+            const Applied a = apply({upper}, CommandLineFront::kWindow);
+            EXPECT_EQ(a.shown, Tokens{UnknownOptionText(name)}) << name << " in the window";
+        }
+        const Applied untouched = apply({}, CommandLineFront::kTerminal);
+        switch (o.value) {
+            case OptionValue::kNone: {
+                // The next token is an option of its own.
+                const Applied a = apply({upper, "-ow_nocopy"}, CommandLineFront::kTerminal);
+                EXPECT_TRUE(a.ok) << name;
+                EXPECT_EQ(a.settings.b_nocopy, 1) << name;
+                const Applied alone = apply({upper}, CommandLineFront::kTerminal);
+                EXPECT_TRUE(alone.ok) << name;
+                EXPECT_TRUE(alone.settings != untouched.settings ||
+                            alone.auto_exec != untouched.auto_exec)
+                    << name << " has no effect";
+                break;
+            }
+            case OptionValue::kOnOff: {
+                const Applied on = apply({upper, "ON"}, CommandLineFront::kTerminal);
+                const Applied off = apply({upper, "off"}, CommandLineFront::kTerminal);
+                EXPECT_TRUE(on.ok && off.ok) << name;
+                EXPECT_NE(on.settings, off.settings) << name;
+                for (const Tokens& bad : {Tokens{upper, "Yes"}, Tokens{upper}}) {
+                    const Applied a = apply(bad, CommandLineFront::kTerminal);
+                    EXPECT_FALSE(a.ok) << name;
+                    EXPECT_EQ(a.shown, Tokens{OptionErrorText(name, bad.size() > 1 ? "yes" : "")})
+                        << name;
+                }
+                break;
+            }
+            case OptionValue::kText:
+            case OptionValue::kNumber: {
+                // The value is the next token whatever it looks like.
+                const Applied a = apply({upper, "-ow_nocopy"}, CommandLineFront::kTerminal);
+                EXPECT_TRUE(a.ok) << name;
+                EXPECT_EQ(a.settings.b_nocopy, 0) << name << " did not take its value";
+                const Applied valued = apply({upper, "17"}, CommandLineFront::kTerminal);
+                EXPECT_NE(valued.settings, untouched.settings) << name << " has no effect";
+                for (const Tokens& bad : {Tokens{upper, ""}, Tokens{upper}}) {
+                    const Applied e = apply(bad, CommandLineFront::kTerminal);
+                    EXPECT_FALSE(e.ok) << name;
+                    EXPECT_EQ(e.shown, Tokens{OptionErrorText(name, "")}) << name;
+                }
+                break;
+            }
+        }
+    }
+}
+
+TEST(CommandLineOptions, AnErrorBeforeHelpIsReported) {
+    JobSettings s;
+    CommandLineRequest request;
+    std::vector<std::string> shown;
+    EXPECT_FALSE(ApplyCommandLine(
+        {"-confirm", "yes", "--help"}, s, request,
+        [&](const std::string& t) { shown.push_back(t); }, CommandLineFront::kTerminal));
+    EXPECT_EQ(shown, std::vector<std::string>{"Illegal Option Error:\n-confirm\nyes\n"});
+}
+
+// The option lines of --help: "  NAME[, ALIAS] [VALUE]  description".
+std::map<std::string, std::string> HelpHeads() {
+    std::map<std::string, std::string> heads;
+    std::istringstream lines(CommandLineOptionsHelp());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  -", 0) != 0) continue;
+        const std::string head = line.substr(2, line.find("  ", 2) - 2);
+        heads[head.substr(0, head.find_first_of(", "))] = head;
+    }
+    return heads;
+}
+
+TEST(CommandLineOptions, HelpListsEveryOptionWithItsValue) {
+    const auto heads = HelpHeads();
+    EXPECT_EQ(heads.size(), CommandLineOptions().size());
+    for (const CommandLineOption& o : CommandLineOptions()) {
+        const auto head = heads.find(std::string(o.name));
+        ASSERT_NE(head, heads.end()) << o.name;
+        if (o.value == OptionValue::kOnOff && !o.help_value.empty()) {
+            EXPECT_EQ(o.help_value, "on|off") << o.name;
+        }
+        if (o.value == OptionValue::kText || o.value == OptionValue::kNumber) {
+            EXPECT_FALSE(o.help_value.empty()) << o.name;
+        }
+    }
+    // tavio-cli runs its job and ends in any case: these two are shown without a value.
+    EXPECT_EQ(heads.at("-autoexec"), "-autoexec");
+    EXPECT_EQ(heads.at("-autoquit"), "-autoquit");
+    EXPECT_EQ(heads.at("-confirm"), "-confirm on|off");
+    EXPECT_EQ(heads.at("--help"), "--help, -h");
+}
+
+// What a hand-written file says of an option: its name and whether it takes a value.
+using Described = std::map<std::string, OptionValue>;
+
+// The options of a manual page: ".BR \-x " " on | off" (on/off), ".BI \-x " text"" (a value),
+// ".B \-x" or ".BR \-x ", " \-y" (none).
+Described ManualOptions(const std::string& roff) {
+    Described found;
+    std::istringstream lines(roff);
+    bool tagged = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (tagged && line.rfind(".B", 0) == 0 && line.find(" \\-") != std::string::npos) {
+            std::istringstream words(line);
+            std::string macro, name;
+            words >> macro >> name;
+            for (size_t at; (at = name.find("\\-")) != std::string::npos;)
+                name.erase(at, 1);
+            OptionValue value = OptionValue::kNone;
+            if (line.find("on | off") != std::string::npos)
+                value = OptionValue::kOnOff;
+            else if (macro == ".BI")
+                value = OptionValue::kText;
+            found[name] = value;
+        }
+        tagged = line == ".TP";
+    }
+    return found;
+}
+
+// The options of the completion's word lists.
+Described CompletionOptions(const std::string& script) {
+    Described found;
+    const std::pair<const char*, OptionValue> lists[] = {
+        {"switches", OptionValue::kOnOff},
+        {"folders", OptionValue::kText},
+        {"values", OptionValue::kText},
+        {"flags", OptionValue::kNone},
+    };
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        for (const auto& [list, value] : lists) {
+            for (const std::string& start :
+                 {"local " + std::string(list) + "=\"", std::string(list) + "+=\""}) {
+                const size_t at = line.find(start);
+                if (at == std::string::npos) continue;
+                const size_t from = at + start.size();
+                std::istringstream words(line.substr(from, line.find('"', from) - from));
+                for (std::string word; words >> word;)
+                    found[word] = value;
+            }
+        }
+    }
+    return found;
+}
+
+TEST(CommandLineOptions, ManualPageAndCompletionAgreeWithTheTable) {
+    const std::string packaging = std::string(TAVIO_TESTS_DIR) + "/../packaging/";
+    const Described shared = ManualOptions(test::ReadTextFile(packaging + "man/options.roff"));
+    const Described own = ManualOptions(test::ReadTextFile(packaging + "man/tavio-cli.1.in"));
+    const Described completion =
+        CompletionOptions(test::ReadTextFile(packaging + "tavio-cli.bash-completion"));
+    ASSERT_FALSE(shared.empty());
+    ASSERT_FALSE(completion.empty());
+
+    Described table, tavio_cli_only;
+    for (const CommandLineOption& o : CommandLineOptions()) {
+        const OptionValue value = o.value == OptionValue::kNumber ? OptionValue::kText : o.value;
+        (o.place == OptionPlace::kAnywhere ? table : tavio_cli_only)[std::string(o.name)] = value;
+    }
+    // The shared page describes what Tavio and tavio-cli both read; tavio-cli's page its own.
+    EXPECT_EQ(shared, table);
+    EXPECT_EQ(own, tavio_cli_only);
+    Described all = table;
+    all.insert(tavio_cli_only.begin(), tavio_cli_only.end());
+    EXPECT_EQ(completion, all);
 }
 
 }  // namespace

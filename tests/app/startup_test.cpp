@@ -32,7 +32,7 @@ TEST_F(StartUpTest, LoadsCountsThenAppliesTheCommandLine) {
                                        [&](const std::string& t) { shown.push_back(t); });
     EXPECT_EQ(state.settings_file, SettingsFile());
     EXPECT_TRUE(state.command_line_ok);
-    EXPECT_TRUE(state.auto_exec);
+    EXPECT_TRUE(state.request.auto_exec);
     EXPECT_EQ(state.settings.outdir, "/from/line/");
     EXPECT_EQ(state.settings.b_deleteok, 1);
     EXPECT_EQ(state.settings.m_counter_exec, 6);

@@ -199,10 +199,15 @@ TEST_F(CliTest, BadOptionsShowTheirTextAndExitWithTwo) {
         {{"-ow_snchar"}, "Illegal Option Error:\n-ow_snchar\n\n"},
         {{"-bogus"}, "Unknown option : -bogus"},
         {{"F:\\DCIM"}, "Unknown option : f:\\dcim"},
+        // --help and --version count only as the first argument; before them, options are
+        // checked in order.
+        {{"-confirm", "yes", "--help"}, "Illegal Option Error:\n-confirm\nyes\n"},
+        {{"-ow_addsn", "--version"}, "Unknown option : --version"},
     };
     for (const auto& [args, text] : cases) {
         const auto r = world.Run(args);
         EXPECT_EQ(r.code, 2) << text;
+        EXPECT_EQ(r.out.find("Usage:"), std::string::npos) << text;
         EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(world.Path("out")));

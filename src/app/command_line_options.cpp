@@ -1,0 +1,159 @@
+#include <algorithm>
+#include <cctype>
+
+#include "app/command_line.h"
+#include "app/settings.h"
+
+namespace tavio {
+
+namespace {
+
+using Request = CommandLineRequest;
+using Value = OptionValue;
+using Place = OptionPlace;
+
+bool On(const std::string& value) {
+    return value == "on";
+}
+
+// Leading white space, an optional sign and the leading digits; no digit gives 0. Values beyond
+// the int range are held at its ends instead of wrapping.
+int IntegerValue(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    std::int64_t value = 0;
+    constexpr std::int64_t kLimit = std::int64_t{INT32_MAX} + 1;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+        value = std::min(value * 10 + (text[i] - '0'), kLimit);
+    if (negative) value = -value;
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+constexpr CommandLineOption kOptions[] = {
+    {"-confirm", Value::kOnOff, Place::kAnywhere, "on|off",
+     "show the plan and ask before copying (needs a terminal)",
+     [](JobSettings& s, Request&, const std::string& v) { s.b_confirm = On(v); }},
+    {"-autodetect", Value::kOnOff, Place::kAnywhere, "on|off",
+     "on: copy from the detected memory cards; off: from -indir",
+     [](JobSettings& s, Request&, const std::string& v) {
+         s.b_auto_detect = On(v);
+         s.b_manual_detect = !On(v);
+     }},
+    {"-indir", Value::kText, Place::kAnywhere, "FOLDERS",
+     "source folders, comma-separated (an absolute path alone sets it too)",
+     [](JobSettings& s, Request&, const std::string& v) { s.indir = v; }},
+    {"-outdir", Value::kText, Place::kAnywhere, "PATTERNS",
+     "output folder patterns, comma-separated (e.g. ~/Pictures/%Y%m/)",
+     [](JobSettings& s, Request&, const std::string& v) { s.outdir = v; }},
+    {"-outfile", Value::kText, Place::kAnywhere, "PATTERN",
+     "file name pattern without extension (e.g. %y%m%d_%H%M%S)",
+     [](JobSettings& s, Request&, const std::string& v) { s.naming = v; }},
+    {"-videooutdir", Value::kText, Place::kAnywhere, "PATTERNS",
+     "video folder patterns, comma-separated (default: beside the photos)",
+     [](JobSettings& s, Request&, const std::string& v) {
+         s.video_dir = v;
+         s.b_video_dir = 1;
+     }},
+    {"-accept", Value::kText, Place::kAnywhere, "EXTENSIONS",
+     "picture extensions, comma-separated (e.g. JPG,TIF)",
+     [](JobSettings& s, Request&, const std::string& v) { s.m_extensions = v; }},
+    {"-deleteorg", Value::kOnOff, Place::kAnywhere, "on|off",
+     "delete each original once its copies are safely on disk",
+     [](JobSettings& s, Request&, const std::string& v) { s.b_deleteok = On(v); }},
+    {"-makethumbnails", Value::kOnOff, Place::kAnywhere, "on|off", "write JPEG thumbnails",
+     [](JobSettings& s, Request&, const std::string& v) { s.b_thumb = On(v); }},
+    {"-thumbnailoutdir", Value::kText, Place::kAnywhere, "PATTERN", "thumbnail folder pattern",
+     [](JobSettings& s, Request&, const std::string& v) { s.thumbdir = v; }},
+    {"-thumbnailoutfile", Value::kText, Place::kAnywhere, "PATTERN", "thumbnail name pattern",
+     [](JobSettings& s, Request&, const std::string& v) { s.thumbnaming = v; }},
+    {"-thumbnailwidth", Value::kNumber, Place::kAnywhere, "N", "thumbnail width in pixels",
+     [](JobSettings& s, Request&, const std::string& v) { s.thumbwidth = IntegerValue(v); }},
+    {"-rotatebyexif", Value::kOnOff, Place::kAnywhere, "on|off",
+     "turn JPEG copies upright by their orientation",
+     [](JobSettings& s, Request&, const std::string& v) { s.b_orientation = On(v); }},
+    {"-smartcopy", Value::kOnOff, Place::kAnywhere, "on|off",
+     "skip copies whose target already holds the same bytes",
+     [](JobSettings& s, Request&, const std::string& v) { s.m_SMARTREPLACE = On(v); }},
+    {"-ow_addsn", Value::kNone, Place::kAnywhere, "", "on a name clash add a serial number",
+     [](JobSettings& s, Request&, const std::string&) {
+         s.b_add_serial = 1;
+         s.b_nocopy = 0;
+         s.b_overwrite = 0;
+     }},
+    {"-ow_nocopy", Value::kNone, Place::kAnywhere, "", "on a name clash do not copy",
+     [](JobSettings& s, Request&, const std::string&) {
+         s.b_nocopy = 1;
+         s.b_add_serial = 0;
+         s.b_overwrite = 0;
+     }},
+    {"-addsn", Value::kOnOff, Place::kAnywhere, "on|off", "serial number 1 even without a clash",
+     [](JobSettings& s, Request&, const std::string& v) { s.m_ALWAYSSN = On(v); }},
+    {"-ow_snchar", Value::kText, Place::kAnywhere, "TEXT",
+     "text between a name and its serial number",
+     [](JobSettings& s, Request&, const std::string& v) { s.m_serialChar = v; }},
+    {"-ow_sndigits", Value::kNumber, Place::kAnywhere, "N", "digits of the serial number",
+     [](JobSettings& s, Request&, const std::string& v) { s.m_serialColumn = IntegerValue(v); }},
+    // tavio-cli always runs its job and ends after it; these two are accepted so that Tavio's
+    // command lines work unchanged, and --help shows them without a value.
+    {"-autoexec", Value::kNone, Place::kAnywhere, "",
+     "accepted for compatibility with Tavio (the job always runs)",
+     [](JobSettings&, Request& r, const std::string&) { r.auto_exec = true; }},
+    {"-autoquit", Value::kOnOff, Place::kAnywhere, "",
+     "accepted for compatibility with Tavio (tavio-cli always ends)",
+     [](JobSettings& s, Request&, const std::string& v) { s.b_autoquit = On(v); }},
+    {"--plan", Value::kNone, Place::kTerminal, "",
+     "print the plan (source folder, source name, target folder, new name,\n"
+     "tab-separated, one file a line, in the job's order) and copy nothing;\n"
+     "in names a tab is written \\t, a line break \\n, a backslash \\\\ and\n"
+     "other control characters \\xHH",
+     [](JobSettings&, Request& r, const std::string&) { r.plan_only = true; }},
+    {"--help", Value::kNone, Place::kFirstArgument, "", "show this help (first argument only)",
+     nullptr, "-h"},
+    {"--version", Value::kNone, Place::kFirstArgument, "", "show the version (first argument only)",
+     nullptr},
+};
+
+}  // namespace
+
+std::span<const CommandLineOption> CommandLineOptions() {
+    return kOptions;
+}
+
+const CommandLineOption* FindCommandLineOption(std::string_view token) {
+    const std::string lowered = LowerAscii(token);
+    for (const CommandLineOption& o : kOptions) {
+        if (lowered == o.name || (!o.alias.empty() && lowered == o.alias)) return &o;
+    }
+    return nullptr;
+}
+
+bool CommandLineOptionTakesValue(const std::string& token) {
+    const CommandLineOption* o = FindCommandLineOption(token);
+    return o && o->value != OptionValue::kNone;
+}
+
+std::string CommandLineOptionsHelp() {
+    constexpr size_t kColumn = 27;  // two blanks at least before the description
+    std::string text;
+    Place place = kOptions[0].place;
+    for (const CommandLineOption& o : kOptions) {
+        if (o.place != place && o.place == Place::kTerminal) text += '\n';
+        place = o.place;
+        std::string head = "  " + std::string(o.name);
+        if (!o.alias.empty()) head += ", " + std::string(o.alias);
+        if (!o.help_value.empty()) head += " " + std::string(o.help_value);
+        head.resize(std::max(kColumn, head.size() + 2), ' ');
+        text += head;
+        for (char c : o.help) {
+            text += c;
+            if (c == '\n') text += std::string(kColumn, ' ');
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace tavio
