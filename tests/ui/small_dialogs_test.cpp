@@ -15,10 +15,27 @@
 #include "app/settings.h"
 #include "main_window_fixture.h"
 #include "progress/scene_view.h"
+#include "ui/about_dialog.h"
 #include "ui/control_access.h"
+#include "ui/naming_rules_window.h"
+#include "ui/options_dialog.h"
+#include "ui/window_size_dialog.h"
 
 namespace tavio {
 namespace {
+
+// Each dialog finds every control its code uses, in both layouts.
+TEST(SmallDialogs, EveryDialogIsCompleteInBothLayouts) {
+    ResourceModule small;
+    std::string error;
+    ASSERT_TRUE(small.LoadLibrary(TAVIO_SMALL_LIBRARY, &error)) << error;
+    for (const ResourceSet& set : {AppResources().module.Set(), small.Set()}) {
+        EXPECT_TRUE(CTavioOption(set, OptionValues{}).Valid());
+        EXPECT_TRUE(CAboutDlg(set).Valid());
+        EXPECT_TRUE(CWsDlg(set).Valid());
+        EXPECT_TRUE(CNamigRulesDlg(set).Valid());
+    }
+}
 
 class SmallDialogsTest : public test::MainWindowFixture {
 protected:
