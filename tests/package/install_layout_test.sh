@@ -29,12 +29,11 @@ expected=(
 )
 icon_sizes=(32 48 128 256)
 if [ "$with_window" = 1 ]; then
-    expected+=(bin/tavio lib/tavio/tavio share/man/man1/tavio.1.gz
+    expected+=(bin/tavio lib/tavio/tavio lib/tavio/tavio-help.html share/man/man1/tavio.1.gz
         share/applications/jp.zuv.Tavio.desktop share/metainfo/jp.zuv.Tavio.metainfo.xml)
     for s in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/tavio.png"); done
 fi
-# The window's help page lives in the program folder too, when the tree has one.
-actual=$(cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | grep -v '^lib/tavio/[^/]*\.html$' | sort)
+actual=$(cd "$prefix" && find . \( -type f -o -type l \) -printf '%P\n' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
 if [ "$actual" != "$wanted" ]; then
     fail "installed files differ from the layout:"
