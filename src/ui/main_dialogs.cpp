@@ -1,9 +1,10 @@
-// The main window's dialogs: options (button 1061, menu entry 32), the About box (16) and the
-// window-size choice (81).
+// The main window's dialogs: options (button 1061, menu entry 32), the About box (16), the
+// window-size choice (81), and the "web page" of entry 82, which is Tavio's own help page.
 
 #include "app/settings.h"
 #include "progress/scene_view.h"
 #include "ui/about_dialog.h"
+#include "ui/help.h"
 #include "ui/main_window.h"
 #include "ui/options_dialog.h"
 #include "ui/window_size_dialog.h"
@@ -45,6 +46,13 @@ void CTavioDlg::OnWindowSize() {
     if (m_start.mini_size) *m_start.mini_size = dialog.m_miniSize;
     // Written at once; the layout changes at the next start.
     SaveWindowSize(m_start.settings_file, dialog.m_miniSize);
+}
+
+void CTavioDlg::OnWebPage() {
+    std::string error;
+    if (!OpenHelpPage(&error))
+        ShowMessageBox(QStringLiteral("ヘルプを開けませんでした\n") + QString::fromStdString(error),
+                       MessageIcon::kWarning);
 }
 
 }  // namespace tavio

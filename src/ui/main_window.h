@@ -72,10 +72,12 @@ public:
     void StartJob();
     void OnCancelJob();
     void OnHelp();
-    // The options dialog, the About box and the window-size dialog (main_dialogs.cpp).
+    // The options dialog, the About box, the window-size dialog and Tavio's own help page of
+    // menu entry 82 (main_dialogs.cpp).
     void OnOptions();
     void OnAbout();
     void OnWindowSize();
+    void OnWebPage();
     void OnSaveSettings();
     // Files and folders dropped on the window: a job on them (refused while one runs).
     void OnDrop(const std::vector<std::string>& paths);

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "main_window_fixture.h"
+#include "platform/folders.h"
+#include "ui/help.h"
 
 namespace tavio {
 namespace {
@@ -119,6 +121,29 @@ TEST_F(ContextMenuTest, OpensOnRightClickMenuKeyAndShiftF10) {
     })) << "Shift+F10";
     EXPECT_FALSE(opens([&] { QTest::keyClick(window->Controls().execute, Qt::Key_F10); }))
         << "F10 alone";
+}
+
+TEST_F(ContextMenuTest, TheWebPageEntryOpensTavioOwnHelpPage) {
+    auto window = MakeWindow();
+    window->OnInitDialog();
+    std::vector<std::string> opened;
+    bool opens = true;
+    const DesktopOpener previous =
+        SetDesktopOpener([&](const std::string& path, std::string* error) {
+            opened.push_back(path);
+            if (!opens && error) *error = "no desktop";
+            return opens;
+        });
+    window->RunCommand(82);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], GetProgramFolder() + kHelpPageName);
+    EXPECT_TRUE(m_messages.empty());
+    // A page that cannot be opened is said so, with the reason.
+    opens = false;
+    window->RunCommand(82);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].first.find("no desktop"), std::string::npos);
+    SetDesktopOpener(previous);
 }
 
 }  // namespace
