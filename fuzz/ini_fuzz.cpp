@@ -6,18 +6,13 @@
 
 #include "app/ini_file.h"
 #include "app/settings.h"
+#include "naming/lists.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
 void Check(bool condition) {
     if (!condition) std::abort();
-}
-
-std::string_view Trim(std::string_view text) {
-    size_t start = text.find_first_not_of(" \t\r");
-    if (start == std::string_view::npos) return {};
-    return text.substr(start, text.find_last_not_of(" \t\r") - start + 1);
 }
 
 }  // namespace
@@ -37,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     (void)loaded;
     (void)ParseIniUInt32(text);
 
-    // A written value reads back (line breaks dropped, blanks trimmed) and other sections
+    // A written value reads back (line breaks dropped, white space trimmed as Tavio trims it)
+    // and other sections
     // keep their values; the first line of the input doubles as the value.
     std::string value(text.substr(0, text.find('\n')).substr(0, 64));
     const auto other_before = doc.Get("ProgramData2", "bMiniSize");
