@@ -155,6 +155,9 @@ RotationRequest RotationRequestOf(const CopyPhase& p, const DcimFile& f) {
     rotation.b_orientation = p.settings.b_orientation != 0;
     rotation.m_jpeg_q = p.settings.m_jpeg_q;
     rotation.program_folder = p.context.program_folder;
+    // Only a job that deletes originals may have deleted this one before the turn; without
+    // deletion the original stays on the card, and flushing the turned copy buys nothing.
+    rotation.durable = p.settings.b_deleteok != 0;
     return rotation;
 }
 

@@ -41,6 +41,14 @@ bool PicturePool::Startable() const {
            !(m_cancel && m_cancel->load());
 }
 
+PicturePool::Slot& PicturePool::StartLocked(int index) {
+    Slot& slot = m_slots[static_cast<std::size_t>(index)];
+    slot.state = State::kRunning;
+    m_next = NextWaiting(index + 1);
+    ++m_started;
+    return slot;
+}
+
 void PicturePool::Work() {
     std::vector<std::uint8_t> buffer;
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -48,10 +56,7 @@ void PicturePool::Work() {
         m_work.wait(lock, [this] { return m_stop || Startable(); });
         if (m_stop) return;
         const int index = m_next;
-        Slot& slot = m_slots[static_cast<std::size_t>(index)];
-        slot.state = State::kRunning;
-        m_next = NextWaiting(index + 1);
-        ++m_started;
+        Slot& slot = StartLocked(index);
         lock.unlock();
         PreparedPictures result = m_prepare(index, buffer);
         lock.lock();
@@ -91,9 +96,7 @@ std::optional<PreparedPictures> PicturePool::Take(int index) {
     ReachLocked(index);
     Slot& slot = m_slots[static_cast<std::size_t>(index)];
     if (slot.state == State::kWaiting) {
-        slot.state = State::kRunning;
-        m_next = NextWaiting(index + 1);
-        ++m_started;
+        StartLocked(index);
         lock.unlock();
         PreparedPictures result = m_prepare(index, m_own_buffer);
         lock.lock();

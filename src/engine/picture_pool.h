@@ -51,6 +51,8 @@ private:
 
     void Work();
     void ReachLocked(int index);
+    // Marks the next file (`index`) as being prepared.
+    Slot& StartLocked(int index);
     int NextWaiting(int from) const;
     bool Startable() const;
 

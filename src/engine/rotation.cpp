@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "imaging/jpeg_structure.h"
 #include "imaging/picture.h"
@@ -31,14 +32,16 @@ std::string ToolFailure(const ProcessResult& r) {
 }  // namespace
 
 bool RotateByTool(bool clockwise, const std::string& path, const std::string& program_folder,
-                  std::string* reason) {
+                  std::string* reason, bool durable) {
     std::string tool = program_folder;
     if (!tool.empty() && tool.back() != '/') tool += '/';
     tool += kRotationToolName;
     std::error_code ec;
     std::string temp = std::filesystem::temp_directory_path(ec).string();
     if (ec) temp = "/tmp";
-    const ProcessResult r = RunProcess(tool, {clockwise ? "90" : "270", path}, temp);
+    std::vector<std::string> args = {clockwise ? "90" : "270", path};
+    if (!durable) args.insert(args.begin(), "--no-sync");
+    const ProcessResult r = RunProcess(tool, args, temp);
     if (r.Succeeded()) return true;
     if (reason) *reason = ToolFailure(r);
     return false;
@@ -46,7 +49,7 @@ bool RotateByTool(bool clockwise, const std::string& path, const std::string& pr
 
 namespace {
 
-RotationResult Reencode(const std::string& path, bool clockwise, int quality) {
+RotationResult Reencode(const std::string& path, bool clockwise, int quality, bool durable) {
     Picture picture;
     if (!picture.Load(path, Picture::kFullScale, /*keep_metadata=*/true)) {
         return {RotationOutcome::NotLoaded, "cannot decode the picture: " + picture.GetLastError()};
@@ -58,8 +61,7 @@ RotationResult Reencode(const std::string& path, bool clockwise, int quality) {
         if (m.code == 0xE1) SetExifOrientation(m.data, 1);
     }
     picture.SetJpegQuality(quality);
-    // The copy may be the only one left (the original can be deleted by now): make it durable.
-    if (!picture.Save(path, /*durable=*/true)) {
+    if (!picture.Save(path, durable)) {
         return {RotationOutcome::Failed,
                 "cannot save the turned picture: " + picture.GetLastError()};
     }
@@ -80,10 +82,11 @@ RotationResult RotateCopy(const std::string& path, const RotationRequest& reques
     JpegLayout layout = ReadJpegLayout(path);
     if (!layout.valid) return {RotationOutcome::NotLoaded, "not a JPEG picture that can be read"};
 
-    if (!CanTurnLosslessly(layout, clockwise)) return Reencode(path, clockwise, request.m_jpeg_q);
+    if (!CanTurnLosslessly(layout, clockwise))
+        return Reencode(path, clockwise, request.m_jpeg_q, request.durable);
 
     std::string reason;
-    if (!RotateByTool(clockwise, path, request.program_folder, &reason)) {
+    if (!RotateByTool(clockwise, path, request.program_folder, &reason, request.durable)) {
         return {RotationOutcome::Failed, reason};
     }
     // The pixels now stand upright; say so, or viewers would turn them once more. A copy whose

@@ -42,6 +42,9 @@ struct RotationRequest {
     bool b_orientation = false;
     int m_jpeg_q = 90;           // quality of a re-encoded copy
     std::string program_folder;  // where jpgrotw lies, ending in "/"
+    // The turned copy reaches the disk before it replaces the copy: needed once the original
+    // may be gone, not while it is still on the card.
+    bool durable = true;
 };
 
 // The quarter turn that makes a copy upright, as RotateCopy gives it when it succeeds: 1
@@ -60,10 +63,11 @@ RotationResult RotateCopy(const std::string& path, const RotationRequest& reques
 
 // Runs jpgrotw from `program_folder` with "90" (clockwise) or "270" and `path` as separate
 // arguments, the temporary folder as working folder, and waits for its end; the tool does not
-// receive the terminal's signals, so a cancel takes effect after it ended. True when the tool
-// ran and reported success; otherwise `reason` (when given) says what went wrong.
+// receive the terminal's signals, so a cancel takes effect after it ended. Without `durable`
+// the tool is told (--no-sync) not to flush its result to disk. True when the tool ran and
+// reported success; otherwise `reason` (when given) says what went wrong.
 bool RotateByTool(bool clockwise, const std::string& path, const std::string& program_folder,
-                  std::string* reason = nullptr);
+                  std::string* reason = nullptr, bool durable = true);
 
 // The name of the tool in the program folder.
 inline constexpr const char* kRotationToolName = "jpgrotw";

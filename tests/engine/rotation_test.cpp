@@ -371,6 +371,10 @@ TEST(Jpgrotw, BadArgumentsAndFilesFailWithoutTouchingAnything) {
         {"45", path},
         {"-90", path},
         {"90", path, "extra"},
+        {"--no-sync", "90"},
+        {"--no-sync", "45", path},
+        {"90", "--no-sync", path},
+        {"--sync", "90", path},
         {"90", dir / "absent.jpg"},
         {"90", dir / "text.jpg"},
         {"90", dir / "cut.jpg"},
@@ -404,6 +408,7 @@ TEST(Jpgrotw, CameraFixtureTurnsUpright) {
     r.orientation = 6;
     r.b_orientation = true;
     r.program_folder = kRealToolFolder;
+    r.durable = false;  // as a job that keeps its originals turns it
     EXPECT_EQ(RotateCopy(path, r).outcome, RotationOutcome::TurnedByTool);
     JpegLayout l = ReadJpegLayout(path);
     EXPECT_EQ(l.width, 480);
