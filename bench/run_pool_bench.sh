@@ -13,6 +13,7 @@
 #
 #   bench/run_pool_bench.sh [BUILD_DIR] [WORK_DIR]
 #
+# TAVIO_BENCH_JOBS=0 leaves out the jobs and vipsthumbnail (the turns only).
 # BUILD_DIR defaults to build/ci (tavio-cli, jpgrotw and tavio-sample-card built), WORK_DIR to
 # /tmp/tavio-pool-bench (the card is kept there between runs). Peers: scripts/install-bench-deps.sh.
 set -euo pipefail
@@ -82,6 +83,7 @@ run() {  # NAME COMMAND...: a fresh target, the card in the page cache, dirty pa
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 echo "card: $PHOTOS photos, $(( $(cat "$photos_dir"/*.JPG | wc -c) / 1048576 )) MB; $(nproc) cores; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ "${TAVIO_BENCH_JOBS:-1}" != 0 ]; then
 sides=(threads_1 threads_2 threads_4 default vips_default vips_1 copy_only)
 for ((r = 1; r <= ROUNDS; r++)); do
     run threads_1 bash -c "full 1"
@@ -99,6 +101,7 @@ for s in "${sides[@]}"; do
     printf '%-14s %9.2f %9s %9d MB\n' "$s" "${best[$s]}" "$(ratio "${best[threads_1]}" "${best[$s]}")" $(( ${mem[$s]} / 1024 ))
 done
 echo "default pool / multi-threaded vipsthumbnail speed: $(ratio "${best[vips_default]}" "${best[default]}")"
+fi
 
 # jpgrotw against jpegtran, one process per file as the job runs it, alternating file by file.
 mkdir -p "$WORK/turn"

@@ -139,9 +139,9 @@ protected:
     }
 
     // One job into `folder` with `threads` preparation threads; `cancel_at` cancels when that
-    // file's copy starts.
+    // file's copy starts. The rotation tool is the real jpgrotw unless `program_folder` is given.
     JobOutcome Run(const std::string& folder, int threads, JobRecorder& recorder,
-                   int cancel_at = -1) {
+                   int cancel_at = -1, std::string program_folder = "") {
         JobSettings s = settings;
         s.outdir = temp.Folder(folder + "/photos") + "%Y/";
         s.thumbdir = temp.Folder(folder + "/thumbs");
@@ -149,7 +149,8 @@ protected:
         context.cancel = &cancel;
         context.confirm_answer = &recorder.answer;
         context.observer = &recorder;
-        context.program_folder = std::string(TAVIO_BINARY_DIR) + "/bin/";  // the real jpgrotw
+        context.program_folder =
+            program_folder.empty() ? std::string(TAVIO_BINARY_DIR) + "/bin/" : program_folder;
         context.wants_strip_pictures = true;
         context.wants_scene_pictures = true;
         context.strip_width = 96;
@@ -236,19 +237,7 @@ TEST_F(PicturePreparationJobTest, TurnedFilesShowUprightAndAFailedTurnShowsTheCo
     JobRecorder left;
     const fs::path no_tool = temp.path() / "no-tool";
     fs::create_directories(no_tool);
-    JobSettings s = settings;
-    s.outdir = temp.Folder("left/photos") + "%Y/";
-    s.thumbdir = temp.Folder("left/thumbs");
-    JobContext context;
-    context.cancel = &cancel;
-    context.confirm_answer = &left.answer;
-    context.observer = &left;
-    context.program_folder = no_tool.string() + "/";
-    context.wants_strip_pictures = true;
-    context.wants_scene_pictures = true;
-    context.strip_width = 96;
-    context.prep_threads = 4;
-    CopyJobThread(s, context);
+    Run("left", 4, left, -1, no_tool.string() + "/");
     ASSERT_FALSE(left.strip.empty());
     EXPECT_EQ(left.strip[0].height, 96 * 480 / 640);
     ASSERT_FALSE(left.scenes.empty());
