@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <utility>
@@ -25,6 +24,7 @@
 #include "platform/folders.h"
 #include "platform/instance_lock.h"
 #include "platform/interrupt.h"
+#include "platform/local_time.h"
 #include "platform/terminal.h"
 #include "resources/resource_library.h"
 #include "sources/card_list.h"
@@ -143,8 +143,8 @@ int Run(int argc, char** argv) {
     }
 
     StartupState start = StartUp(
-        tokens, static_cast<std::int64_t>(std::time(nullptr)),
-        [](const std::string& text) { Err(text); }, CommandLineFront::kTerminal);
+        tokens, CurrentTime(), [](const std::string& text) { Err(text); },
+        CommandLineFront::kTerminal);
     const bool plan_only = start.request.plan_only;
     JobSettings& settings = start.settings;
     // The counters are written at the end, whatever happens (a bad option too: the start was

@@ -3,12 +3,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "app/settings.h"
 #include "engine/job_step.h"
 #include "engine/job_texts.h"
 #include "platform/error_text.h"
+#include "platform/local_time.h"
+#include "platform/sleep.h"
 #include "resources/resource_library.h"
 
 namespace tavio {
@@ -21,7 +22,7 @@ const std::string& Text(int id) {
 
 // Stage 1: the counter, the count and status texts and the hidden bar start from nothing.
 void Prepare(JobObserver& observer) {
-    std::srand(static_cast<unsigned>(JobNow()));  // the 3D scene draws from it
+    std::srand(static_cast<unsigned>(CurrentTime()));  // the 3D scene draws from it
     observer.SetRemaining(0);
     observer.SetCountText("-/-");
     observer.SetStatusText(Text(111));
@@ -40,7 +41,7 @@ void Confirm(const JobContext& context, const CDcimList& list) {
     observer.ShowPlan(PlanOf(list));
     observer.SetStatusText(Text(113));
     while (answer == -1 && !cancel)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        SleepFor(std::chrono::milliseconds(100));
     observer.HidePlan();
     if (answer == 0) cancel = true;
 }
@@ -49,13 +50,10 @@ void Confirm(const JobContext& context, const CDcimList& list) {
 void StartCopyPhase(CopyPhase& p, CDcimList& list) {
     const int n = list.GetCount();
     for (int i = 0; i < n; ++i) {
-        DcimFile f;
-        list.GetAt(i, f);
-        f.copied = false;
-        p.total_bytes += f.size;
-        list.SetAt(i, f);
+        list.SetCopied(i, false);
+        p.total_bytes += list.GetAt(i).size;
     }
-    p.start = JobNow();
+    p.start = CurrentTime();
     p.observer.SetProgressRange(n % 65536);
     StartPicturePreparation(p, list);
     if (p.settings.m_CHECK_LUMEX_SUPPORT) {
@@ -123,7 +121,7 @@ void EndFinished(CopyPhase& p) {
     // m_running is set again while the final message is shown and cleared once it is gone:
     // the window refuses to close and to start a job until the user has read it.
     const bool blink = s.b_autoquit && eject <= 0 && c.error_count == 0;
-    const std::string message = FinalMessageText(c, p.copied_bytes, JobNow() - p.start, eject);
+    const std::string message = FinalMessageText(c, p.copied_bytes, CurrentTime() - p.start, eject);
     if (c.copied_count != 0) {
         observer.ShowCaption("FINISHED");
         observer.SetGaugeTarget(100);
@@ -207,8 +205,7 @@ std::vector<PlanRow> PlanOf(const CDcimList& list) {
     const int n = list.GetCount();
     rows.reserve(n);
     for (int i = 0; i < n; ++i) {
-        DcimFile f;
-        list.GetAt(i, f);
+        const DcimFile& f = list.GetAt(i);
         rows.push_back({f.src_dir, f.src_name, f.dst_dir, f.dst_name});
     }
     return rows;
@@ -255,7 +252,7 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     outcome.total_bytes = phase.total_bytes;
     outcome.copied_bytes = phase.copied_bytes;
     outcome.counters = phase.counters;
-    outcome.summary = SummaryText(phase.counters, phase.copied_bytes, JobNow() - phase.start);
+    outcome.summary = SummaryText(phase.counters, phase.copied_bytes, CurrentTime() - phase.start);
 
     if (cancel) {
         outcome.cancelled = true;

@@ -75,8 +75,10 @@ public:
                    std::int32_t counter);
 
     int GetCount() const { return static_cast<int>(m_files.size()); }
-    void GetAt(int i, DcimFile& out) const { out = m_files.at(static_cast<std::size_t>(i)); }
-    void SetAt(int i, const DcimFile& in) { m_files.at(static_cast<std::size_t>(i)) = in; }
+    // The file at i (0..count-1) where it stands in the list.
+    const DcimFile& GetAt(int i) const { return m_files.at(static_cast<std::size_t>(i)); }
+    // The one field the copy job changes.
+    void SetCopied(int i, bool copied) { m_files.at(static_cast<std::size_t>(i)).copied = copied; }
     void Clear() { m_files.clear(); }
 
     int OutCount() const { return m_outCount; }

@@ -1,7 +1,8 @@
 #include "engine/job_observer.h"
 
 #include <chrono>
-#include <thread>
+
+#include "platform/sleep.h"
 
 namespace tavio {
 
@@ -9,9 +10,9 @@ void BlinkStatusText(JobObserver& observer, const std::string& message, int time
     using std::chrono::milliseconds;
     for (int i = 0; i < times; ++i) {
         observer.SetStatusText("");
-        std::this_thread::sleep_for(milliseconds(70));
+        SleepFor(milliseconds(70));
         observer.SetStatusText(message);
-        std::this_thread::sleep_for(milliseconds(500));
+        SleepFor(milliseconds(500));
     }
 }
 

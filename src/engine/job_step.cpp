@@ -15,6 +15,7 @@
 #include "platform/error_text.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
+#include "platform/local_time.h"
 #include "platform/replace_file.h"
 #include "platform/temporary_file.h"
 #include "sources/zuv_drive.h"
@@ -138,8 +139,7 @@ bool ThumbnailWouldReplacePhoto(CopyPhase& p, const CDcimList& list, const std::
     if (!st.exists) return false;
     if (!p.sources_protected) {
         for (int k = 0; k < list.GetCount(); ++k) {
-            DcimFile f;
-            list.GetAt(k, f);
+            const DcimFile& f = list.GetAt(k);
             if (const FileStatus s = ReadFileStatus(f.src_dir + f.src_name); s.exists)
                 p.protected_files.insert(IdentityOf(s));
         }
@@ -234,12 +234,6 @@ void PictureSteps(CopyPhase& p, const CDcimList& list, int i, const DcimFile& f,
 
 }  // namespace
 
-std::int64_t JobNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 void Lamps::Use(const std::string& source_dir) {
     auto found = m_letters.find(source_dir);
     if (found == m_letters.end())
@@ -309,8 +303,7 @@ void StartPicturePreparation(CopyPhase& p, const CDcimList& list) {
     std::vector<bool> wanted(static_cast<std::size_t>(n));
     std::vector<Source> sources(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
-        DcimFile f;
-        list.GetAt(k, f);
+        const DcimFile& f = list.GetAt(k);
         if (f.kind != kKindJpeg) continue;
         wanted[static_cast<std::size_t>(k)] = true;
         // Prepared as the copy will stand once turned; the loop makes them again from the
@@ -331,8 +324,7 @@ void StartPicturePreparation(CopyPhase& p, const CDcimList& list) {
 bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
     const JobSettings& s = p.settings;
     const int n = list.GetCount();
-    DcimFile f;
-    list.GetAt(i, f);
+    const DcimFile& f = list.GetAt(i);
     if (p.pictures) p.pictures->Reach(i);
 
     // Folders, then the clash decision on the names as they are now.
@@ -363,7 +355,7 @@ bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
     progress.count = n;
     progress.copied_bytes = p.copied_bytes;
     progress.total_bytes = p.total_bytes;
-    progress.elapsed = JobNow() - p.start;
+    progress.elapsed = CurrentTime() - p.start;
     progress.remaining = RemainingSeconds(progress.elapsed, p.copied_bytes, p.total_bytes);
     progress.source = source;
     progress.target = target;
@@ -379,8 +371,7 @@ bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
         copies.push_back(f.dst_dirs[j] + tail);
     if (!CopyToEveryOutput(p, source, copies)) {
         p.lamps.Set(0);
-        f.copied = false;
-        list.SetAt(i, f);
+        list.SetCopied(i, false);
         ++p.counters.error_count;
         return true;
     }
@@ -389,9 +380,8 @@ bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
     if (p.exporter && !p.exporter->Add(target))
         p.Fail(FailureStep::kExport, target, "a name with a line break cannot be exported");
     p.lamps.Set(2);
-    f.copied = true;
+    list.SetCopied(i, true);
     p.copied_bytes += f.size;
-    list.SetAt(i, f);
     if (s.b_deleteok) DeleteOriginal(p, source, copies);
     ++p.counters.copied_count;
     p.lamps.Set(2);

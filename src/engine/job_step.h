@@ -15,9 +15,6 @@
 
 namespace tavio {
 
-// Now, in seconds since 1970.
-std::int64_t JobNow();
-
 // The drive lamps: one per drive letter, asked once per source folder. 2 while the job works
 // on a file of the drive, 1 when a step is done (the scene lets it fade), 0 after a failure.
 class Lamps {

@@ -12,7 +12,7 @@
 namespace tavio {
 
 CLumexExport::CLumexExport(std::string folder, const std::string& tag)
-    : m_folder(std::move(folder)), m_filename("lumex_exp_" + tag + ".dat") {}
+    : m_path(std::move(folder) + "lumex_exp_" + tag + ".dat") {}
 
 CLumexExport::~CLumexExport() = default;
 

@@ -28,13 +28,12 @@ public:
     // one.
     bool Write();
 
-    std::string Path() const { return m_folder + m_filename; }
+    const std::string& Path() const { return m_path; }
     const std::vector<std::string>& Paths() const { return m_paths; }
 
 private:
     std::vector<std::string> m_paths;
-    std::string m_folder;
-    std::string m_filename;
+    std::string m_path;
 };
 
 }  // namespace tavio

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <climits>
+#include <utility>
 
 namespace tavio {
 
@@ -43,8 +44,22 @@ std::optional<std::int64_t> FromLocalTime(const LocalTime& local) {
     return seconds;
 }
 
+namespace {
+
+Clock& InstalledClock() {
+    static Clock clock;
+    return clock;
+}
+
+}  // namespace
+
 std::int64_t CurrentTime() {
-    return static_cast<std::int64_t>(time(nullptr));
+    const Clock& clock = InstalledClock();
+    return clock ? clock() : static_cast<std::int64_t>(time(nullptr));
+}
+
+Clock SetClock(Clock clock) {
+    return std::exchange(InstalledClock(), std::move(clock));
 }
 
 }  // namespace tavio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace tavio {
@@ -34,7 +35,15 @@ std::optional<LocalTime> ToLocalTime(std::int64_t seconds);
 // outside the accepted range or the fields cannot be represented.
 std::optional<std::int64_t> FromLocalTime(const LocalTime& local);
 
-// The current time, seconds since 1970 (UTC).
+// The current time, seconds since 1970 (UTC), from the system or the installed clock.
 std::int64_t CurrentTime();
+
+// The job reads the time through one replaceable clock, so tests of elapsed times neither wait
+// nor guess: they install their own instead.
+using Clock = std::function<std::int64_t()>;
+
+// Installs `clock` (an empty one restores the system's); answers the previous one. Not meant
+// to be swapped while other threads read the time.
+Clock SetClock(Clock clock);
 
 }  // namespace tavio

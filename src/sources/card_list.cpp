@@ -25,8 +25,7 @@ void RefreshCardList(std::string& out, bool whole_card) {
     drives.Enumerate();
     const int count = drives.GetCount();
     for (int i = 0; i < count; ++i) {
-        DriveEntry e;
-        drives.GetAt(i, e);
+        const DriveEntry& e = drives.GetAt(i);
         if (!e.accessible || !e.has_dcim) continue;
         out += e.mount_point;
         out += whole_card ? "/" : "/DCIM/";

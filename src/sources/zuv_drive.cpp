@@ -37,12 +37,6 @@ bool CZuvDrive::Enumerate() {
     return true;
 }
 
-bool CZuvDrive::GetAt(int index, DriveEntry& out) const {
-    if (index < 0 || index >= GetCount()) return false;
-    out = m_drives[static_cast<size_t>(index)];
-    return true;
-}
-
 bool HasDcimFolder(char letter) {
     const auto volumes = ScanLetteredVolumes();
     const auto* v = FindLetter(volumes, Upper(letter));

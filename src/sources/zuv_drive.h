@@ -26,8 +26,8 @@ public:
     // Always true: a drive that cannot be probed is listed as not accessible.
     bool Enumerate();
     int GetCount() const { return static_cast<int>(m_drives.size()); }
-    // False, leaving out untouched, for an index outside 0..count-1.
-    bool GetAt(int index, DriveEntry& out) const;
+    // The drive at index (0..count-1).
+    const DriveEntry& GetAt(int index) const { return m_drives.at(static_cast<size_t>(index)); }
 
 private:
     std::vector<DriveEntry> m_drives;

@@ -6,6 +6,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include "platform/local_time.h"
+#include "platform/sleep.h"
 
 #include "app/settings.h"
 #include "resources/resource_library.h"
@@ -302,6 +306,46 @@ TEST_F(CopyJobTest, StoppingThePlanEndsOnTheCancelPathWithoutCopying) {
     EXPECT_EQ(recorder.Lines().back(), "message information: " + T(126));
     EXPECT_NE(recorder.Find("caption CANCELED"), -1);
     EXPECT_EQ(recorder.Find("end strip"), -1);
+}
+
+// The job reads the time and waits through the platform's clock and sleeper: the elapsed time
+// it reports is the clock's, and waiting for the plan's answer takes no real time.
+TEST_F(CopyJobTest, TimeAndWaitsGoThroughTheReplaceableClockAndSleeper) {
+    std::atomic<std::int64_t> now{1'700'000'000};
+    std::vector<std::chrono::milliseconds> waits;
+    struct Seams {
+        Clock clock;
+        Sleeper sleeper;
+        ~Seams() {
+            SetClock(clock);
+            SetSleeper(sleeper);
+        }
+    } previous{SetClock([&] { return now.load(); }), SetSleeper([&](std::chrono::milliseconds d) {
+                   waits.push_back(d);
+                   recorder.answer = 1;  // answered while the job waits
+               })};
+    // Should the job wait elsewhere, the plan is answered after a while, so the test fails
+    // instead of hanging.
+    std::atomic<bool> done{false};
+    std::jthread watchdog([&] {
+        for (int i = 0; i < 1000 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        recorder.answer = 1;
+    });
+    settings.b_confirm = 1;
+    recorder.confirm_answer = -1;  // the plan is left unanswered when shown
+    settings.b_add_serial = 1;
+    settings.b_nocopy = 0;
+    recorder.on_file = [&](const FileProgress& f) {
+        if (f.index == f.count - 1) now += 3725;  // the last file takes 1:02:05
+    };
+    const JobOutcome outcome = Run();
+    done = true;
+
+    EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
+    ASSERT_EQ(outcome.counters.copied_count, 7u);
+    EXPECT_NE(outcome.final_message.find(" / 1:02:05)"), std::string::npos)
+        << outcome.final_message;
 }
 
 TEST_F(CopyJobTest, AnAnswerToAnEarlierPlanIsNotTakenForThisOne) {

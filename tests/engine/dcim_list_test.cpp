@@ -24,7 +24,7 @@ std::vector<std::string> Names(const CDcimList& list) {
     std::vector<std::string> names;
     DcimFile file;
     for (int i = 0; i < list.GetCount(); ++i) {
-        list.GetAt(i, file);
+        file = list.GetAt(i);
         names.push_back(file.src_dir + file.src_name);
     }
     return names;
@@ -68,7 +68,7 @@ TEST(CollectFolders, ScansDepthFirstSkippingPreviewFolders) {
                                         dcim + "preview/*.*"}));
     DcimFile file;
     for (int i = 0; i < list.GetCount(); ++i) {
-        list.GetAt(i, file);
+        file = list.GetAt(i);
         SCOPED_TRACE(file.src_name);
         EXPECT_EQ(file.kind, file.src_name == "MVI_0003.MOV" ? 3 : 1);
         EXPECT_EQ(file.size, static_cast<double>(fs::file_size(file.src_dir + file.src_name)));
@@ -103,7 +103,7 @@ TEST(CollectFolders, KindsFollowTheExtensionLists) {
         std::vector<std::pair<std::string, int>> got;
         DcimFile file;
         for (int i = 0; i < list.GetCount(); ++i) {
-            list.GetAt(i, file);
+            file = list.GetAt(i);
             got.emplace_back(file.src_name, file.kind);
         }
         std::sort(got.begin(), got.end());
@@ -141,7 +141,7 @@ TEST(CollectFolders, RecordsTheFullSizeOfHugeFilesAndSurvivesLinkLoops) {
     list.CollectFolders(dir / "card/", nullptr);
     ASSERT_EQ(list.GetCount(), 1);
     DcimFile file;
-    list.GetAt(0, file);
+    file = list.GetAt(0);
     EXPECT_EQ(file.size, 5'368'709'120.0);
     EXPECT_EQ(file.kind, 3);
 }
@@ -257,7 +257,7 @@ TEST(CollectDropped, TakesListedFilesAndScansFolders) {
               (std::vector<std::string>{dir / "card/DCIM/100CANON/IMG_0001.JPG",
                                         dir / "card/DCIM/100CANON/IMG_0002.jpg"}));
     DcimFile file;
-    list.GetAt(0, file);
+    file = list.GetAt(0);
     EXPECT_EQ(file.src_dir, dir / "loose/");
     EXPECT_EQ(file.file_time, 1'234'567'890);
     EXPECT_EQ(file.size, 2.0);
@@ -292,7 +292,7 @@ TEST_F(NameFilesTest, SortsByShootingTimeThenNameByCodePoint) {
     std::vector<std::string> names;
     DcimFile file;
     for (int i = 0; i < m_list.GetCount(); ++i) {
-        m_list.GetAt(i, file);
+        file = m_list.GetAt(i);
         names.push_back(file.src_name);
         EXPECT_EQ(file.shot_time, file.file_time);
         EXPECT_EQ(file.maker, "_Maker");
@@ -325,7 +325,7 @@ TEST_F(NameFilesTest, PlansNamesAndUpToSixteenFoldersPerKind) {
     EXPECT_EQ(texts[1].substr(0, 10), "1/3 (33%) ");
 
     DcimFile file;
-    m_list.GetAt(0, file);
+    file = m_list.GetAt(0);
     EXPECT_EQ(file.src_name, "IMG_0001.jpg");
     EXPECT_EQ(file.dst_name, "IMG_0001_007__Makerjpg.jpg");
     EXPECT_EQ(file.thumb_name, "t_IMG_0001.jpg");
@@ -333,11 +333,11 @@ TEST_F(NameFilesTest, PlansNamesAndUpToSixteenFoldersPerKind) {
     EXPECT_EQ(file.dst_dirs[15], "/pics16/_Model/");
     EXPECT_EQ(file.thumb_dir, "/th/card/");  // %o of a folder: the source folder's own name
 
-    m_list.GetAt(1, file);
+    file = m_list.GetAt(1);
     EXPECT_EQ(file.kind, 2);
     EXPECT_EQ(file.dst_dir, "/pics1/_Model/");
 
-    m_list.GetAt(2, file);
+    file = m_list.GetAt(2);
     EXPECT_EQ(file.kind, 3);
     EXPECT_EQ(file.dst_name, "MVI_0002_007__Makermov.mov");
     EXPECT_EQ(file.dst_dir, "");  // no video folder: the bare name, relative
@@ -374,7 +374,7 @@ TEST_F(NameFilesTest, PicturesWithoutAUsableDateTakeTheFileTimeAndKeepTheCamera)
     ASSERT_EQ(m_list.GetCount(), 4);
     DcimFile file;
     for (int i = 0; i < m_list.GetCount(); ++i) {
-        m_list.GetAt(i, file);
+        file = m_list.GetAt(i);
         SCOPED_TRACE(file.src_name);
         for (const auto& c : cases) {
             if (file.src_name == c.name) {
@@ -402,7 +402,7 @@ TEST_F(NameFilesTest, CardTextIsMadeSafeAndTypedPatternsStay) {
     m_list.NameFiles("%o_%k_%l", "%o", "/out/%k/%l/../%o/", "/th/%o/", "", nullptr, 0, 1);
     ASSERT_EQ(m_list.GetCount(), 1);
     DcimFile file;
-    m_list.GetAt(0, file);
+    file = m_list.GetAt(0);
     EXPECT_EQ(file.maker, "_");
     EXPECT_EQ(file.model, "x__[2Jy");
     EXPECT_EQ(file.dst_name, "a_b____x__[2Jy.JPG");
@@ -426,9 +426,9 @@ TEST_F(NameFilesTest, CancelLeavesLaterRecordsUnnamedAndTheListUnsorted) {
         0, 1);
     EXPECT_EQ(Names(m_list), collected);
     DcimFile file;
-    m_list.GetAt(0, file);
+    file = m_list.GetAt(0);
     EXPECT_FALSE(file.dst_name.empty());
-    m_list.GetAt(1, file);
+    file = m_list.GetAt(1);
     EXPECT_TRUE(file.dst_name.empty());
 }
 
@@ -440,7 +440,7 @@ TEST(NameFiles, ReadsShootingInformationOfCameraFiles) {
     list.NameFiles("%k_%l", "%o", "out/%k/", "th/", "", nullptr, 0, 1);
     ASSERT_EQ(list.GetCount(), 1);
     DcimFile file;
-    list.GetAt(0, file);
+    file = list.GetAt(0);
     EXPECT_EQ(file.shot_time, ParseExifDateTime("2005:01:31 05:51:17"));
     EXPECT_EQ(file.orientation, 8);
     EXPECT_EQ(file.maker, "Canon");

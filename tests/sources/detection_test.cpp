@@ -81,18 +81,12 @@ TEST(Detection, ListsDcimFoldersOfRemovableDrivesInLetterOrder) {
         bool has_dcim;
     } expected[] = {{'D', true}, {'E', false}, {'F', true}};
     for (int i = 0; i < 3; ++i) {
-        DriveEntry e;
-        ASSERT_TRUE(drives.GetAt(i, e));
+        const DriveEntry& e = drives.GetAt(i);
         EXPECT_EQ(e.letter, expected[i].letter);
         EXPECT_TRUE(e.accessible);
         EXPECT_EQ(e.has_dcim, expected[i].has_dcim);
         EXPECT_EQ(e.drive_type, kDriveTypeRemovable);
     }
-    DriveEntry untouched;
-    untouched.letter = 'q';
-    EXPECT_FALSE(drives.GetAt(-1, untouched));
-    EXPECT_FALSE(drives.GetAt(3, untouched));
-    EXPECT_EQ(untouched.letter, 'q');
 }
 
 TEST(Detection, CardFollowedOnlyByRejectedDrivesHasNoTrailingComma) {
@@ -154,8 +148,8 @@ TEST(Detection, UnreadableMountPointIsNotAccessible) {
     fs::remove_all(mp);  // the folder vanished under the mount table
     CZuvDrive drives;
     drives.Enumerate();
-    DriveEntry e;
-    ASSERT_TRUE(drives.GetAt(0, e));
+    ASSERT_EQ(drives.GetCount(), 1);
+    const DriveEntry& e = drives.GetAt(0);
     EXPECT_FALSE(e.accessible);
     EXPECT_FALSE(e.has_dcim);
     EXPECT_FALSE(IsVolumeAccessible('D'));
@@ -216,8 +210,7 @@ TEST(Detection, MoreVolumesThanLettersAreLeftOut) {
     CZuvDrive drives;
     drives.Enumerate();
     EXPECT_EQ(drives.GetCount(), 23);  // D..Z
-    DriveEntry last;
-    ASSERT_TRUE(drives.GetAt(22, last));
+    const DriveEntry& last = drives.GetAt(22);
     EXPECT_EQ(last.letter, 'Z');
 }
 
@@ -331,8 +324,7 @@ TEST(DetectionOnThisMachine, ListsNoFixedDisk) {
     for (const auto& m : ReadMountInfo())
         if (m.mount_point == "/") root_major = m.major, root_minor = m.minor;
     for (int i = 0; i < drives.GetCount(); ++i) {
-        DriveEntry e;
-        ASSERT_TRUE(drives.GetAt(i, e));
+        const DriveEntry& e = drives.GetAt(i);
         EXPECT_NE(e.mount_point, "/");
         EXPECT_GE(e.letter, 'D');
         EXPECT_LE(e.letter, 'Z');
