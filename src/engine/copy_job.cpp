@@ -95,7 +95,7 @@ void EndCancelled(CopyPhase& p) {
     observer.SetStatusText(Text(126));
     observer.ShowCaption("CANCELED");
     p.outcome.final_message = Text(126);
-    observer.ShowMessage(Text(126), MessageIcon::kInformation);
+    observer.ShowFinalMessage(Text(126), MessageIcon::kInformation);
 }
 
 // Stage 8b: the summary, the ejection, the final message and the end of the strip.
@@ -119,8 +119,10 @@ void EndFinished(CopyPhase& p) {
     observer.SetSceneActive(false);
 
     // m_running is set again while the final message is shown and cleared once it is gone:
-    // the window refuses to close and to start a job until the user has read it.
-    const bool blink = s.b_autoquit && eject <= 0 && c.error_count == 0;
+    // the window refuses to close and to start a job until the user has read it. A job that
+    // met any failure always ends in a box, so the failure cannot flash by unread.
+    const bool blink =
+        s.b_autoquit && eject <= 0 && c.error_count == 0 && p.outcome.failures.empty();
     const std::string message = FinalMessageText(c, p.copied_bytes, CurrentTime() - p.start, eject);
     if (c.copied_count != 0) {
         observer.ShowCaption("FINISHED");
@@ -130,7 +132,7 @@ void EndFinished(CopyPhase& p) {
         if (blink)
             observer.Blink(message, 3);
         else
-            observer.ShowMessage(message, MessageIcon::kInformation);
+            observer.ShowFinalMessage(message, MessageIcon::kInformation);
     } else {
         observer.SetGaugeTarget(0);
         observer.DrawGauge();
@@ -138,7 +140,7 @@ void EndFinished(CopyPhase& p) {
         if (blink)
             observer.Blink(message, 6);
         else
-            observer.ShowMessage(message, MessageIcon::kWarning);
+            observer.ShowFinalMessage(message, MessageIcon::kWarning);
     }
     p.outcome.final_message = message;
 

@@ -155,6 +155,12 @@ public:
     // A message box captioned "Tavio" with an OK button; returns when it was dismissed.
     virtual void ShowMessage(const std::string& text, MessageIcon icon) = 0;
 
+    // The job's final message in a box (a summary or the cancel). A front end may add what it
+    // was told through ReportFailure; by default it is a plain message box.
+    virtual void ShowFinalMessage(const std::string& text, MessageIcon icon) {
+        ShowMessage(text, icon);
+    }
+
     // Instead of a message box: the final message flashes `times` times in the status text.
     virtual void Blink(const std::string& message, int times) = 0;
 

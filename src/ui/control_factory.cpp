@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 
 #include "ui/dialog_builder.h"
@@ -134,7 +134,8 @@ QWidget* MakeSpin(ControlFactory& f, const TavioControl& c) {
 }
 
 QWidget* MakeListView(const TavioControl& c, QWidget* parent) {
-    auto* list = new QTreeWidget(parent);
+    // A view: its rows come from a model of the window that fills it.
+    auto* list = new QTreeView(parent);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
@@ -143,7 +144,6 @@ QWidget* MakeListView(const TavioControl& c, QWidget* parent) {
     list->header()->setVisible(c.flags & TAVIO_REPORT_VIEW);
     list->header()->setSectionsClickable(!(c.flags & TAVIO_NO_SORT_HEADER));
     list->header()->setStretchLastSection(false);
-    list->setColumnCount(0);
     return list;
 }
 

@@ -98,6 +98,10 @@ void JobDisplay::ShowMessage(const std::string& text, MessageIcon icon) {
     m_window.ShowMessageBox(QString::fromStdString(text), icon);
 }
 
+void JobDisplay::ShowFinalMessage(const std::string& text, MessageIcon icon) {
+    m_window.ShowJobEndMessage(QString::fromStdString(text), icon);
+}
+
 void JobDisplay::Blink(const std::string& message, int times) {
     // The worker's side blinks with its own pauses; a call arriving here shows the message.
     (void)times;

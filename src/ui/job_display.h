@@ -31,6 +31,7 @@ public:
     void ReportFailure(const JobFailure& failure) override;
     void HidePlan() override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void ShowFinalMessage(const std::string& text, MessageIcon icon) override;
     void Blink(const std::string& message, int times) override;
     void RefreshCards() override;
     void RequestAutoQuit() override;

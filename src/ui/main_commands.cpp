@@ -2,18 +2,22 @@
 // table.
 
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
-#include <QUrl>
 
+#include "engine/card_ejector.h"
 #include "naming/normalize.h"
 #include "resources/resource_library.h"
 #include "ui/dialog_builder.h"
+#include "ui/folder_picker.h"
+#include "ui/help.h"
 #include "ui/main_window.h"
 
 namespace tavio {
 
 namespace {
+
+QString Text(int id) {
+    return QString::fromStdString(ResourceString(id));
+}
 
 struct CommandRow {
     int command;  // control number or menu entry
@@ -34,6 +38,14 @@ const CommandRow kCommands[] = {
     {1015, &CTavioDlg::OnSaveSettings},  // 設定保存
     {48, &CTavioDlg::OnSaveSettings},
     {1043, &CTavioDlg::OnHelp},  // "?" and F1
+    {1041, &CTavioDlg::OnEject},
+    {1092, &CTavioDlg::ShowNamingRules},  // naming help beside the file pattern
+    {1093, &CTavioDlg::ShowNamingRules},  // and beside the thumbnail pattern
+    {1047, &CTavioDlg::OnAddSource},
+    {1051, &CTavioDlg::OnClearSource},
+    {1049, &CTavioDlg::OnChooseOutput},
+    {1050, &CTavioDlg::OnChooseThumbFolder},
+    {1039, &CTavioDlg::OnOverwriteWarning},
 };
 
 // Edits whose every change is read at once.
@@ -54,6 +66,7 @@ void CTavioDlg::ConnectCommands() {
     connect(m_c.thumbnails, &QAbstractButton::clicked, this, [this] { UpdateControlStates(); });
     connect(m_c.videoFolder, &QAbstractButton::clicked, this, [this] { UpdateControlStates(); });
     connect(m_c.thumbMethod, &QComboBox::activated, this, [this](int i) { OnThumbMethod(i); });
+    connect(m_c.padSwatch, &TemplateStatic::clicked, this, [this] { OnPaddingColour(); });
 }
 
 void CTavioDlg::RunCommand(int command) {
@@ -65,21 +78,23 @@ void CTavioDlg::RunCommand(int command) {
 }
 
 void CTavioDlg::OnExecute() {
-    if (m_running) return;
+    // A job's thread may still be finishing after the job has cleared m_running: it counts as
+    // running until its end is handled, so that no second thread is started over it.
+    if (m_running || JobThreadAlive()) return;
     ShowSceneClockLive();
     m_droppedCount = 0;
     m_dropped.clear();
     ReadControls();
     if (m_settings.b_auto_detect && m_carddir.empty()) {
-        ShowMessageBox(QString::fromStdString(ResourceString(127)), MessageIcon::kError);
+        ShowMessageBox(Text(127), MessageIcon::kError);
         return;
     }
     StartJob();
 }
 
 void CTavioDlg::OnDrop(const std::vector<std::string>& paths) {
-    if (m_running) {
-        ShowMessageBox(QString::fromStdString(ResourceString(128)), MessageIcon::kError);
+    if (m_running || JobThreadAlive()) {
+        ShowMessageBox(Text(128), MessageIcon::kError);
         return;
     }
     ReadControls();
@@ -97,12 +112,88 @@ void CTavioDlg::OnCancelJob() {
 void CTavioDlg::OnSaveSettings() {
     ReadControls();
     SaveSettings(m_start.settings_file, m_settings);
-    SetStatusText(QString::fromStdString(ResourceString(129)));
+    SetStatusText(Text(129));
 }
 
 void CTavioDlg::OnHelp() {
-    // Looked up in the current folder, as the name has no folder.
-    m_openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath("Tavio.chm")));
+    std::string error;
+    if (!OpenHelp(&error)) ReportHelpNotOpened(error);
+}
+
+void CTavioDlg::ReportHelpNotOpened(const std::string& error) {
+    ShowMessageBox(QStringLiteral("ヘルプを開けませんでした\n") + QString::fromStdString(error),
+                   MessageIcon::kWarning);
+}
+
+void CTavioDlg::OnEject() {
+    if (!m_settings.b_auto_detect) return;
+    if (m_carddir.empty()) {
+        ShowMessageBox(Text(131), MessageIcon::kError);
+        return;
+    }
+    // The ejector reports each drive it cannot eject in a box of its own.
+    m_ejector->EjectCards(std::string(m_carddir), Display());
+    RefreshCardList();
+    ShowCardList();
+}
+
+void CTavioDlg::OnAddSource() {
+    ReadControls();
+    const std::string chosen = BrowseForFolder(this, Text(132), std::string());
+    if (chosen.empty()) return;
+    std::string& indir = m_settings.indir;
+    if (!indir.empty() && indir.back() != ',') indir += ',';
+    indir += chosen;
+    NormalizeFolderList(indir);
+    WriteControls();
+    SetSceneSources(indir);
+}
+
+void CTavioDlg::OnClearSource() {
+    ReadControls();
+    // Each press takes the last folder off the list; the last one left empties it.
+    std::string& indir = m_settings.indir;
+    const std::size_t comma = indir.rfind(',');
+    indir = (comma != std::string::npos && comma > 0) ? indir.substr(0, comma) : std::string();
+    NormalizeFolderList(indir);
+    WriteControls();
+    SetSceneSources(indir);
+}
+
+void CTavioDlg::ChooseFolderSetting(int title, std::string& setting) {
+    ReadControls();
+    const std::string chosen = BrowseForFolder(this, Text(title), setting);
+    if (chosen.empty()) return;
+    // The whole setting is replaced; the edit's change handler cleans it.
+    setting = chosen;
+    WriteControls();
+}
+
+void CTavioDlg::OnChooseOutput() {
+    ChooseFolderSetting(133, m_settings.outdir);
+}
+
+void CTavioDlg::OnChooseThumbFolder() {
+    ChooseFolderSetting(134, m_settings.thumbdir);
+}
+
+void CTavioDlg::OnOverwriteWarning() {
+    // On every click: overwriting can leave one photo of several with the same name, so the
+    // originals must not be deleted behind it. The user may check deletion again.
+    ShowMessageBox(Text(140), MessageIcon::kWarning);
+    m_settings.b_deleteok = 0;
+    m_c.deleteOriginals->setChecked(false);
+}
+
+void CTavioDlg::OnPaddingColour() {
+    if (!m_c.padSwatch->isEnabled()) return;
+    const auto pad = static_cast<unsigned>(m_settings.thumbpad);
+    const QColor current(pad & 0xFF, (pad >> 8) & 0xFF, (pad >> 16) & 0xFF);
+    const QColor chosen = m_colourPicker(this, current);
+    if (chosen.isValid())
+        m_settings.thumbpad = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+    update();
+    m_c.padSwatch->update();
 }
 
 void CTavioDlg::OnSourceMode(bool automatic) {

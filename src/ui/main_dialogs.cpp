@@ -50,9 +50,7 @@ void CTavioDlg::OnWindowSize() {
 
 void CTavioDlg::OnWebPage() {
     std::string error;
-    if (!OpenHelpPage(&error))
-        ShowMessageBox(QStringLiteral("ヘルプを開けませんでした\n") + QString::fromStdString(error),
-                       MessageIcon::kWarning);
+    if (!OpenHelpPage(&error)) ReportHelpNotOpened(error);
 }
 
 }  // namespace tavio

@@ -2,13 +2,12 @@
 
 #include "progress/scene_view.h"
 
+#include <QColorDialog>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <QShortcut>
@@ -25,10 +24,12 @@
 #include "resources/resource_library.h"
 #include "sources/card_list.h"
 #include "sources/system_card_ejector.h"
+#include "ui/confirm_list.h"
 #include "ui/context_menu.h"
 #include "ui/control_exchange.h"
 #include "ui/control_states.h"
 #include "ui/dialog_builder.h"
+#include "ui/failure_box.h"
 #include "ui/job_display.h"
 #include "ui/queued_observer.h"
 #include "ui/window_timers.h"
@@ -39,18 +40,6 @@ namespace {
 
 QString Text(int id) {
     return QString::fromStdString(ResourceString(id));
-}
-
-QMessageBox::Icon BoxIcon(MessageIcon icon) {
-    switch (icon) {
-        case MessageIcon::kError:
-            return QMessageBox::Critical;
-        case MessageIcon::kWarning:
-            return QMessageBox::Warning;
-        case MessageIcon::kInformation:
-            return QMessageBox::Information;
-    }
-    return QMessageBox::NoIcon;
 }
 
 SystemCardEjector& SystemEjector() {
@@ -66,11 +55,7 @@ CTavioDlg::CTavioDlg(const MainWindowStart& start, QWidget* parent)
       m_settings(DefaultJobSettings(ReadMachineFolders())),
       m_sampleTime(CurrentTime()) {
     m_messageBox = [this](const QString& text, MessageIcon icon) {
-        // The box may outlive a window that goes away while it runs.
-        QPointer<QMessageBox> box =
-            new QMessageBox(BoxIcon(icon), QStringLiteral("Tavio"), text, QMessageBox::Ok, this);
-        box->exec();
-        delete box.data();
+        ShowTavioBox(this, text, icon);
     };
     m_runDialog = [](QDialog& dialog) { return dialog.exec(); };
     m_jobFunction = [](JobSettings settings, const JobContext& context) {
@@ -79,7 +64,12 @@ CTavioDlg::CTavioDlg(const MainWindowStart& start, QWidget* parent)
     m_cardListFunction = [](std::string& carddir, bool whole_card) {
         tavio::RefreshCardList(carddir, whole_card);
     };
-    m_openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    m_failureBox = [this](const QString& text, MessageIcon icon, const QString& details) {
+        ShowTavioBox(this, text, icon, details);
+    };
+    m_colourPicker = [](QWidget* parent, const QColor& current) {
+        return QColorDialog::getColor(current, parent);
+    };
     m_ejector = &SystemEjector();
     m_display = std::make_unique<JobDisplay>(*this);
     m_displayTarget = m_display.get();
@@ -237,6 +227,14 @@ JobObserver& CTavioDlg::Display() {
 
 void CTavioDlg::ShowMessageBox(const QString& text, MessageIcon icon) {
     if (m_messageBox) m_messageBox(text, icon);
+}
+
+void CTavioDlg::ShowJobEndMessage(const QString& text, MessageIcon icon) {
+    if (m_failures.empty()) {
+        ShowMessageBox(text, icon);
+        return;
+    }
+    if (m_failureBox) m_failureBox(text, icon, FailureDetails(m_failures));
 }
 
 void CTavioDlg::SetStatusText(const QString& text) {

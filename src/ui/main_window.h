@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
-#include <QUrl>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -22,6 +22,7 @@ class QMenu;
 
 namespace tavio {
 
+class CCofirmDialog;
 class CglType;
 class ContextMenu;
 class JobDisplay;
@@ -81,6 +82,15 @@ public:
     void OnSaveSettings();
     // Files and folders dropped on the window: a job on them (refused while one runs).
     void OnDrop(const std::vector<std::string>& paths);
+    void OnEject();
+    void OnAddSource();
+    void OnClearSource();
+    void OnChooseOutput();
+    void OnChooseThumbFolder();
+    void OnOverwriteWarning();
+    void OnPaddingColour();
+    // Naming help (1092, 1093): the naming-rules window with string 147, from its top.
+    void ShowNamingRules();
 
     // Brings the window forward for a second start: shown normally, restored when minimised,
     // raised and activated as far as the window manager allows.
@@ -98,7 +108,7 @@ public:
     QMenu* SystemMenu() const { return m_systemMenu; }
     // The failures the last job reported, in order.
     const std::vector<JobFailure>& JobFailures() const { return m_failures; }
-    QDialog* ConfirmationWindow() const { return m_confirmWindow.get(); }
+    CCofirmDialog* ConfirmList() const { return m_confirmList.get(); }
     QDialog* NamingRulesWindow() const { return m_namingRulesWindow.get(); }
     // Runs a modal dialog of the window and answers its result (tests answer it themselves).
     using DialogRunner = std::function<int(QDialog&)>;
@@ -116,11 +126,19 @@ public:
     void SetDisplayTarget(JobObserver* target);
     JobObserver& Display();
     void SetCardEjector(CardEjector* ejector) { m_ejector = ejector; }
-    using UrlOpener = std::function<void(const QUrl&)>;
-    void SetUrlOpener(UrlOpener f) { m_openUrl = std::move(f); }
+    // The colour dialog of the padding colour: the colour chosen, or an invalid one.
+    using ColourPicker = std::function<QColor(QWidget* parent, const QColor& current)>;
+    void SetColourPicker(ColourPicker f) { m_colourPicker = std::move(f); }
+
+    // The final message of a job with the failures in its details area, through the seam.
+    using FailureBoxFunction =
+        std::function<void(const QString& text, MessageIcon icon, const QString& details)>;
+    void SetFailureBox(FailureBoxFunction f) { m_failureBox = std::move(f); }
 
     // Shows a message box through the seam.
     void ShowMessageBox(const QString& text, MessageIcon icon);
+    // A job's final message: a plain box, or with the failures of the job when it met any.
+    void ShowJobEndMessage(const QString& text, MessageIcon icon);
 
     // The job's effects carried out on this thread (job_display.cpp calls these).
     void SetStatusText(const QString& text);
@@ -168,6 +186,8 @@ private:
     void PaintSwatch();
     void OnJobThreadEnded(const JobOutcome& outcome);
     void OnLiveEdit(int control);
+    void ChooseFolderSetting(int title, std::string& setting);
+    void ReportHelpNotOpened(const std::string& error);
     void OnSourceMode(bool automatic);
     void OnThumbMethod(int index);
     void SaveCounters();
@@ -192,14 +212,15 @@ private:
 
     QMenu* m_systemMenu = nullptr;  // the context menu's entries
     ContextMenu* m_contextMenu = nullptr;
-    std::unique_ptr<QDialog> m_confirmWindow;
+    std::unique_ptr<CCofirmDialog> m_confirmList;
     std::unique_ptr<QDialog> m_namingRulesWindow;
     DialogRunner m_runDialog;
 
     MessageBoxFunction m_messageBox;
+    FailureBoxFunction m_failureBox;
     JobFunction m_jobFunction;
     CardListFunction m_cardListFunction;
-    UrlOpener m_openUrl;
+    ColourPicker m_colourPicker;
     CardEjector* m_ejector = nullptr;
     std::unique_ptr<JobDisplay> m_display;
     std::unique_ptr<CglType> m_scene;  // control 1048

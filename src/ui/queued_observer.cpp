@@ -103,6 +103,9 @@ void QueuedObserver::ReportFailure(const JobFailure& failure) {
 void QueuedObserver::ShowMessage(const std::string& text, MessageIcon icon) {
     Wait([text, icon](JobObserver& t) { t.ShowMessage(text, icon); });
 }
+void QueuedObserver::ShowFinalMessage(const std::string& text, MessageIcon icon) {
+    Wait([text, icon](JobObserver& t) { t.ShowFinalMessage(text, icon); });
+}
 void QueuedObserver::Blink(const std::string& message, int times) {
     BlinkStatusText(*this, message, times);
 }

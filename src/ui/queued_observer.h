@@ -12,10 +12,10 @@ namespace tavio {
 
 // The worker's side of the window's job observer: every call is carried out by `target` on the
 // thread of `context` (the user-interface thread), in the order the worker made it, as a queued
-// call carrying copies of the values. ShowMessage and ShowPlan wait until the user-interface
-// thread has carried them out (the message box dismissed); nothing else waits. The blinking's
-// pauses are spent on the worker. After Detach, calls are dropped and blocking calls return at
-// once, so a worker can run out while the window goes away.
+// call carrying copies of the values. ShowMessage, ShowFinalMessage and ShowPlan wait until the
+// user-interface thread has carried them out (the message box dismissed); nothing else waits. The
+// blinking's pauses are spent on the worker. After Detach, calls are dropped and blocking calls
+// return at once, so a worker can run out while the window goes away.
 class QueuedObserver : public JobObserver {
 public:
     QueuedObserver(QObject* context, JobObserver* target);
@@ -44,6 +44,7 @@ public:
     void HidePlan() override;
     void ReportFailure(const JobFailure& failure) override;
     void ShowMessage(const std::string& text, MessageIcon icon) override;
+    void ShowFinalMessage(const std::string& text, MessageIcon icon) override;
     void Blink(const std::string& message, int times) override;
     void RefreshCards() override;
     void RequestAutoQuit() override;

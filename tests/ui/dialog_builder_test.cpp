@@ -17,7 +17,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -159,7 +159,7 @@ bool IsKind(const QWidget* w, const TavioControl& c) {
         case TAVIO_SPIN:
             return qobject_cast<const SpinArrows*>(w);
         case TAVIO_LIST_VIEW: {
-            auto* l = qobject_cast<const QTreeWidget*>(w);
+            auto* l = qobject_cast<const QTreeView*>(w);
             return l && !l->rootIsDecorated() && !l->header()->isHidden() &&
                    !l->header()->sectionsClickable() && !l->isSortingEnabled();
         }

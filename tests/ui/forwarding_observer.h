@@ -83,6 +83,9 @@ public:
     void ShowMessage(const std::string& t, MessageIcon i) override {
         Each([&](auto& o) { o.ShowMessage(t, i); });
     }
+    void ShowFinalMessage(const std::string& t, MessageIcon i) override {
+        Each([&](auto& o) { o.ShowFinalMessage(t, i); });
+    }
     void Blink(const std::string& m, int n) override {
         Each([&](auto& o) { o.Blink(m, n); });
     }

@@ -146,8 +146,8 @@ TEST_F(MainJobTest, TheFinalMessageHoldsTheWorkerUntilItIsDismissed) {
         struct Watch : test::ForwardingObserver {
             using ForwardingObserver::ForwardingObserver;
             std::atomic<bool>* past = nullptr;
-            void ShowMessage(const std::string& t, MessageIcon i) override {
-                ForwardingObserver::ShowMessage(t, i);
+            void ShowFinalMessage(const std::string& t, MessageIcon i) override {
+                ForwardingObserver::ShowFinalMessage(t, i);
                 *past = true;
             }
         } watch({context.observer});

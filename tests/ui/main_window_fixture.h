@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,8 +28,26 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 10000) {
     return done();
 }
 
+// A job that holds its worker until the test releases it, then ends as a job does.
+struct HeldJob {
+    std::promise<void> release;
+    std::shared_future<void> released{release.get_future().share()};
+    std::atomic<int> runs{0};
+
+    CTavioDlg::JobFunction Function() {
+        return [this](JobSettings, const JobContext& context) {
+            ++runs;
+            released.wait();
+            context.observer->SetRunning(false);
+            context.observer->UpdateControlStates();
+            return JobOutcome{};
+        };
+    }
+};
+
 // A main window on private HOME, XDG_CONFIG_HOME and XDG_RUNTIME_DIR folders, whose message
-// boxes are recorded instead of shown and whose card list is what the test says.
+// boxes (failure boxes too) are recorded instead of shown and whose card list is what the test
+// says.
 class MainWindowFixture : public ::testing::Test {
 protected:
     std::unique_ptr<CTavioDlg> MakeWindow(std::vector<std::string> arguments = {},
@@ -40,6 +59,11 @@ protected:
         window->SetMessageBox([this](const QString& text, MessageIcon icon) {
             m_messages.emplace_back(text.toStdString(), icon);
         });
+        window->SetFailureBox(
+            [this](const QString& text, MessageIcon icon, const QString& details) {
+                m_messages.emplace_back(text.toStdString(), icon);
+                m_failureDetails.push_back(details.toStdString());
+            });
         window->SetCardListFunction([this](std::string& carddir, bool) { carddir = m_cards; });
         return window;
     }
@@ -55,6 +79,7 @@ protected:
     std::atomic<bool> m_cancel{false};
     std::string m_cards;  // what card detection finds
     std::vector<std::pair<std::string, MessageIcon>> m_messages;
+    std::vector<std::string> m_failureDetails;  // of each final message with failures
 };
 
 }  // namespace tavio::test

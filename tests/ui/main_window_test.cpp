@@ -12,12 +12,16 @@
 
 #include "main_window_fixture.h"
 #include "naming/naming_preview.h"
+#include "platform/folders.h"
 #include "platform/local_time.h"
+#include "ui/confirm_list.h"
 #include "ui/dialog_builder.h"
+#include "ui/help.h"
 
 namespace tavio {
 namespace {
 
+using test::HeldJob;
 using test::WaitUntil;
 
 std::string FileText(const std::string& path) {
@@ -234,22 +238,6 @@ TEST_F(MainWindowTest, TypingAPatternShowsItsPreviewAtOnce) {
 // --- Closing ---
 
 // A job that holds the window in its running state until the test lets it end.
-struct HeldJob {
-    std::promise<void> release;
-    std::shared_future<void> released{release.get_future().share()};
-    std::atomic<int> runs{0};
-
-    CTavioDlg::JobFunction Function() {
-        return [this](JobSettings, const JobContext& context) {
-            ++runs;
-            released.wait();
-            context.observer->SetRunning(false);
-            context.observer->UpdateControlStates();
-            return JobOutcome{};
-        };
-    }
-};
-
 TEST_F(MainWindowTest, CloseIsRefusedDuringAJobAndAllowedAfterIt) {
     auto window = MakeWindow({"-autodetect", "off", "-indir", m_home / "in"});
     HeldJob job;
@@ -394,22 +382,26 @@ TEST_F(MainWindowTest, ExecuteWithoutACardInAutomaticModeStartsNoJob) {
 
 TEST_F(MainWindowTest, F1RunsTheHelpCommandAndTheWindowIsAsDesigned) {
     auto window = MakeWindow();
-    std::vector<QUrl> opened;
-    window->SetUrlOpener([&](const QUrl& url) { opened.push_back(url); });
+    std::vector<std::string> opened;
+    const DesktopOpener previous = SetDesktopOpener([&](const std::string& path, std::string*) {
+        opened.push_back(path);
+        return true;
+    });
     window->OnInitDialog();
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_F1);
+    SetDesktopOpener(previous);
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].fileName(), "Tavio.chm");
+    EXPECT_EQ(opened[0], HelpTarget(CurrentFolder().value_or(""), GetProgramFolder()));
     EXPECT_EQ(window->windowTitle(), "Tavio");
     EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_TRUE(window->acceptDrops());
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
-    EXPECT_TRUE(window->ConfirmationWindow() && !window->ConfirmationWindow()->isVisible());
+    EXPECT_TRUE(window->ConfirmList() && !window->ConfirmList()->Window()->isVisible());
     EXPECT_TRUE(window->NamingRulesWindow() && !window->NamingRulesWindow()->isVisible());
     EXPECT_EQ(window->Controls().namingHelp->toolTip().toStdString(), ResourceString(148));
 }

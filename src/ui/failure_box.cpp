@@ -1,0 +1,71 @@
+#include "ui/failure_box.h"
+
+#include <QPointer>
+
+namespace tavio {
+
+namespace {
+
+// What the user was about to get, in the window's language.
+QString StepText(FailureStep step) {
+    switch (step) {
+        case FailureStep::kCopy:
+            return QStringLiteral("コピーできませんでした");
+        case FailureStep::kFurtherCopy:
+            return QStringLiteral("2番目以降の出力先にコピーできませんでした");
+        case FailureStep::kDeletion:
+            return QStringLiteral("元ファイルを削除できませんでした");
+        case FailureStep::kRotation:
+            return QStringLiteral("回転できませんでした");
+        case FailureStep::kThumbnail:
+            return QStringLiteral("サムネイルを作成できませんでした");
+        case FailureStep::kFolderCreation:
+            return QStringLiteral("フォルダを作成できませんでした");
+        case FailureStep::kUnreadableSource:
+            return QStringLiteral("入力元を読み取れませんでした");
+        case FailureStep::kMissingSource:
+            return QStringLiteral("入力元がありません");
+        case FailureStep::kExport:
+            return QStringLiteral("Lumex への引き渡しファイルを書き込めませんでした");
+    }
+    return QString::fromUtf8(FailureStepName(step));
+}
+
+}  // namespace
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::kError:
+            return QMessageBox::Critical;
+        case MessageIcon::kWarning:
+            return QMessageBox::Warning;
+        case MessageIcon::kInformation:
+            return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString FailureLine(const JobFailure& failure) {
+    // A name may hold a line break; it must not split the failure over two lines.
+    QString path = QString::fromStdString(failure.path);
+    path.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return path + QStringLiteral(": ") + StepText(failure.step) + QStringLiteral(" (") +
+           QString::fromStdString(failure.reason) + QStringLiteral(")");
+}
+
+QString FailureDetails(const std::vector<JobFailure>& failures) {
+    QStringList lines;
+    for (const JobFailure& failure : failures)
+        lines << FailureLine(failure);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ShowTavioBox(QWidget* parent, const QString& text, MessageIcon icon, const QString& details) {
+    QPointer<QMessageBox> box =
+        new QMessageBox(BoxIcon(icon), QStringLiteral("Tavio"), text, QMessageBox::Ok, parent);
+    if (!details.isEmpty()) box->setDetailedText(details);
+    box->exec();
+    delete box.data();
+}
+
+}  // namespace tavio
