@@ -9,6 +9,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev libglu1-mesa-dev
     libsystemd-dev
     libjpeg62-turbo-dev libturbojpeg0-dev libexif-dev
+    libsqlite3-dev libxxhash-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-vlgothic xdg-utils tzdata
     xvfb xauth libgl1-mesa-dri dbus python3-dbusmock

@@ -89,6 +89,10 @@ constexpr CommandLineOption kOptions[] = {
          s.b_add_serial = 0;
          s.b_overwrite = 0;
      }},
+    {"-skipimported", Value::kOnOff, Place::kAnywhere, "on|off",
+     "skip files whose content the import history knows, wherever their\n"
+     "earlier copy went",
+     [](JobSettings& s, Request&, const std::string& v) { s.m_SKIP_IMPORTED = On(v); }},
     {"-addsn", Value::kOnOff, Place::kAnywhere, "on|off", "serial number 1 even without a clash",
      [](JobSettings& s, Request&, const std::string& v) { s.m_ALWAYSSN = On(v); }},
     {"-ow_snchar", Value::kText, Place::kAnywhere, "TEXT",
@@ -110,6 +114,15 @@ constexpr CommandLineOption kOptions[] = {
      "in names a tab is written \\t, a line break \\n, a backslash \\\\ and\n"
      "other control characters \\xHH",
      [](JobSettings&, Request& r, const std::string&) { r.plan_only = true; }},
+    {"--history", Value::kNone, Place::kFirstArgument, "",
+     "list past imports, newest first (first argument only): import time,\n"
+     "shooting time, size, source, card label, content hash and target paths,\n"
+     "tab-separated and escaped as --plan escapes names",
+     nullptr},
+    {"--verify-history", Value::kNone, Place::kFirstArgument, "",
+     "check that every imported copy still exists with its content (first\n"
+     "argument only); print each one missing or changed, exit status 1 when any is",
+     nullptr},
     {"--help", Value::kNone, Place::kFirstArgument, "", "show this help (first argument only)",
      nullptr, "-h"},
     {"--version", Value::kNone, Place::kFirstArgument, "", "show the version (first argument only)",

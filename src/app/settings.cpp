@@ -80,6 +80,8 @@ constexpr SettingsKey kKeys[] = {
     {kData, "m_counter_exec", &JobSettings::m_counter_exec, "0", nullptr, kCounter},
     {kData, "m_last_exec", &JobSettings::m_last_exec, "0", nullptr, kCounter},
     {kData, "b_auto_start", &JobSettings::b_auto_start, "0"},
+    // Beyond the designed keys, last, so that older files load unchanged.
+    {kData, "m_SKIP_IMPORTED", &JobSettings::m_SKIP_IMPORTED, "0"},
 };
 
 std::string ValueText(const JobSettings& s, const SettingsKey& f) {

@@ -60,6 +60,7 @@ struct JobSettings {
     int m_counter_odd{};
     int m_counter_exec{};
     std::int64_t m_last_exec{};  // seconds since 1970 (UTC)
+    int m_SKIP_IMPORTED{};       // files whose content the import history knows are skipped
 
     bool operator==(const JobSettings&) const = default;
 };

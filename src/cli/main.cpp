@@ -1,5 +1,6 @@
 // tavio-cli: one copy job on a terminal, with Tavio's settings file, options and texts.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/version.h"
+#include "cli/history_commands.h"
 #include "cli/terminal_observer.h"
 #include "engine/card_ejector.h"
 #include "engine/copy_job.h"
@@ -125,6 +127,8 @@ int Run(int argc, char** argv) {
             WriteStream(Stream::kOutput, HelpText());
             return kExitOk;
         }
+        if (first && first->name == "--history") return PrintHistory(HistoryPath());
+        if (first && first->name == "--verify-history") return VerifyHistory(HistoryPath());
         if (first && first->name == "--version") {
             WriteStream(Stream::kOutput, std::string("tavio-cli ") + VersionText() + "\n");
             return kExitOk;
@@ -177,6 +181,7 @@ int Run(int argc, char** argv) {
     context.wants_strip_pictures = GetEnvironment("TAVIO_BENCH_STRIP_PICTURES").has_value();
     context.ejector = &ejector;
     context.program_folder = GetProgramFolder();
+    context.history_path = HistoryPath();
 
     if (settings.b_auto_detect && sources.carddir.empty()) {
         Err(ResourceString(127));
@@ -216,7 +221,11 @@ int Run(int argc, char** argv) {
         observer.PrintLine(outcome.summary);  // what was done up to the cancel
         return kExitCancelled;
     }
-    if (!outcome.failures.empty() || outcome.counters.error_count != 0 || outcome.eject_result > 0)
+    // An unusable import history is said, but the job did all it was asked.
+    const bool failed =
+        std::any_of(outcome.failures.begin(), outcome.failures.end(),
+                    [](const JobFailure& f) { return f.step != FailureStep::kHistory; });
+    if (failed || outcome.counters.error_count != 0 || outcome.eject_result > 0)
         return kExitFailures;
     return kExitOk;
 }

@@ -56,6 +56,7 @@ void StartCopyPhase(CopyPhase& p, CDcimList& list) {
     p.start = CurrentTime();
     p.observer.SetProgressRange(n % 65536);
     StartPicturePreparation(p, list);
+    p.history.Open(p, p.context.history_path);
     if (p.settings.m_CHECK_LUMEX_SUPPORT) {
         p.exporter.emplace(p.settings.m_EDIT_LUMEX_DIR + "/", "tavio");
         // The old file stays until the new one replaces it: a job that dies midway keeps the
@@ -242,6 +243,7 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
         observer.SetGaugeTarget(gauge);
         observer.SetCountText(CountText(i, n));
         const bool handled = CopyFileStep(phase, list, i);
+        if (phase.group.Due()) phase.group.Flush(phase, list);
         ++i;
         // After a copy (or a failed one) the bar moves on; a skipped file leaves it, as designed.
         if (handled) {
@@ -250,6 +252,8 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
         }
     }
     phase.pictures.reset();  // a cancel leaves the files not reached unprepared
+    // A cancelled job too deletes the originals of the files it copied, once they are safe.
+    phase.group.Flush(phase, list);
     EndLoop(phase, i, n);
     outcome.total_bytes = phase.total_bytes;
     outcome.copied_bytes = phase.copied_bytes;

@@ -45,6 +45,8 @@ struct JobContext {
     bool wants_scene_pictures = false;  // flying pictures for a 3D scene
     // Threads that prepare the pictures of the files ahead; 0 takes PreparationThreads().
     int prep_threads = 0;
+    // The import history's database; empty keeps no history (HistoryPath() for the user's).
+    std::string history_path;
 };
 
 // How a job ended.
@@ -60,6 +62,7 @@ struct JobOutcome {
     std::string summary;
     std::string final_message;         // the message shown at the end (texts 120..124 or 126)
     std::vector<JobFailure> failures;  // every failure reported, in order
+    int lookup_hashes = 0;             // source files hashed to look them up in the import history
 };
 
 // The source string of a job that is not a drop: carddir in automatic mode, indir in manual

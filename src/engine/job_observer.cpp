@@ -36,6 +36,10 @@ const char* FailureStepName(FailureStep step) {
             return "source folder missing";
         case FailureStep::kExport:
             return "not exported";
+        case FailureStep::kVerification:
+            return "copy not verified";
+        case FailureStep::kHistory:
+            return "import history unavailable";
     }
     return "failed";
 }

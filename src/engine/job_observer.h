@@ -71,6 +71,8 @@ enum class FailureStep {
     kUnreadableSource,  // a source folder that cannot be read
     kMissingSource,     // a source folder that does not exist
     kExport,            // the viewer's export file
+    kVerification,      // a copy read back from the disk did not match; its original was kept
+    kHistory,           // the import history could not be used; the job went on without it
 };
 
 // One failure of a job: what failed, on which path, and the reason (the system's error text,

@@ -8,6 +8,7 @@
 #include "engine/job_texts.h"
 #include "engine/rotation.h"
 #include "engine/same_content.h"
+#include "engine/skip_imported.h"
 #include "engine/thumbnail.h"
 #include "engine/transfer.h"
 #include "naming/lists.h"
@@ -100,29 +101,6 @@ bool CopyToEveryOutput(CopyPhase& p, const std::string& source,
     return copied;
 }
 
-// The original goes only once every copy and its folder entry are on disk, never when the
-// camera protected it, and it counts only when it is really gone.
-void DeleteOriginal(CopyPhase& p, const std::string& source,
-                    const std::vector<std::string>& copies) {
-    const FileStatus st = ReadFileStatus(source);
-    if (st.exists && (st.permissions & 0200) == 0) {
-        p.Fail(FailureStep::kDeletion, source, "the original is protected (read-only); kept");
-        return;
-    }
-    for (const std::string& copy : copies) {
-        if (!SyncFileAndFolder(copy)) {
-            p.Fail(FailureStep::kDeletion, source,
-                   "the copy " + copy + " could not be flushed to disk; the original was kept");
-            return;
-        }
-    }
-    int error = 0;
-    if (DeleteFile(source, &error))
-        ++p.counters.deleted_count;
-    else
-        p.FailWithError(FailureStep::kDeletion, source, error);
-}
-
 void AddStrip(CopyPhase& p, StripEntry::Kind kind, std::string text, int height,
               const std::string& target) {
     StripEntry entry;
@@ -169,6 +147,34 @@ PreparedPictures TakePictures(CopyPhase& p, int i, const std::string& target, in
     if (p.pictures) prepared = p.pictures->Take(i);
     if (prepared && prepared->read && prepared->turn == turn) return std::move(*prepared);
     return PreparePicturesFromFile(target, p.picture_needs, 0, p.picture_buffer);
+}
+
+// A file not copied: counted, a skip entry in the strip and its status text.
+void SkipFile(CopyPhase& p, const std::string& source, const std::string& target) {
+    ++p.counters.skip_count;
+    AddStrip(p, StripEntry::Kind::kSkip, "SKIP:" + StripName(target),
+             static_cast<int>(p.context.strip_width / 64.0 * 10), target);
+    p.observer.SetStatusText(SkipStatusText(source, target));
+}
+
+// Hands a copied file to the deletion group, which deletes its original (when asked) once
+// every copy is durable and read back, and records it in the import history.
+void GroupCopiedFile(CopyPhase& p, const DcimFile& f, int i, const std::string& source,
+                     const std::vector<std::string>& copies) {
+    const JobSettings& s = p.settings;
+    if (!s.b_deleteok && !p.history.Active()) return;
+    GroupedFile file;
+    file.index = i;
+    file.source = source;
+    file.source_dir = f.src_dir;
+    file.size = static_cast<std::uint64_t>(f.size);
+    file.shot_time = f.shot_time;
+    file.delete_original = s.b_deleteok != 0;
+    for (const std::string& copy : copies)
+        file.copies.push_back({copy, std::nullopt});
+    const bool may_be_turned =
+        f.kind == kKindJpeg && s.b_orientation && (f.orientation == 6 || f.orientation == 8);
+    p.group.Add(p, std::move(file), may_be_turned);
 }
 
 // The picture steps of a copied JPEG: upright first, so that the strip, the scene and the
@@ -327,8 +333,13 @@ bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
     const DcimFile& f = list.GetAt(i);
     if (p.pictures) p.pictures->Reach(i);
 
-    // Folders, then the clash decision on the names as they are now.
     const std::string source = f.src_dir + f.src_name;
+    if (const std::optional<std::string> earlier = FindEarlierImport(p, f, i)) {
+        SkipFile(p, source, *earlier);
+        return false;
+    }
+
+    // Folders, then the clash decision on the names as they are now.
     std::string target = f.dst_dir + f.dst_name;
     // Only JPEG files get thumbnails: an empty path keeps the clash decision from giving
     // serial numbers to thumbnails that are never written.
@@ -343,10 +354,7 @@ bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
     const ClashOutcome decision = ResolveNameClash(
         source, target, thumb, p.clash, p.counters.serial_count, p.counters.thumb_serial_count);
     if (decision.decision == ClashDecision::kSkip) {
-        ++p.counters.skip_count;
-        AddStrip(p, StripEntry::Kind::kSkip, "SKIP:" + StripName(target),
-                 static_cast<int>(p.context.strip_width / 64.0 * 10), target);
-        p.observer.SetStatusText(SkipStatusText(source, target));
+        SkipFile(p, source, target);
         return false;
     }
 
@@ -382,14 +390,16 @@ bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
     p.lamps.Set(2);
     list.SetCopied(i, true);
     p.copied_bytes += f.size;
-    if (s.b_deleteok) DeleteOriginal(p, source, copies);
+    GroupCopiedFile(p, f, i, source, copies);
     ++p.counters.copied_count;
     p.lamps.Set(2);
     if (f.kind == kKindPicture || f.kind == kKindVideo) {
         AddStrip(p, StripEntry::Kind::kFile, StripName(target),
                  static_cast<int>(p.context.strip_width / 64.0 * 48), target);
     } else if (f.kind == kKindJpeg) {
+        const unsigned rotated = p.counters.rotated_count;
         PictureSteps(p, list, i, f, target, thumb, decision.thumb_allowed);
+        if (p.counters.rotated_count != rotated) p.group.NoteTurned(target);
     }
     p.lamps.Set(1);
     StampFileTime(target, f.file_time);

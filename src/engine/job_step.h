@@ -10,6 +10,8 @@
 
 #include "engine/clash.h"
 #include "engine/copy_job.h"
+#include "engine/deletion_group.h"
+#include "engine/job_history.h"
 #include "engine/lumex_export.h"
 #include "engine/picture_pool.h"
 
@@ -61,6 +63,9 @@ struct CopyPhase {
     std::optional<PicturePool> pictures;
     PictureNeeds picture_needs;
     std::vector<std::uint8_t> picture_buffer;  // for pictures made from a copy
+    JobHistory history;
+    // Files whose originals wait for their copies to be durable and verified.
+    DeletionGroup group;
 };
 
 // Starts preparing the pictures of the list's JPEGs for the files the loop reaches next.
@@ -71,10 +76,10 @@ void StartPicturePreparation(CopyPhase& phase, const CDcimList& list);
 // and job. No file of another name is touched.
 void RemoveLeftovers(CopyPhase& phase, const std::string& folder);
 
-// The steps of one file (record i of the list): the clash decision, folders and copies,
-// deletion of the original, the picture steps of a JPEG (rotation, strip, scene, thumbnail)
-// and the time stamp. Counts into the phase and stores the record back. False when the file
-// was skipped by the clash decision.
+// The steps of one file (record i of the list): the clash decision, folders and copies, the
+// original handed to the deletion group, the picture steps of a JPEG (rotation, strip, scene,
+// thumbnail) and the time stamp. Counts into the phase and stores the record back. False when the
+// file was skipped by the clash decision.
 bool CopyFileStep(CopyPhase& phase, CDcimList& list, int i);
 
 }  // namespace tavio

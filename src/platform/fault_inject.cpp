@@ -18,6 +18,9 @@ std::atomic<int> g_slow_copy_pause{0};
 std::atomic<bool> g_sync_fault_armed{false};
 std::mutex g_sync_fault_mutex;
 SyncFault g_sync_fault;
+std::atomic<bool> g_read_back_armed{false};
+std::mutex g_read_back_mutex;
+ReadBackFaultChooser g_read_back;
 
 }  // namespace
 
@@ -80,6 +83,22 @@ int InjectedSyncError(const std::string& path) {
         fault = g_sync_fault;
     }
     return fault ? fault(path) : 0;
+}
+
+void InjectReadBackFault(ReadBackFaultChooser chooser) {
+    std::lock_guard lock(g_read_back_mutex);
+    g_read_back_armed.store(static_cast<bool>(chooser));
+    g_read_back = std::move(chooser);
+}
+
+ReadBackFault InjectedReadBackFault(const std::string& path) {
+    if (!g_read_back_armed.load()) return ReadBackFault::kNone;
+    ReadBackFaultChooser chooser;
+    {
+        std::lock_guard lock(g_read_back_mutex);
+        chooser = g_read_back;
+    }
+    return chooser ? chooser(path) : ReadBackFault::kNone;
 }
 
 }  // namespace tavio

@@ -52,4 +52,12 @@ void InjectSyncFault(SyncFault fault);
 // The errno an injected fault gives the sync of `path`; 0 when the sync may run.
 int InjectedSyncError(const std::string& path);
 
+// What happens to a copy after it was made durable and before it is read back from the disk:
+// a byte of it turns (a disk or cable that corrupts data) or the file goes (a read error).
+enum class ReadBackFault { kNone, kFlipByte, kRemove };
+using ReadBackFaultChooser = std::function<ReadBackFault(const std::string& path)>;
+// Every following read-back of a file asks the chooser first; an empty function disarms.
+void InjectReadBackFault(ReadBackFaultChooser chooser);
+ReadBackFault InjectedReadBackFault(const std::string& path);
+
 }  // namespace tavio

@@ -97,6 +97,13 @@ bool SyncFolder(const std::string& folder) {
     return SyncPath(folder, O_RDONLY | O_DIRECTORY);
 }
 
+void StartWriteback(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+}
+
 bool SyncFileAndFolder(const std::string& path) {
     if (!SyncFile(path)) return false;
     const std::string folder = std::filesystem::path(path).parent_path().string();

@@ -36,6 +36,9 @@ bool RenameFile(const std::string& from, const std::string& to);
 bool SyncFile(const std::string& path);
 bool SyncFolder(const std::string& folder);
 bool SyncFileAndFolder(const std::string& path);
+// Starts writing a file's dirty pages to the disk without waiting, so that the syncs of a group
+// of files that follow overlap their writes.
+void StartWriteback(const std::string& path);
 // fsync of an open file or folder that `path` names; every sync of the tree goes through it.
 bool SyncDescriptor(int fd, const std::string& path);
 

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/fault_inject.h"
+
 namespace tavio {
 
 namespace {
@@ -23,6 +25,32 @@ bool ReadBlocks(InputFile& file, Take take) {
     }
 }
 
+// Carries out an injected read-back fault on the durable file: one byte in its middle turned,
+// written through to the disk, or the file removed.
+void ApplyReadBackFault(const std::string& path) {
+    switch (InjectedReadBackFault(path)) {
+        case ReadBackFault::kNone:
+            return;
+        case ReadBackFault::kRemove:
+            ::unlink(path.c_str());
+            return;
+        case ReadBackFault::kFlipByte:
+            break;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    unsigned char byte = 0;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        const off_t at = st.st_size / 2;
+        if (::pread(fd, &byte, 1, at) == 1) {
+            byte ^= 0xFF;
+            if (::pwrite(fd, &byte, 1, at) == 1) ::fsync(fd);
+        }
+    }
+    ::close(fd);
+}
+
 }  // namespace
 
 InputFile::~InputFile() {
@@ -35,6 +63,14 @@ bool InputFile::Open(const std::string& path) {
         m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (m_fd < 0 && errno == EINTR);
     return m_fd >= 0;
+}
+
+bool InputFile::OpenFromDisk(const std::string& path) {
+    ApplyReadBackFault(path);
+    if (!Open(path)) return false;
+    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_DONTNEED);
+    AdviseSequential();
+    return true;
 }
 
 void InputFile::AdviseSequential() {

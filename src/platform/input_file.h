@@ -19,6 +19,10 @@ public:
 
     // False with errno set when the file cannot be opened.
     bool Open(const std::string& path);
+    // Opens a file to read it back from the disk rather than from the page cache: its cached
+    // pages are dropped first. Only clean pages can be dropped, so the file must have been
+    // made durable (fsync) before.
+    bool OpenFromDisk(const std::string& path);
     bool IsOpen() const { return m_fd >= 0; }
     // Hints that the file is read once from start to end (larger read-ahead).
     void AdviseSequential();

@@ -124,4 +124,10 @@ std::string LocalAppDataFolder() {
     return Join(PersonalFolder(), ".config");
 }
 
+std::string LocalDataFolder() {
+    std::string data = Environment("XDG_DATA_HOME");
+    if (!data.empty() && data.front() == '/') return DropTrailingSlashes(data);
+    return Join(Join(PersonalFolder(), ".local"), "share");
+}
+
 }  // namespace tavio

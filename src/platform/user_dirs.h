@@ -21,6 +21,10 @@ std::string VideosFolder();
 // $XDG_CONFIG_HOME when absolute, else PersonalFolder() + "/.config". Not created here.
 std::string LocalAppDataFolder();
 
+// $XDG_DATA_HOME when absolute, else PersonalFolder() + "/.local/share": where per-user data
+// such as the import history lives. Not created here.
+std::string LocalDataFolder();
+
 // One entry (e.g. "XDG_PICTURES_DIR") of a user-dirs.dirs text: the value with "$HOME"
 // expanded and quotes and backslash escapes removed, trailing "/" dropped. No value when
 // the key is absent or its value is neither "$HOME..." nor an absolute path. The last

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "history/import_history.h"
 #include "platform/folders.h"
 #include "ui/main_window.h"
 #include "ui/queued_observer.h"
@@ -20,6 +21,7 @@ void CTavioDlg::StartJob() {
     context.observer = m_observer.get();
     context.ejector = m_ejector;
     context.program_folder = GetProgramFolder();
+    context.history_path = HistoryPath();
     context.strip_width = m_c.strip->contentsRect().width();
     context.wants_strip_pictures = true;
     context.wants_scene_pictures = true;

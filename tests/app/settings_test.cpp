@@ -148,7 +148,8 @@ TEST(Settings, FirstSaveOfTheDefaultsWritesEveryKeyInTheDesignedOrder) {
               "m_counter_odd=0\n"
               "m_counter_exec=0\n"
               "m_last_exec=0\n"
-              "b_auto_start=0\n");
+              "b_auto_start=0\n"
+              "m_SKIP_IMPORTED=0\n");
     // A record made without the machine has the same constant defaults.
     JobSettings constant = DefaultJobSettings(Folders("/home/u/shots"));
     constant.indir = constant.outdir = constant.thumbdir = constant.video_dir = "";
@@ -231,6 +232,7 @@ JobSettings Unusual() {
     s.m_counter_exec = 56;
     s.m_last_exec = 2200000000;  // after 2038: its low 32 bits are written negative
     s.b_auto_start = 1;
+    s.m_SKIP_IMPORTED = 1;
     s.m_CHECK_OTHERTHANDCIM = 1;
     s.thumbwidth = -5;
     return s;
@@ -322,7 +324,8 @@ TEST(Settings, SaveReplacesKeysInPlaceAndKeepsTheRest) {
                          0),
               0u)
         << text;
-    EXPECT_NE(text.find("\nb_auto_start=0\n\n[ProgramData2]\nbMiniSize=1\n"), std::string::npos)
+    EXPECT_NE(text.find("\nb_auto_start=0\nm_SKIP_IMPORTED=0\n\n[ProgramData2]\nbMiniSize=1\n"),
+              std::string::npos)
         << text;
     EXPECT_EQ(LoadWindowSize(path), 1);
     EXPECT_EQ(LoadSettings(path, JobSettings{}), s);

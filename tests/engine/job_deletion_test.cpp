@@ -1,5 +1,5 @@
-// The copy job deletes an original only once every copy of it is on disk, and counts only the
-// originals that are really gone.
+// The copy job deletes an original only once every copy of it is on disk and read back whole,
+// and counts only the originals that are really gone.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,10 @@ protected:
         m_context.confirm_answer = &m_recorder.answer;
         m_context.observer = &m_recorder;
     }
-    void TearDown() override { InjectSyncFault(nullptr); }
+    void TearDown() override {
+        InjectSyncFault(nullptr);
+        InjectReadBackFault(nullptr);
+    }
 
     JobOutcome Run() { return CopyJobThread(m_settings, m_context); }
     fs::path Dcim() const { return m_temp.path() / "card/DCIM/100TAVIO"; }
@@ -112,6 +115,60 @@ TEST_F(JobDeletion, AProtectedOriginalIsKeptAndReported) {
         m_recorder.With("failure original not deleted: "),
         std::vector<std::string>{"failure original not deleted: " + Dcim().string() +
                                  "/IMG_0005.JPG: the original is protected (read-only); kept"});
+}
+
+TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
+    struct Case {
+        const char* name;
+        bool turn;         // b_orientation: the fourth photo (orientation 6) is turned
+        bool mirror;       // a second output folder
+        const char* copy;  // the copy hit between its copy and its read-back, relative to the
+                           // temporary folder; nullptr for none
+        ReadBackFault fault;
+        const char* kept;  // the original that stays
+    } cases[] = {
+        {"a byte of a copy turned", false, false, "out/230214_123456.JPG", ReadBackFault::kFlipByte,
+         "IMG_0001.JPG"},
+        {"a copy that cannot be read", false, false, "out/230214_133456.MOV",
+         ReadBackFault::kRemove, "MVI_0001.MOV"},
+        {"a byte of the second output's copy", false, true, "mirror/230214_123517.JPG",
+         ReadBackFault::kFlipByte, "IMG_0005.JPG"},
+        {"a byte of a turned copy", true, false, "out/230214_123510.JPG", ReadBackFault::kFlipByte,
+         "IMG_0004.JPG"},
+        {"a turned copy read back whole", true, false, nullptr, ReadBackFault::kNone, nullptr},
+    };
+    m_context.program_folder = std::string(TAVIO_BINARY_DIR) + "/bin/";  // the real jpgrotw
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_recorder.failures.clear();
+        fs::remove_all(m_temp / "card");
+        fs::remove_all(m_temp / "out");
+        fs::remove_all(m_temp / "mirror");
+        ASSERT_TRUE(test::MakeSampleCard(m_temp.path() / "card"));
+        m_settings.b_orientation = c.turn;
+        m_settings.outdir = m_temp.Folder("out") + (c.mirror ? "," + m_temp.Folder("mirror") : "");
+        const std::string hit = c.copy ? m_temp / c.copy : std::string();
+        InjectReadBackFault(
+            [&](const std::string& path) { return path == hit ? c.fault : ReadBackFault::kNone; });
+
+        const JobOutcome outcome = Run();
+        EXPECT_EQ(outcome.counters.rotated_count, c.turn ? 1u : 0u);
+        if (!c.kept) {
+            EXPECT_EQ(outcome.counters.deleted_count, 7u);
+            EXPECT_TRUE(fs::is_empty(Dcim()));
+            EXPECT_TRUE(outcome.failures.empty());
+            continue;
+        }
+        EXPECT_EQ(test::FilesBelow(Dcim()), std::vector<std::string>{c.kept});
+        EXPECT_EQ(outcome.counters.deleted_count, 6u);
+        EXPECT_EQ(outcome.counters.copied_count, 6u);
+        EXPECT_EQ(outcome.counters.error_count, 1u);
+        ASSERT_EQ(outcome.failures.size(), 1u);
+        EXPECT_EQ(outcome.failures[0].step, FailureStep::kVerification);
+        EXPECT_EQ(outcome.failures[0].path, hit);
+        EXPECT_NE(outcome.failures[0].reason.find("the original was kept"), std::string::npos)
+            << outcome.failures[0].reason;
+    }
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ for page in "${pages[@]}"; do
 done
 
 # The manual page and the completion name exactly the options of tavio-cli --help.
-option_tags() { grep -oE '^ +-{1,2}[a-z_]+(, -{1,2}[a-z_]+)*' | tr -d ' ' | tr ',' '\n' | grep -vx -- -h | sort -u; }
+option_tags() { grep -oE '^ +-{1,2}[a-z_]+(-[a-z_]+)*(, -{1,2}[a-z_]+(-[a-z_]+)*)*' | tr -d ' ' | tr ',' '\n' | grep -vx -- -h | sort -u; }
 options=$("$cli" --help | option_tags)
 [ "$(echo "$options" | wc -l)" -ge 20 ] || fail "could not read the options from --help"
 described=$(MANWIDTH=200 man -l "$prefix/share/man/man1/tavio-cli.1.gz" 2> /dev/null | option_tags)

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/content_hash.h"
+
+namespace tavio {
+
+struct CopyPhase;
+class CDcimList;
+
+// One copy of a grouped file and the bytes it must hold: its source's, or, for a turned copy
+// (or an earlier import's), those of the recorded hash.
+struct GroupedCopy {
+    std::string path;
+    std::optional<ContentHash> expected;
+};
+
+// A file whose copies are done and whose original waits for them to be durable and verified.
+struct GroupedFile {
+    int index = -1;  // its record in the job's list
+    std::string source;
+    std::string source_dir;
+    std::uint64_t size = 0;
+    std::int64_t shot_time = 0;
+    std::vector<GroupedCopy> copies;
+    bool delete_original = false;
+    bool copied_now = true;  // copied by this job (counted and recorded); false for a file
+                             // skipped as imported earlier, whose copies are that import's
+    std::optional<ContentHash> source_hash;
+};
+
+// Copies are made durable in groups rather than one by one: a group of files is synced
+// together (files, then their folders), each copy is read back from the disk and compared,
+// the group is recorded in the import history, and only then are its originals deleted. A
+// crash at any moment therefore loses nothing. Every other effect of a file keeps its place;
+// only the deletions move to the end of their group.
+class DeletionGroup {
+public:
+    // Group limits: whichever comes first.
+    static constexpr std::size_t kMaxFiles = 256;
+    static constexpr std::uint64_t kMaxBytes = std::uint64_t{256} << 20;
+    static constexpr std::chrono::milliseconds kMaxAge{1000};
+
+    // Takes a file whose copies are complete. A copy that is about to be turned is compared
+    // with its source now, from the page cache, so that the turn reads a copy that matched.
+    void Add(CopyPhase& p, GroupedFile file, bool may_be_turned);
+    // The last file's first copy was turned: it is verified against (and recorded with) the
+    // bytes the turn wrote.
+    void NoteTurned(const std::string& copy);
+
+    bool Due() const;
+    // Syncs, verifies, records and deletes for every file of the group, and empties it.
+    void Flush(CopyPhase& p, CDcimList& list);
+
+private:
+    std::vector<GroupedFile> m_files;
+    std::vector<bool> m_failed;  // a copy of the file did not match before its turn
+    std::uint64_t m_bytes = 0;
+    std::chrono::steady_clock::time_point m_first;
+};
+
+}  // namespace tavio

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "history/content_hash.h"
+
+namespace tavio {
+
+// What reading a copy back found.
+struct CopyCheck {
+    bool same = false;
+    std::string reason;  // why not, for the user
+    ContentHash hash;    // of the bytes read (source and copy alike when they are the same)
+};
+
+// Reads `copy` and compares it with `source` block by block, hashing the bytes as they go by.
+// With `from_disk` the copy is read from the disk, not the page cache (it must be durable).
+CopyCheck CompareCopyWithSource(const std::string& source, const std::string& copy, bool from_disk);
+
+// Reads `copy` back from the disk (it must be durable) and compares its hash with the hash of
+// the bytes it should hold.
+CopyCheck CompareCopyWithHash(const std::string& copy, const ContentHash& expected);
+
+}  // namespace tavio

@@ -1,0 +1,168 @@
+// The import history as jobs use it: what a job records, skipping content imported before, the
+// size prefilter, and a history that cannot be used.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/settings.h"
+#include "engine/copy_job.h"
+#include "engine/job_texts.h"
+#include "history/import_history.h"
+#include "support/job_card.h"
+#include "support/job_recorder.h"
+
+namespace tavio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JobHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::MakeSampleCard(m_temp.path() / "card")) GTEST_SKIP() << "no sample-card tool";
+        m_settings.b_auto_detect = 0;
+        m_settings.b_manual_detect = 1;
+        m_settings.indir = m_temp.Folder("card/DCIM");
+        m_settings.outdir = m_temp.Folder("out");
+        m_settings.video_dir = m_temp.Folder("out");
+        m_settings.b_video_dir = 1;
+        m_settings.b_eject = 0;
+        m_settings.b_add_serial = 1;
+        m_settings.b_nocopy = 0;
+        m_context.cancel = &m_cancel;
+        m_context.confirm_answer = &m_recorder.answer;
+        m_context.observer = &m_recorder;
+        m_context.program_folder = std::string(TAVIO_BINARY_DIR) + "/bin/";  // the real jpgrotw
+        m_context.history_path = m_temp / "data/zuv/Tavio/history.sqlite";
+    }
+
+    JobOutcome Run() { return CopyJobThread(m_settings, m_context); }
+    fs::path Dcim() const { return m_temp.path() / "card/DCIM/100TAVIO"; }
+    std::string Out(const std::string& name) const { return m_temp / ("out/" + name); }
+
+    std::vector<ImportRecord> Records() {
+        ImportHistory history;
+        std::string error;
+        EXPECT_TRUE(history.Open(m_context.history_path, &error)) << error;
+        std::vector<ImportRecord> records;
+        history.ForEach(
+            [&](const ImportRecord& r) {
+                records.push_back(r);
+                return true;
+            },
+            &error);
+        return records;
+    }
+
+    test::TempFolder m_temp;
+    JobSettings m_settings;
+    std::atomic<bool> m_cancel{false};
+    test::JobRecorder m_recorder;
+    JobContext m_context;
+};
+
+TEST_F(JobHistoryTest, RecordsEachCopyWithTheContentItKeeps) {
+    m_settings.b_orientation = 1;  // the fourth photo's copy is turned: it differs from its source
+    const JobOutcome outcome = Run();
+    ASSERT_EQ(outcome.counters.copied_count, 7u);
+    ASSERT_EQ(outcome.counters.rotated_count, 1u);
+    const std::vector<ImportRecord> records = Records();
+    ASSERT_EQ(records.size(), 7u);
+    EXPECT_EQ(records.front().source, (Dcim() / "MVI_0001.MOV").string());  // newest first
+    for (const ImportRecord& r : records) {
+        SCOPED_TRACE(r.source);
+        EXPECT_EQ(r.hash, HashFile(r.source));
+        EXPECT_EQ(r.size, fs::file_size(r.source));
+        ASSERT_EQ(r.targets.size(), 1u);
+        EXPECT_EQ(r.targets[0].hash, HashFile(r.targets[0].path));
+        EXPECT_EQ(r.targets[0].hash == r.hash, r.targets[0].path != Out("230214_123510.JPG"));
+    }
+}
+
+TEST_F(JobHistoryTest, KnownContentIsSkippedWhereverItsEarlierCopyWent) {
+    m_settings.b_orientation = 1;
+    ASSERT_EQ(Run().counters.copied_count, 7u);
+    // Since then the user renamed one copy and deleted another.
+    fs::rename(Out("230214_123456.JPG"), Out("renamed.JPG"));
+    fs::remove(Out("230214_123503.JPG"));
+
+    m_settings.m_SKIP_IMPORTED = 1;
+    m_settings.b_deleteok = 1;
+    m_recorder.failures.clear();
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.counters.copied_count, 0u);
+    EXPECT_EQ(outcome.counters.skip_count, 7u);
+    EXPECT_EQ(
+        test::FilesBelow(m_temp.path() / "out"),
+        (std::vector<std::string>{"230214_123503_01.JPG", "230214_123510.JPG", "230214_123517.JPG",
+                                  "230214_123524.JPG", "230214_133456.MOV", "renamed.JPG"}));
+    // Skipped with the earlier target named.
+    EXPECT_GE(m_recorder.Find("status: " + SkipStatusText((Dcim() / "IMG_0001.JPG").string(),
+                                                          Out("230214_123456.JPG"))),
+              0);
+    // An original goes only where its earlier copy still lies whole, the turned one included.
+    EXPECT_EQ(test::FilesBelow(Dcim()), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0002.JPG"}));
+    EXPECT_EQ(outcome.counters.deleted_count, 5u);
+    // Nothing new recorded: the history still holds the first job's seven.
+    EXPECT_EQ(Records().size(), 7u);
+}
+
+TEST_F(JobHistoryTest, OnlyFilesOfAKnownSizeAreHashedToLookThemUp) {
+    ASSERT_EQ(Run().counters.copied_count, 7u);
+    // New photos: every file of the card changes its size.
+    for (const std::string& name : test::FilesBelow(Dcim()))
+        std::ofstream(Dcim() / name, std::ios::app) << 'x';
+    m_settings.m_SKIP_IMPORTED = 1;
+    const JobOutcome fresh = Run();
+    EXPECT_EQ(fresh.lookup_hashes, 0);
+    EXPECT_EQ(fresh.counters.copied_count, 7u);
+    // The same card again: now every size is known, and every file is looked up and skipped.
+    const JobOutcome again = Run();
+    EXPECT_EQ(again.lookup_hashes, 7);
+    EXPECT_EQ(again.counters.skip_count, 7u);
+}
+
+TEST_F(JobHistoryTest, AnUnusableHistoryIsReportedOnceAndTheJobGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& db)> spoil;
+    } cases[] = {
+        {"a damaged file",
+         [](const fs::path& db) {
+             fs::create_directories(db.parent_path());
+             std::ofstream(db) << std::string(8192, '\x5a');
+         }},
+        {"a folder in its place", [](const fs::path& db) { fs::create_directories(db); }},
+        {"locked by another writer", [](const fs::path&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path db = m_context.history_path;
+        fs::remove_all(m_temp / "data");
+        fs::remove_all(m_temp / "out");
+        c.spoil(db);
+        sqlite3* other = nullptr;
+        if (std::string(c.name) == "locked by another writer") {
+            ImportHistory created;
+            ASSERT_TRUE(created.Open(db, nullptr));
+            ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        m_recorder.failures.clear();
+        const JobOutcome outcome = Run();
+        if (other) sqlite3_close(other);
+        EXPECT_EQ(outcome.counters.copied_count, 7u);
+        EXPECT_EQ(test::FilesBelow(m_temp.path() / "out").size(), 7u);
+        ASSERT_EQ(outcome.failures.size(), 1u);
+        EXPECT_EQ(outcome.failures[0].step, FailureStep::kHistory);
+        EXPECT_EQ(outcome.failures[0].path, db.string());
+    }
+}
+
+}  // namespace
+}  // namespace tavio
