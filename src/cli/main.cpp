@@ -96,8 +96,17 @@ std::pair<std::uint64_t, int> BytesAndNumber(const std::string& text, int number
 // Test hooks, for the end-to-end tests only: TAVIO_TEST_WRITE_FAULT="bytes:errno" makes every
 // copy's writes fail after that many bytes (a full disk), TAVIO_TEST_SLOW_COPY="bytes:ms"
 // copies in blocks of that size with a pause after each (a slow card), TAVIO_TEST_FILE_DELAY_MS
-// slows each file so that a signal can meet a running job.
+// slows each file so that a signal can meet a running job, TAVIO_TEST_KILL_AT_SYNC=NAME kills
+// the process with SIGKILL when a file of that name is about to be made durable.
 int ArmTestHooks() {
+    if (const auto name = GetEnvironment("TAVIO_TEST_KILL_AT_SYNC")) {
+        InjectSyncFault([name = "/" + *name](const std::string& path) {
+            if (path.size() >= name.size() &&
+                path.compare(path.size() - name.size(), name.size(), name) == 0)
+                KillThisProcess();
+            return 0;
+        });
+    }
     if (const auto fault = GetEnvironment("TAVIO_TEST_WRITE_FAULT")) {
         const auto [bytes, error] = BytesAndNumber(*fault, 28);
         InjectWriteFault(WriteFault{bytes, error});

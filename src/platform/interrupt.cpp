@@ -73,4 +73,10 @@ void IgnoreBrokenPipe() {
     sigaction(SIGPIPE, &action, nullptr);
 }
 
+void KillThisProcess() {
+    ::kill(::getpid(), SIGKILL);
+    for (;;)
+        ::pause();
+}
+
 }  // namespace tavio

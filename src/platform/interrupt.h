@@ -24,4 +24,8 @@ void IgnoreBrokenPipe();
 // Puts the default handlers back.
 void RemoveInterruptHandler();
 
+// Ends this process at once with SIGKILL, as a crash or a pulled plug would: nothing is flushed
+// or cleaned up. For tests that need a job killed at an exact step.
+[[noreturn]] void KillThisProcess();
+
 }  // namespace tavio

@@ -1,0 +1,135 @@
+// tavio-cli and the import history: a job killed mid-way leaves a whole history, --history lists
+// it, --verify-history finds what became of the copies, and a damaged history stops nothing.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "cli_driver.h"
+#include "history/import_history.h"
+
+namespace tavio::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class HistoryCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        card = world.Path("card");
+        if (!MakeSampleCard(card)) GTEST_SKIP() << "sample-card tool not built";
+        dcim = card / "DCIM" / "100TAVIO";
+        history = world.Path("home/.local/share/zuv/Tavio/history.sqlite");
+    }
+    std::vector<std::string> Args(std::vector<std::string> more = {}) const {
+        std::vector<std::string> args = {"-autodetect",  "off",
+                                         "-indir",       world.Folder("card/DCIM"),
+                                         "-outdir",      world.Folder("out"),
+                                         "-videooutdir", world.Folder("out"),
+                                         "-ow_addsn"};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    std::vector<ImportRecord> Records() const {
+        ImportHistory db;
+        std::string error;
+        EXPECT_TRUE(db.Open(history, &error)) << error;
+        std::vector<ImportRecord> records;
+        EXPECT_TRUE(db.ForEach(
+            [&](const ImportRecord& r) {
+                records.push_back(r);
+                return true;
+            },
+            &error))
+            << error;
+        return records;
+    }
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(text.substr(at, end - at));
+        return lines;
+    }
+
+    CliWorld world;
+    fs::path card, dcim, history;
+};
+
+TEST_F(HistoryCli, AJobKilledMidwayLeavesEveryCompletedFileRecordedAndNoneHalfWritten) {
+    std::map<std::string, std::string> originals;  // name -> content
+    for (const auto& name : FilesBelow(dcim))
+        originals[name] = ReadTextFile(dcim / name);
+    // Files come 400 ms apart, so the first group (a second's worth) is done before the
+    // process dies as the sixth photo's copy is about to be synced.
+    SpawnedProcess job;
+    ASSERT_TRUE(world.Start(
+        job, Args({"-deleteorg", "on"}),
+        {{"TAVIO_TEST_FILE_DELAY_MS", "400"}, {"TAVIO_TEST_KILL_AT_SYNC", "230214_123524.JPG"}}));
+    const auto end = job.WaitFor(60s);
+    ASSERT_TRUE(end.has_value());
+    ASSERT_EQ(end->signal, SIGKILL);
+
+    const std::vector<ImportRecord> records = Records();
+    std::set<std::string> recorded;
+    for (const ImportRecord& r : records) {
+        recorded.insert(r.source);
+        ASSERT_EQ(r.targets.size(), 1u);
+        EXPECT_EQ(HashFile(r.targets[0].path), r.targets[0].hash) << r.targets[0].path;
+    }
+    int gone = 0;
+    for (const auto& [name, content] : originals) {
+        if (fs::exists(dcim / name)) continue;
+        ++gone;
+        EXPECT_EQ(recorded.count((dcim / name).string()), 1u) << name << " deleted, not recorded";
+    }
+    EXPECT_GE(gone, 1);
+    EXPECT_TRUE(fs::exists(dcim / "IMG_0006.JPG"));
+}
+
+TEST_F(HistoryCli, ListsImportsNewestFirstAndFindsMissingAndChangedCopies) {
+    const auto import = world.Run(Args());
+    ASSERT_EQ(import.code, 0) << import.err;
+
+    const auto listed = world.Run({"--history"});
+    EXPECT_EQ(listed.code, 0) << listed.err;
+    const std::vector<std::string> lines = Lines(listed.out);
+    ASSERT_EQ(lines.size(), 7u) << listed.out;
+    // import time, shooting time, size, source, label, hash, target
+    const std::string newest =
+        "2023-02-14 13:34:56\t" + std::to_string(fs::file_size(dcim / "MVI_0001.MOV")) + "\t" +
+        (dcim / "MVI_0001.MOV").string() + "\t\t" + HashFile(dcim / "MVI_0001.MOV")->Hex() + "\t" +
+        world.Path("out/230214_133456.MOV").string();
+    EXPECT_EQ(lines[0].substr(lines[0].find('\t') + 1), newest);
+
+    const auto whole = world.Run({"--verify-history"});
+    EXPECT_EQ(whole.code, 0) << whole.out << whole.err;
+    EXPECT_EQ(whole.out, "7 copies checked, 0 missing or changed\n");
+
+    std::ofstream(world.Path("out/230214_123517.JPG"), std::ios::app) << 'x';
+    fs::rename(world.Path("out/230214_123456.JPG"), world.Path("out/moved.JPG"));
+    const auto damaged = world.Run({"--verify-history"});
+    EXPECT_EQ(damaged.code, 1);
+    EXPECT_EQ(damaged.out, "changed\t" + world.Path("out/230214_123517.JPG").string() +
+                               "\nmissing\t" + world.Path("out/230214_123456.JPG").string() +
+                               "\n7 copies checked, 2 missing or changed\n");
+}
+
+TEST_F(HistoryCli, ADamagedHistoryIsSaidOnceAndTheJobSucceeds) {
+    fs::create_directories(history.parent_path());
+    std::ofstream(history) << std::string(10000, 'Z');
+    const auto r = world.Run(Args({"-deleteorg", "on"}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 7u);
+    EXPECT_TRUE(fs::is_empty(dcim));
+    EXPECT_EQ(Lines(r.err).size(), 2u) << r.err;  // the failure and its count
+    EXPECT_NE(r.err.find("tavio-cli: import history unavailable: " + history.string()),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(world.Run({"--verify-history"}).code, 2);
+}
+
+}  // namespace
+}  // namespace tavio::test
