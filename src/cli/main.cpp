@@ -97,8 +97,10 @@ std::pair<std::uint64_t, int> BytesAndNumber(const std::string& text, int number
 // copy's writes fail after that many bytes (a full disk), TAVIO_TEST_SLOW_COPY="bytes:ms"
 // copies in blocks of that size with a pause after each (a slow card), TAVIO_TEST_FILE_DELAY_MS
 // slows each file so that a signal can meet a running job, TAVIO_TEST_KILL_AT_SYNC=NAME kills
-// the process with SIGKILL when a file of that name is about to be made durable.
+// the process with SIGKILL when a file of that name is about to be made durable;
+// TAVIO_BENCH_NO_READBACK deletes originals without reading their copies back (benchmark only).
 int ArmTestHooks() {
+    if (GetEnvironment("TAVIO_BENCH_NO_READBACK")) SkipReadBackForBenchmark(true);
     if (const auto name = GetEnvironment("TAVIO_TEST_KILL_AT_SYNC")) {
         InjectSyncFault([name = "/" + *name](const std::string& path) {
             if (path.size() >= name.size() &&

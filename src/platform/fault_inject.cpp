@@ -21,6 +21,7 @@ SyncFault g_sync_fault;
 std::atomic<bool> g_read_back_armed{false};
 std::mutex g_read_back_mutex;
 ReadBackFaultChooser g_read_back;
+std::atomic<bool> g_read_back_skipped{false};
 
 }  // namespace
 
@@ -99,6 +100,14 @@ ReadBackFault InjectedReadBackFault(const std::string& path) {
         chooser = g_read_back;
     }
     return chooser ? chooser(path) : ReadBackFault::kNone;
+}
+
+void SkipReadBackForBenchmark(bool skip) {
+    g_read_back_skipped.store(skip);
+}
+
+bool ReadBackSkippedForBenchmark() {
+    return g_read_back_skipped.load();
 }
 
 }  // namespace tavio

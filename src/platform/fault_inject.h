@@ -60,4 +60,9 @@ using ReadBackFaultChooser = std::function<ReadBackFault(const std::string& path
 void InjectReadBackFault(ReadBackFaultChooser chooser);
 ReadBackFault InjectedReadBackFault(const std::string& path);
 
+// For the benchmark that prices the verification only: copies are synced but not read back
+// before their originals are deleted. Never set outside that benchmark.
+void SkipReadBackForBenchmark(bool skip);
+bool ReadBackSkippedForBenchmark();
+
 }  // namespace tavio
