@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Deletion, verification and import-history benchmarks of tavio-cli, each measured side by side in
+# one run:
+#   1. a job deleting the originals on the bench card, with its copies read back from the disk
+#      and compared before each original goes, against the same job without the read-back
+#      (TAVIO_BENCH_NO_READBACK): the price of the verification (aim: >= 0.8 of the throughput);
+#   2. the same deleting job against `cp -p -r CARD OUT && sync && rm -r CARD`, on 2,000 small
+#      photos and on the bench card (aim: at least as fast);
+#   3. a rerun on the bench card after it was imported: -skipimported on against smart copy
+#      (must be faster).
+# Every run starts from a fresh copy of the card that is in the page cache, with no dirty pages
+# left. GNU time's file system inputs (%I, 512-byte blocks the process read from the block
+# device) show how much of a run was read from the disk: the read-back drops the copies' pages
+# (posix_fadvise DONTNEED after their fsync) and reads them again from the disk.
+#
+#   bench/run_durability_bench.sh [BUILD_DIR] [WORK_DIR]
+#
+# BUILD_DIR defaults to build/ci, WORK_DIR to /tmp/tavio-bench (the bench card of run_bench.sh is
+# shared: TAVIO_BENCH_PHOTOS, TAVIO_BENCH_VIDEOS and TAVIO_BENCH_VIDEO_MB as there). WORK_DIR must
+# be on a disk: on tmpfs nothing is synced or read back.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=$(realpath "${1:-build/ci}")
+WORK=${2:-/tmp/tavio-bench}
+PHOTOS=${TAVIO_BENCH_PHOTOS:-300}
+VIDEOS=${TAVIO_BENCH_VIDEOS:-3}
+VIDEO_MB=${TAVIO_BENCH_VIDEO_MB:-150}
+SMALL=${TAVIO_BENCH_SMALL_PHOTOS:-2000}
+REPEAT=${TAVIO_BENCH_REPEAT:-2}
+CLI=$BUILD/bin/tavio-cli
+GEN=$BUILD/bin/tavio-sample-card
+for tool in "$CLI" "$GEN"; do
+    [ -x "$tool" ] || { echo "missing $tool: build first (cmake --build --preset ci)"; exit 1; }
+done
+command -v /usr/bin/time > /dev/null || { echo "missing /usr/bin/time: run scripts/install-bench-deps.sh"; exit 1; }
+[ "$(stat -f -c %T "$(dirname "$WORK")")" != tmpfs ] || { echo "$WORK is on tmpfs"; exit 1; }
+
+mkdir -p "$WORK"
+# make_card FOLDER STAMP ARGS...: generated once and kept.
+make_card() {
+    local folder=$1 stamp=$1/.complete-$2
+    shift 2
+    if [ ! -f "$stamp" ]; then
+        rm -rf "$folder"
+        echo "generating $folder ..."
+        "$GEN" "$folder" "$@"
+        touch "$stamp"
+    fi
+}
+big=$WORK/card
+make_card "$big" "$PHOTOS-$VIDEOS-$VIDEO_MB" --photos "$PHOTOS" --width 4000 --height 3000 \
+    --quality 95 --distinct 8 --videos "$VIDEOS" --video-mb "$VIDEO_MB"
+small=$WORK/small-card
+make_card "$small" "$SMALL" --photos "$SMALL" --width 640 --height 480 --quality 97 \
+    --distinct 16 --videos 0
+
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
+export XDG_DATA_HOME=$WORK/data
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/zuv/Tavio" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+ini=$XDG_CONFIG_HOME/zuv/Tavio/Tavio.ini
+scratch=$WORK/scratch
+dst=$WORK/dst
+results=$WORK/durability-results.txt
+: > "$results"
+
+settings() {  # tavio-cli's settings: the scratch card into dst, names kept, and the given lines
+    { echo "[ProgramData]"; echo "b_eject=0"; echo "b_auto_detect=0"; echo "b_manual_detect=1"
+      echo "indir=$scratch/DCIM/"; echo "outdir=$dst/"; echo "video_dir=$dst/"; echo "naming=%o"
+      echo "b_add_serial=1"; echo "b_nocopy=0"; printf '%s\n' "$@"; } > "$ini"
+}
+# run NAME KEEP_DST COMMAND...: a fresh scratch copy of $card in the page cache, nothing dirty;
+# an empty target unless KEEP_DST; best time of $REPEAT, with the blocks read from the disk.
+run() {
+    local name=$1 keep=$2 best="" line secs user sys inputs
+    shift 2
+    for _ in $(seq "$REPEAT"); do
+        rm -rf "$scratch" "$XDG_DATA_HOME"
+        cp -a "$card" "$scratch"
+        [ "$keep" = 1 ] || { rm -rf "$dst"; mkdir -p "$dst"; }
+        [ "$keep" = 1 ] && [ -n "${HISTORY_OF_DST:-}" ] && cp -a "$HISTORY_OF_DST" "$XDG_DATA_HOME"
+        sync
+        cat "$scratch"/DCIM/*/* > /dev/null
+        /usr/bin/time -f "%e %U %S %I" -o "$WORK/time.txt" "$@" > "$WORK/last.log" 2>&1 ||
+            { echo "$name failed:"; tail -5 "$WORK/last.log"; exit 1; }
+        read -r secs user sys inputs < "$WORK/time.txt"
+        if [ -z "$best" ] || awk -v a="$secs" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+            best=$secs
+            line=$(printf '%-22s %8.2f s elapsed %8.2f s cpu %8d MB read from disk (best of %d)' \
+                "$name" "$secs" "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" \
+                "$((inputs / 2048))" "$REPEAT")
+            eval "T_${name//[^a-zA-Z0-9]/_}=$secs"
+        fi
+    done
+    echo "$line" | tee -a "$results"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+
+for card in "$big" "$small"; do
+    tag=$([ "$card" = "$big" ] && echo card || echo small)
+    echo "== $(basename "$card"): $(find "$card/DCIM" -type f | wc -l) files, $(( $(du -sb "$card/DCIM" | cut -f1) / 1048576 )) MB" | tee -a "$results"
+    settings "b_deleteok=1"
+    run "${tag}_verified" 0 "$CLI"
+    run "${tag}_cp_sync_rm" 0 sh -c "cp -p -r '$scratch/DCIM' '$dst/' && sync && rm -r '$scratch/DCIM'"
+    if [ "$card" = "$big" ]; then
+        run "${tag}_unverified" 0 env TAVIO_BENCH_NO_READBACK=1 "$CLI"
+    fi
+done
+
+echo "== rerun of an imported card" | tee -a "$results"
+card=$big
+settings
+rm -rf "$dst" "$XDG_DATA_HOME" "$scratch"
+mkdir -p "$dst"
+cp -a "$card" "$scratch"
+"$CLI" > /dev/null  # the first import, recorded in the history
+HISTORY_OF_DST=$WORK/history-of-dst
+rm -rf "$HISTORY_OF_DST"
+cp -a "$XDG_DATA_HOME" "$HISTORY_OF_DST"
+settings "m_SMARTREPLACE=1"
+run rerun_smartcopy 1 "$CLI"
+run rerun_skipimported 1 "$CLI" -skipimported on
+rm -rf "$scratch" "$dst"
+
+{
+    echo
+    echo "verification: verified / unverified throughput on the bench card: $(ratio "$T_card_unverified" "$T_card_verified")   (aim >= 0.8)"
+    echo "group durability: cp -p -r && sync && rm -r time / tavio time: bench card $(ratio "$T_card_cp_sync_rm" "$T_card_verified"), $SMALL small photos $(ratio "$T_small_cp_sync_rm" "$T_small_verified")   (aim >= 1)"
+    echo "rerun: smart copy time / -skipimported on time: $(ratio "$T_rerun_smartcopy" "$T_rerun_skipimported")   (must be > 1)"
+} | tee -a "$results"
