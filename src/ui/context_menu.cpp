@@ -12,18 +12,26 @@ namespace {
 
 // The text of entry 82, whose address the design leaves open: it opens Tavio's help page.
 constexpr const char kWebPageText[] = "Tavio のホームページ";
+// The check-mark entry of m_SKIP_IMPORTED, which the design's string table does not hold.
+constexpr const char kSkipImportedText[] = "取り込み済みの写真をスキップ";
 
 }  // namespace
 
 const std::vector<ContextMenuEntry>& ContextMenuEntries() {
     static const std::vector<ContextMenuEntry> entries = {
-        {},        {32, 103},  // オプション...
-        {48, 104},             // 設定保存(&S)
-        {64, 105},             // 中止
-        {80, 106},             // 実行(&C)
-        {},        {81, 146},  // ウィンドウサイズ変更...
-        {},        {82, 0, kWebPageText},
+        {},
+        {32, 103},  // オプション...
+        {48, 104},  // 設定保存(&S)
+        {64, 105},  // 中止
+        {80, 106},  // 実行(&C)
+        {},
+        {81, 146},  // ウィンドウサイズ変更...
+        {},
+        {82, 0, kWebPageText},
         {16, 101},  // Tavio について(&A)...
+        // Beyond the designed entries: skip files whose content the import history knows.
+        {},
+        {83, 0, kSkipImportedText, &JobSettings::m_SKIP_IMPORTED},
     };
     return entries;
 }

@@ -55,6 +55,7 @@ bool IsMenuCommandEnabled(int command, bool running) {
         case 32:
         case 48:
         case 80:
+        case 83:  // a setting: the running job has its own copy
             return !running;
         case 64:
             return running;

@@ -54,7 +54,9 @@ TEST_F(ContextMenuTest, EntriesInTheirOrderGreyedByTheJobState) {
                                            "ウィンドウサイズ変更...",
                                            "-",
                                            "Tavio のホームページ",
-                                           "Tavio について(&A)..."};
+                                           "Tavio について(&A)...",
+                                           "-",
+                                           "取り込み済みの写真をスキップ"};
     EXPECT_EQ(Entries(*window->SystemMenu()), idle);
     window->OnExecute();
     ASSERT_TRUE(window->Running());
@@ -67,11 +69,20 @@ TEST_F(ContextMenuTest, EntriesInTheirOrderGreyedByTheJobState) {
                                               "ウィンドウサイズ変更...",
                                               "-",
                                               "Tavio のホームページ",
-                                              "Tavio について(&A)..."};
+                                              "Tavio について(&A)...",
+                                              "-",
+                                              "取り込み済みの写真をスキップ (grey)"};
     EXPECT_EQ(Entries(*window->SystemMenu()), running);
     release = true;
     ASSERT_TRUE(WaitUntil([&] { return !window->JobThreadAlive(); }));
     EXPECT_EQ(Entries(*window->SystemMenu()), idle);
+    // The last entry is a check mark over m_SKIP_IMPORTED.
+    QAction* skip = window->SystemMenu()->actions().back();
+    ASSERT_TRUE(skip->isCheckable());
+    skip->trigger();
+    EXPECT_EQ(window->Settings().m_SKIP_IMPORTED, 1);
+    skip->trigger();
+    EXPECT_EQ(window->Settings().m_SKIP_IMPORTED, 0);
 }
 
 TEST_F(ContextMenuTest, StopCancelsARunningJobAsTheCancelButtonDoes) {

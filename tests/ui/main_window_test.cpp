@@ -114,11 +114,12 @@ TEST_P(ControlStates, EveryRowOfTheTable) {
             const int command = a->data().toInt();
             if (a->isSeparator()) continue;
             seen.insert(command);
-            const bool jobCommand = command == 32 || command == 48 || command == 80;
+            const bool jobCommand =
+                command == 32 || command == 48 || command == 80 || command == 83;
             const bool expectEnabled = jobCommand ? !k.running : (command == 64 ? k.running : true);
             EXPECT_EQ(a->isEnabled(), expectEnabled) << k.name << ": menu entry " << command;
         }
-        EXPECT_EQ(seen, (std::set<int>{32, 48, 64, 80, 81, 82, 16}));
+        EXPECT_EQ(seen, (std::set<int>{32, 48, 64, 80, 81, 82, 16, 83}));
         EXPECT_EQ(window->Settings().b_auto_detect, k.automatic ? 1 : 0) << k.name;
     }
     window->SetRunning(false);
