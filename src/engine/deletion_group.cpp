@@ -9,6 +9,7 @@
 #include "platform/fault_inject.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
+#include "platform/local_time.h"
 
 namespace tavio {
 namespace {
@@ -67,12 +68,7 @@ void CountAsFailed(CopyPhase& p, CDcimList& list, const GroupedFile& f) {
     --p.counters.copied_count;
     ++p.counters.error_count;
     p.copied_bytes -= static_cast<double>(f.size);
-    if (f.index >= 0 && f.index < list.GetCount()) {
-        DcimFile record;
-        list.GetAt(f.index, record);
-        record.copied = false;
-        list.SetAt(f.index, record);
-    }
+    if (f.index >= 0 && f.index < list.GetCount()) list.SetCopied(f.index, false);
 }
 
 // Reads every copy back from the disk; false (reported) at the first that does not hold what
@@ -164,7 +160,7 @@ void DeletionGroup::Flush(CopyPhase& p, CDcimList& list) {
     SyncCopies(p, m_files);
 
     std::vector<ImportRecord> records;
-    const std::int64_t now = JobNow();
+    const std::int64_t now = CurrentTime();
     for (GroupedFile& f : m_files) {
         bool record = f.copied_now;
         // The original may have gone while its copies were synced.
