@@ -27,6 +27,10 @@ QString StepText(FailureStep step) {
             return QStringLiteral("入力元がありません");
         case FailureStep::kExport:
             return QStringLiteral("Lumex への引き渡しファイルを書き込めませんでした");
+        case FailureStep::kVerification:
+            return QStringLiteral("コピーを読み戻して照合できませんでした(元ファイルは残しました)");
+        case FailureStep::kHistory:
+            return QStringLiteral("取り込み履歴を使えませんでした");
     }
     return QString::fromUtf8(FailureStepName(step));
 }
