@@ -49,24 +49,28 @@ PicturePool::Slot& PicturePool::StartLocked(int index) {
     return slot;
 }
 
+void PicturePool::RunLocked(std::unique_lock<std::mutex>& lock, std::vector<std::uint8_t>& buffer) {
+    const int index = m_next;
+    Slot& slot = StartLocked(index);
+    lock.unlock();
+    PreparedPictures result = m_prepare(index, buffer);
+    lock.lock();
+    if (index >= m_reached) {
+        slot.result = std::move(result);
+        slot.state = State::kDone;
+    } else {
+        slot.state = State::kGone;  // the loop passed it by
+    }
+    m_done.notify_all();
+}
+
 void PicturePool::Work() {
     std::vector<std::uint8_t> buffer;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_work.wait(lock, [this] { return m_stop || Startable(); });
         if (m_stop) return;
-        const int index = m_next;
-        Slot& slot = StartLocked(index);
-        lock.unlock();
-        PreparedPictures result = m_prepare(index, buffer);
-        lock.lock();
-        if (index >= m_reached) {
-            slot.result = std::move(result);
-            slot.state = State::kDone;
-        } else {
-            slot.state = State::kGone;  // the loop passed it by
-        }
-        m_done.notify_all();
+        RunLocked(lock, buffer);
     }
 }
 
@@ -103,7 +107,14 @@ std::optional<PreparedPictures> PicturePool::Take(int index) {
         slot.state = State::kGone;
         return result;
     }
-    m_done.wait(lock, [&slot] { return slot.state != State::kRunning; });
+    // A helper is on this file: rather than idle, the loop prepares a file ahead meanwhile.
+    // Otherwise one helper and the loop would only take turns, never both compute at once.
+    while (slot.state == State::kRunning) {
+        if (Startable())
+            RunLocked(lock, m_own_buffer);
+        else
+            m_done.wait(lock);
+    }
     if (slot.state != State::kDone) return std::nullopt;
     std::optional<PreparedPictures> result = std::move(slot.result);
     slot.result.reset();

@@ -22,9 +22,9 @@ public:
     using Prepare = std::function<PreparedPictures(int index, std::vector<std::uint8_t>& buffer)>;
 
     // `wanted[i]`: file i has pictures to prepare. `threads` threads prepare: the loop's own
-    // (for a file no helper has started when the loop takes it) and threads - 1 helpers, which
-    // start a file only while it is fewer than `window` files ahead of the file reached, and
-    // none once `cancel` is set. One thread prepares each file just when it is taken.
+    // (in `Take`) and threads - 1 helpers. A file is started only while it is fewer than
+    // `window` files ahead of the file reached, and none once `cancel` is set. One thread
+    // prepares each file just when it is taken.
     PicturePool(std::vector<bool> wanted, Prepare prepare, int threads, int window,
                 const std::atomic<bool>* cancel);
     // Stops the helpers (a file being prepared is finished first) and drops what they made.
@@ -34,9 +34,10 @@ public:
 
     // The loop has reached file `index`: earlier files will not be taken, and the window moves.
     void Reach(int index);
-    // The pictures of file `index` (the loop reaches it), waiting for a helper that is preparing
-    // them, or preparing them on this thread when none has started; nothing when the file is
-    // not wanted or was passed by.
+    // The pictures of file `index` (the loop reaches it), preparing them on this thread when no
+    // helper has started them; while a helper is on them, this thread prepares files ahead
+    // within the window until they are done. Nothing when the file is not wanted or was passed
+    // by.
     std::optional<PreparedPictures> Take(int index);
 
     // How many files were started so far.
@@ -53,6 +54,8 @@ private:
     void ReachLocked(int index);
     // Marks the next file (`index`) as being prepared.
     Slot& StartLocked(int index);
+    // Prepares the next file on the calling thread (unlocked meanwhile) and files its result.
+    void RunLocked(std::unique_lock<std::mutex>& lock, std::vector<std::uint8_t>& buffer);
     int NextWaiting(int from) const;
     bool Startable() const;
 

@@ -126,10 +126,21 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std:
     out.clear();
     InputFile file;
     const bool ok = file.Open(path) && [&] {
-        if (const std::int64_t size = file.Size(); size > 0)
-            out.reserve(static_cast<std::size_t>(size));
-        return ReadBlocks(
-            file, [&](const char* data, std::size_t n) { out.insert(out.end(), data, data + n); });
+        // Straight into the buffer, sized from the file's status (one byte more to meet the
+        // end in the same read) and grown should the file grow meanwhile.
+        const std::int64_t size = file.Size();
+        out.resize(size > 0 ? static_cast<std::size_t>(size) + 1 : 65536);
+        std::size_t have = 0;
+        for (;;) {
+            const std::size_t want = out.size() - have;
+            const std::int64_t n = file.Read(out.data() + have, want);
+            if (n < 0) return false;
+            have += static_cast<std::size_t>(n);
+            if (static_cast<std::size_t>(n) < want) break;  // the end
+            out.resize(out.size() * 2);
+        }
+        out.resize(have);
+        return true;
     }();
     if (!ok && error) *error = "cannot read " + path + ": " + std::strerror(errno);
     return ok;

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <regex>
 #include <thread>
 
@@ -88,6 +90,42 @@ TEST(PicturePoolTest, HelpersStayWithinTheWindowAndStartNothingAfterACancel) {
     EXPECT_EQ(pool->Started(), started);
     EXPECT_LE(started, 6 + kWindow);
     pool.reset();  // joins the helpers
+}
+
+TEST(PicturePoolTest, WhileAHelperIsOnTheFileTakenTheLoopPreparesTheNextOne) {
+    // File 0 finishes only once file 1 is prepared. The helper starts file 0; the loop, taking
+    // it, must go on to file 1 meanwhile rather than wait (or it would sit out the timeout).
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool first_started = false, second_done = false, overlapped = false;
+    auto prepare = [&](int index, std::vector<std::uint8_t>&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (index == 0) {
+            first_started = true;
+            changed.notify_all();
+            overlapped =
+                changed.wait_for(lock, std::chrono::seconds(5), [&] { return second_done; });
+        } else if (index == 1) {
+            second_done = true;
+            changed.notify_all();
+        }
+        PreparedPictures out;
+        out.read = true;
+        out.strip_height = index;
+        return out;
+    };
+    PicturePool pool(std::vector<bool>(4, true), prepare, 2, 4, nullptr);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return first_started; }));
+    }
+    for (int i = 0; i < 4; ++i) {
+        pool.Reach(i);
+        const std::optional<PreparedPictures> got = pool.Take(i);
+        ASSERT_TRUE(got.has_value()) << i;
+        EXPECT_EQ(got->strip_height, i);
+    }
+    EXPECT_TRUE(overlapped);
 }
 
 // ---- the pool in a job, on a card of real camera files ----
@@ -193,9 +231,8 @@ std::map<std::string, Bytes> Tree(const fs::path& folder) {
 }
 
 TEST_F(PicturePreparationJobTest, OneThreadAndFourGiveTheSameEffectsAndFiles) {
-    JobRecorder one, four;
+    JobRecorder one;
     const JobOutcome a = Run("one", 1, one);
-    const JobOutcome b = Run("four", 4, four);
 
     // The job did what the comparison is about: turns, thumbnails, pictures and a load error.
     EXPECT_EQ(a.counters.copied_count, 11u);
@@ -204,23 +241,30 @@ TEST_F(PicturePreparationJobTest, OneThreadAndFourGiveTheSameEffectsAndFiles) {
     EXPECT_EQ(one.With("scene picture").size(), 10u);
     EXPECT_EQ(one.With("strip load error").size(), 1u);
     EXPECT_EQ(one.With("failure thumbnail").size(), 1u);
-
-    ExpectSameLines(Effects(one, temp.path() / "one"), Effects(four, temp.path() / "four"));
-    EXPECT_EQ(a.counters.thumb_count, b.counters.thumb_count);
-    EXPECT_EQ(a.counters.rotated_count, b.counters.rotated_count);
-    ASSERT_EQ(one.strip.size(), four.strip.size());
-    for (std::size_t i = 0; i < one.strip.size(); ++i) {
-        EXPECT_EQ(one.strip[i].picture.width, four.strip[i].picture.width) << i;
-        EXPECT_EQ(one.strip[i].picture.rgb, four.strip[i].picture.rgb) << i;
-    }
-    ASSERT_EQ(one.scenes.size(), four.scenes.size());
-    for (std::size_t i = 0; i < one.scenes.size(); ++i) {
-        EXPECT_EQ(one.scenes[i].aspect, four.scenes[i].aspect) << i;
-        EXPECT_EQ(one.scenes[i].picture.rgb, four.scenes[i].picture.rgb) << i;
-    }
-    const auto files_one = Tree(temp.path() / "one"), files_four = Tree(temp.path() / "four");
+    const auto files_one = Tree(temp.path() / "one");
     EXPECT_EQ(files_one.size(), 21u);  // 11 copies and 10 thumbnails
-    EXPECT_TRUE(files_one == files_four);
+
+    // Two threads: one helper, and the loop preparing files ahead while it waits.
+    for (int threads : {2, 4}) {
+        SCOPED_TRACE(threads);
+        const std::string folder = "threads" + std::to_string(threads);
+        JobRecorder many;
+        const JobOutcome b = Run(folder, threads, many);
+        ExpectSameLines(Effects(one, temp.path() / "one"), Effects(many, temp.path() / folder));
+        EXPECT_EQ(a.counters.thumb_count, b.counters.thumb_count);
+        EXPECT_EQ(a.counters.rotated_count, b.counters.rotated_count);
+        ASSERT_EQ(one.strip.size(), many.strip.size());
+        for (std::size_t i = 0; i < one.strip.size(); ++i) {
+            EXPECT_EQ(one.strip[i].picture.width, many.strip[i].picture.width) << i;
+            EXPECT_EQ(one.strip[i].picture.rgb, many.strip[i].picture.rgb) << i;
+        }
+        ASSERT_EQ(one.scenes.size(), many.scenes.size());
+        for (std::size_t i = 0; i < one.scenes.size(); ++i) {
+            EXPECT_EQ(one.scenes[i].aspect, many.scenes[i].aspect) << i;
+            EXPECT_EQ(one.scenes[i].picture.rgb, many.scenes[i].picture.rgb) << i;
+        }
+        EXPECT_TRUE(files_one == Tree(temp.path() / folder));
+    }
 }
 
 TEST_F(PicturePreparationJobTest, TurnedFilesShowUprightAndAFailedTurnShowsTheCopyAsItIs) {
