@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/huge_pages.h"
 #include "platform/input_file.h"
 #include "platform/replace_file.h"
 
@@ -40,6 +41,26 @@ struct TjBuffer {
     unsigned long size = 0;
     ~TjBuffer() { tjFree(data); }
 };
+
+// What a turn of `source` holds at once, generously: the coefficients of the picture and of its
+// turned copy (two bytes each, 64 per block, components at their sampling), the turned file
+// and the library's own small blocks.
+std::size_t WorkingMemory(tjhandle tj, const std::vector<unsigned char>& source) {
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(tj, source.data(), source.size(), &width, &height, &subsampling,
+                            &colorspace) != 0 ||
+        subsampling < 0 || subsampling >= TJ_NUMSAMP)
+        return 0;
+    const std::size_t blocks =
+        static_cast<std::size_t>((width + 31) / 8) * static_cast<std::size_t>((height + 31) / 8);
+    const double chroma = subsampling == TJSAMP_GRAY
+                              ? 0.0
+                              : 64.0 / (tjMCUWidth[subsampling] * tjMCUHeight[subsampling]);
+    const double components =
+        colorspace == TJCS_CMYK || colorspace == TJCS_YCCK ? 4.0 : 1.0 + 2.0 * chroma;
+    return static_cast<std::size_t>(2.0 * 128.0 * static_cast<double>(blocks) * components) +
+           source.size() * 2 + (std::size_t{16} << 20);
+}
 
 // Turns `source` into `out`. A lossless turn comes to about the size of its source: a buffer
 // of that size with some room is tried first, so that the output is not grown and copied again
@@ -92,6 +113,10 @@ int main(int argc, char** argv) {
 
     TjHandle tj;
     if (!tj.h) return Fail(std::string("cannot start the transformer: ") + tjGetErrorStr2(nullptr));
+    // A process that fills this much memory once spends as long faulting it in page by page as
+    // turning the picture: huge pages take most of that away.
+    if (const std::size_t bytes = WorkingMemory(tj.h, source); bytes > 0)
+        tavio::BackHeapWithHugePages(bytes);
     tjtransform transform;
     std::memset(&transform, 0, sizeof transform);
     transform.op = op;
