@@ -133,9 +133,10 @@ RotationRequest RotationRequestOf(const CopyPhase& p, const DcimFile& f) {
     rotation.b_orientation = p.settings.b_orientation != 0;
     rotation.m_jpeg_q = p.settings.m_jpeg_q;
     rotation.program_folder = p.context.program_folder;
-    // Only a job that deletes originals may have deleted this one before the turn; without
-    // deletion the original stays on the card, and flushing the turned copy buys nothing.
-    rotation.durable = p.settings.b_deleteok != 0;
+    // The turn flushes nothing itself: an original is deleted only after the deletion group
+    // has synced and read back its copies as they stand, turned ones included; without
+    // deletion it stays on the card.
+    rotation.durable = false;
     return rotation;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/settings.h"
 #include "engine/copy_job.h"
+#include "imaging/picture.h"
 #include "platform/fault_inject.h"
 #include "support/imaging_samples.h"
 #include "support/job_recorder.h"
@@ -16,10 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A turned copy replaces the copy through a temporary file. Once the job may have deleted the
-// original, that file must reach the disk before it takes the copy's place; while the original
-// stays on the card, no flush is spent on it. The flushes of the copy are counted: the
-// deletion's own, and the turn's.
+// A turned copy replaces the copy through a temporary file. Before a deleting job lets the
+// original go, the copy as turned must be on the disk; the turn itself flushes nothing (the
+// deletion's flush covers it), and while the original stays on the card no flush is spent on
+// the copy at all. Each flush of the copy is counted with what the file then holds.
 TEST(TurnDurability, ATurnedCopyIsFlushedOnlyWhenTheOriginalMayBeGone) {
     for (const bool deleting : {true, false}) {
         SCOPED_TRACE(deleting ? "deleting originals" : "keeping originals");
@@ -49,9 +50,13 @@ TEST(TurnDurability, ATurnedCopyIsFlushedOnlyWhenTheOriginalMayBeGone) {
         context.confirm_answer = &recorder.answer;
         context.observer = &recorder;
         context.wants_strip_pictures = false;
-        int copy_flushes = 0;
+        int copy_flushes = 0, turned_flushes = 0;
         InjectSyncFault([&](const std::string& path) {
-            if (fs::path(path).extension() == ".JPG") ++copy_flushes;
+            if (fs::path(path).extension() != ".JPG") return 0;
+            ++copy_flushes;
+            Picture copy;
+            if (copy.Load(path, Picture::kEighthScale) && copy.GetSourceWidth() == 75)
+                ++turned_flushes;
             return 0;
         });
         const JobOutcome outcome = CopyJobThread(s, context);
@@ -61,7 +66,8 @@ TEST(TurnDurability, ATurnedCopyIsFlushedOnlyWhenTheOriginalMayBeGone) {
         EXPECT_EQ(outcome.counters.rotated_count, 1u);
         EXPECT_TRUE(recorder.failures.empty());
         EXPECT_EQ(outcome.counters.deleted_count, deleting ? 1u : 0u);
-        EXPECT_EQ(copy_flushes, deleting ? 2 : 0);
+        EXPECT_EQ(copy_flushes, deleting ? 1 : 0);
+        EXPECT_EQ(turned_flushes, deleting ? 1 : 0);
     }
 }
 
