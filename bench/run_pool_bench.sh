@@ -5,29 +5,36 @@
 #   vipsthumbnail -s 128 over the same photos, with its default threads and with one
 #   tavio-cli copying only (thumbnails and strip pictures off)
 # Every side runs once per round, in the same order, for TAVIO_BENCH_ROUNDS rounds (default 3);
-# the best time of each counts. Peak memory by GNU time. The load average before and after is
-# printed: the figures mean little on a busy machine.
+# the best time of each counts, with its CPU seconds (user + system) and peak memory by GNU time.
+# The load average before and after is printed: the figures mean little on a busy machine.
 # Then jpgrotw against jpegtran -perfect -rotate 270 -copy all on 12 distinct photos of the card,
-# alternating, best of the rounds: jpgrotw as a job that keeps its originals runs it
-# (--no-sync) and as one that deletes them (flushed to disk).
+# alternating, best of the rounds: jpgrotw as the job runs it (--no-sync: the job's deletion
+# group flushes turned copies with the others) and with its own flush to disk.
 #
 #   bench/run_pool_bench.sh [BUILD_DIR] [WORK_DIR]
 #
 # TAVIO_BENCH_JOBS=0 leaves out the jobs and vipsthumbnail (the turns only).
-# BUILD_DIR defaults to build/ci (tavio-cli, jpgrotw and tavio-sample-card built), WORK_DIR to
-# /tmp/tavio-pool-bench (the card is kept there between runs). Peers: scripts/install-bench-deps.sh.
+# BUILD_DIR defaults to build/ci, whose tavio-cli, jpgrotw and tavio-sample-card are built first
+# when missing; WORK_DIR to /tmp/tavio-pool-bench (the card is kept there between runs). Peers:
+# scripts/install-bench-deps.sh. Run as root, the measured commands run at nice -15.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=$(realpath "${1:-build/ci}")
+BUILD_ARG=${1:-build/ci}
 WORK=${2:-/tmp/tavio-pool-bench}
 PHOTOS=${TAVIO_BENCH_PHOTOS:-300}
 ROUNDS=${TAVIO_BENCH_ROUNDS:-3}
+if [ ! -x "$BUILD_ARG/bin/tavio-cli" ] || [ ! -x "$BUILD_ARG/bin/jpgrotw" ] ||
+   [ ! -x "$BUILD_ARG/bin/tavio-sample-card" ]; then
+    if [ "$BUILD_ARG" != build/ci ]; then echo "missing tools in $BUILD_ARG: build them first"; exit 1; fi
+    echo "building tavio-cli, jpgrotw and tavio-sample-card in build/ci ..."
+    { cmake --preset ci && cmake --build --preset ci -j"$(nproc)" \
+          --target tavio-cli jpgrotw tavio-sample-card; } > /dev/null
+fi
+BUILD=$(realpath "$BUILD_ARG")
 CLI=$BUILD/bin/tavio-cli
 ROT=$BUILD/bin/jpgrotw
 GEN=$BUILD/bin/tavio-sample-card
-for tool in "$CLI" "$ROT" "$GEN"; do
-    [ -x "$tool" ] || { echo "missing $tool: build first (cmake --build --preset ci)"; exit 1; }
-done
+[ "$(id -u)" = 0 ] && renice -n -15 -p $$ > /dev/null
 for tool in vipsthumbnail jpegtran /usr/bin/time; do
     command -v "$tool" > /dev/null || { echo "missing $tool: run scripts/install-bench-deps.sh"; exit 1; }
 done
@@ -64,20 +71,21 @@ vips1() { VIPS_CONCURRENCY=1 vips; }
 export -f settings full default copy_only vips vips1
 export card dst ini CLI photos_dir
 
-declare -A best mem
+declare -A best mem cpu
 run() {  # NAME COMMAND...: a fresh target, the card in the page cache, dirty pages written out
-    local name=$1 secs kb
+    local name=$1 secs kb user sys
     shift
     rm -rf "$dst"
     mkdir -p "$dst"
     sync
     cat "$photos_dir"/* > /dev/null
-    /usr/bin/time -f "%e %M" -o "$WORK/time.txt" "$@" > "$WORK/last.log" 2>&1 ||
+    /usr/bin/time -f "%e %M %U %S" -o "$WORK/time.txt" "$@" > "$WORK/last.log" 2>&1 ||
         { echo "$name failed:"; tail -5 "$WORK/last.log"; exit 1; }
-    read -r secs kb < "$WORK/time.txt"
+    read -r secs kb user sys < "$WORK/time.txt"
     if [ -z "${best[$name]:-}" ] || awk -v a="$secs" -v b="${best[$name]}" 'BEGIN { exit !(a < b) }'; then
         best[$name]=$secs
         mem[$name]=$kb
+        cpu[$name]=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')
     fi
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
@@ -96,11 +104,14 @@ for ((r = 1; r <= ROUNDS; r++)); do
     echo "round $r done (load $(cut -d' ' -f1 /proc/loadavg))"
 done
 echo
-printf '%-14s %9s %9s %12s\n' side seconds "vs 1 thr" "peak memory"
+printf '%-14s %9s %9s %9s %12s\n' side seconds "vs 1 thr" "cpu s" "peak memory"
 for s in "${sides[@]}"; do
-    printf '%-14s %9.2f %9s %9d MB\n' "$s" "${best[$s]}" "$(ratio "${best[threads_1]}" "${best[$s]}")" $(( ${mem[$s]} / 1024 ))
+    printf '%-14s %9.2f %9s %9s %9d MB\n' "$s" "${best[$s]}" "$(ratio "${best[threads_1]}" "${best[$s]}")" \
+        "${cpu[$s]}" $(( ${mem[$s]} / 1024 ))
 done
-echo "default pool / multi-threaded vipsthumbnail speed: $(ratio "${best[vips_default]}" "${best[default]}")"
+echo "default threads ($(nproc) cores): $(ratio "${best[threads_1]}" "${best[default]}") x the one-thread job (aim 1.7)," \
+     "$(ratio "${best[vips_default]}" "${best[default]}") x multi-threaded vipsthumbnail (aim above 1)," \
+     "peak $(( ${mem[default]} / 1024 )) MB (aim under 150)"
 fi
 
 # jpgrotw against jpegtran, one process per file as the job runs it, alternating file by file.
@@ -135,7 +146,7 @@ done
 echo
 echo "lossless quarter turns of ${#turn_files[@]} photos (seconds, best of $ROUNDS):"
 echo "  jpegtran -perfect -rotate 270 -copy all: ${turn_best[jpegtran]}"
-echo "  jpgrotw --no-sync:           ${turn_best[jpgrotw_nosync]}  ($(ratio "${turn_best[jpegtran]}" "${turn_best[jpgrotw_nosync]}") x jpegtran's speed)"
+echo "  jpgrotw --no-sync (the job's): ${turn_best[jpgrotw_nosync]}  ($(ratio "${turn_best[jpegtran]}" "${turn_best[jpgrotw_nosync]}") x jpegtran's speed, aim 1)"
 echo "  jpgrotw (flushed to disk):   ${turn_best[jpgrotw_durable]}  ($(ratio "${turn_best[jpegtran]}" "${turn_best[jpgrotw_durable]}") x jpegtran's speed)"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
 rm -rf "$dst" "$WORK/turn"
