@@ -143,8 +143,17 @@ for ((r = 1; r <= ROUNDS; r++)); do
         fi
     done
 done
+# Both are lossless turns by the same library: the files they write must be the same.
+for f in "${turn_files[@]}"; do
+    cp "$f" "$WORK/turn/a.jpg"
+    cp "$f" "$WORK/turn/b.jpg"
+    jpegtran_in_place "$WORK/turn/a.jpg"
+    "$ROT" --no-sync 270 "$WORK/turn/b.jpg"
+    cmp -s "$WORK/turn/a.jpg" "$WORK/turn/b.jpg" ||
+        { echo "jpgrotw and jpegtran turned $f differently"; exit 1; }
+done
 echo
-echo "lossless quarter turns of ${#turn_files[@]} photos (seconds, best of $ROUNDS):"
+echo "lossless quarter turns of ${#turn_files[@]} photos (seconds, best of $ROUNDS, the same bytes):"
 echo "  jpegtran -perfect -rotate 270 -copy all: ${turn_best[jpegtran]}"
 echo "  jpgrotw --no-sync (the job's): ${turn_best[jpgrotw_nosync]}  ($(ratio "${turn_best[jpegtran]}" "${turn_best[jpgrotw_nosync]}") x jpegtran's speed, aim 1)"
 echo "  jpgrotw (flushed to disk):   ${turn_best[jpgrotw_durable]}  ($(ratio "${turn_best[jpegtran]}" "${turn_best[jpgrotw_durable]}") x jpegtran's speed)"

@@ -408,7 +408,7 @@ TEST(Jpgrotw, CameraFixtureTurnsUpright) {
     r.orientation = 6;
     r.b_orientation = true;
     r.program_folder = kRealToolFolder;
-    r.durable = false;  // as a job that keeps its originals turns it
+    r.durable = false;  // as the job turns it
     EXPECT_EQ(RotateCopy(path, r).outcome, RotationOutcome::TurnedByTool);
     JpegLayout l = ReadJpegLayout(path);
     EXPECT_EQ(l.width, 480);
