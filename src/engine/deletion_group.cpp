@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "engine/job_step.h"
+#include "engine/parallel_each.h"
 #include "engine/verify_copy.h"
 #include "platform/fault_inject.h"
 #include "platform/file_ops.h"
@@ -14,36 +16,52 @@
 namespace tavio {
 namespace {
 
+// Syncs, read-backs and deletions of a group run this many at a time: a disk answers several
+// requests in flight nearly as fast as one (a flush, a discard, a read of a small file each wait
+// for the device).
+constexpr int kDiskThreads = 8;
+
 std::string FolderOf(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
 }
 
-// Makes every copy of the files to be deleted durable: all writes are started first so that
-// they overlap, then each file and each folder is synced once. A file whose copy or folder
-// entry could not be synced keeps its original.
+// Makes every copy of the files to be deleted durable. One syncfs per file system writes the
+// whole group back and commits it at once; then every copy and every folder holding one is
+// fsynced (now little more than a flush each, and flushes in flight together are merged), which
+// reports each file's own write-back error. A file whose copy or folder entry could not be
+// synced keeps its original.
 void SyncCopies(CopyPhase& p, std::vector<GroupedFile>& files) {
+    std::vector<std::string> paths;  // the copies, then their folders
+    std::map<std::string, std::size_t> folders;
     for (const GroupedFile& f : files)
         if (f.delete_original)
-            for (const GroupedCopy& c : f.copies)
-                StartWriteback(c.path);
-    std::map<std::string, bool> folders;
+            for (const GroupedCopy& c : f.copies) {
+                paths.push_back(c.path);
+                folders.emplace(FolderOf(c.path), 0);
+            }
+    const std::size_t copies = paths.size();
+    std::set<std::uint64_t> devices;
+    for (auto& [folder, slot] : folders) {
+        slot = paths.size();
+        paths.push_back(folder);
+        if (devices.insert(ReadFileStatus(folder).device).second) SyncFileSystem(folder);
+    }
+    std::vector<char> synced(paths.size(), 0);
+    ForEachInParallel(paths.size(), kDiskThreads, [&](std::size_t k) {
+        synced[k] = k < copies ? SyncFile(paths[k]) : SyncFolder(paths[k]);
+    });
+
+    std::size_t slot = 0;
     for (GroupedFile& f : files) {
         if (!f.delete_original) continue;
-        for (const GroupedCopy& c : f.copies) {
-            bool ok = SyncFile(c.path);
-            if (ok) {
-                auto folder = folders.find(FolderOf(c.path));
-                if (folder == folders.end())
-                    folder = folders.emplace(FolderOf(c.path), SyncFolder(FolderOf(c.path))).first;
-                ok = folder->second;
-            }
-            if (!ok) {
-                p.Fail(
-                    FailureStep::kDeletion, f.source,
-                    "the copy " + c.path + " could not be flushed to disk; the original was kept");
-                f.delete_original = false;
-                break;
-            }
+        const std::size_t first = slot;
+        slot += f.copies.size();
+        for (std::size_t k = first; k < slot; ++k) {
+            if (synced[k] && synced[folders[FolderOf(paths[k])]]) continue;
+            p.Fail(FailureStep::kDeletion, f.source,
+                   "the copy " + paths[k] + " could not be flushed to disk; the original was kept");
+            f.delete_original = false;
+            break;
         }
     }
 }
@@ -71,23 +89,27 @@ void CountAsFailed(CopyPhase& p, CDcimList& list, const GroupedFile& f) {
     if (f.index >= 0 && f.index < list.GetCount()) list.SetCopied(f.index, false);
 }
 
-// Reads every copy back from the disk; false (reported) at the first that does not hold what
-// it should. Fills the hashes the history records.
-bool VerifyCopies(CopyPhase& p, GroupedFile& f) {
-    if (ReadBackSkippedForBenchmark()) return true;
+// What reading a file's copies back found: whole, or the first copy that is not and why.
+struct Verdict {
+    bool whole = true;
+    std::string copy;
+    std::string reason;
+};
+
+// Reads every copy back from the disk, up to the first that does not hold what it should. Fills
+// the hashes the history records. Runs on a helper thread: it touches only `f`.
+Verdict VerifyCopies(GroupedFile& f) {
+    if (ReadBackSkippedForBenchmark()) return {};
     for (GroupedCopy& c : f.copies) {
         const CopyCheck check = c.expected ? CompareCopyWithHash(c.path, *c.expected)
                                            : CompareCopyWithSource(f.source, c.path, true);
-        if (!check.same) {
-            p.Fail(FailureStep::kVerification, c.path, check.reason + "; the original was kept");
-            return false;
-        }
+        if (!check.same) return {false, c.path, check.reason};
         if (!c.expected) {
             f.source_hash = check.hash;
             c.expected = check.hash;
         }
     }
-    return true;
+    return {};
 }
 
 // The hashes a record needs when nothing was read back (no deletion): the source's, read
@@ -128,6 +150,11 @@ void DeletionGroup::Add(CopyPhase& p, GroupedFile file, bool may_be_turned) {
             failed = true;
         }
     }
+    // Its copies start on their way to the disk now, while the next files are copied, so that
+    // the group's sync finds little left to write. A copy about to be turned starts once turned.
+    if (file.delete_original && file.copied_now && !may_be_turned)
+        for (const GroupedCopy& c : file.copies)
+            StartWriteback(c.path);
     m_bytes += file.size;
     m_files.push_back(std::move(file));
     m_failed.push_back(failed);
@@ -137,7 +164,11 @@ void DeletionGroup::NoteTurned(const std::string& copy) {
     if (m_files.empty() || m_files.back().copies.empty()) return;
     GroupedCopy& first = m_files.back().copies.front();
     // Unreadable now, it is compared with its source later and fails there: the original stays.
-    if (first.path == copy) first.expected = HashFile(copy);
+    if (first.path != copy) return;
+    first.expected = HashFile(copy);
+    if (m_files.back().delete_original)
+        for (const GroupedCopy& c : m_files.back().copies)
+            StartWriteback(c.path);
 }
 
 bool DeletionGroup::Due() const {
@@ -159,30 +190,49 @@ void DeletionGroup::Flush(CopyPhase& p, CDcimList& list) {
     }
     SyncCopies(p, m_files);
 
+    // The copies are read back (and the sources of a job that keeps them hashed) on helper
+    // threads; what they found is taken here in the files' order.
+    const bool recording = p.history.Active();
+    std::vector<Verdict> verdicts(m_files.size());
+    std::vector<char> hashed(m_files.size(), 0);
+    ForEachInParallel(m_files.size(), kDiskThreads, [&](std::size_t k) {
+        GroupedFile& f = m_files[k];
+        if (f.delete_original) verdicts[k] = VerifyCopies(f);
+        if (f.copied_now && recording && verdicts[k].whole) hashed[k] = HashForHistory(f);
+    });
     std::vector<ImportRecord> records;
     const std::int64_t now = CurrentTime();
-    for (GroupedFile& f : m_files) {
+    for (std::size_t k = 0; k < m_files.size(); ++k) {
+        GroupedFile& f = m_files[k];
         bool record = f.copied_now;
         // The original may have gone while its copies were synced.
         if (f.delete_original && !MayDelete(p, f)) {
             f.delete_original = false;
-        } else if (f.delete_original && !VerifyCopies(p, f)) {
+        } else if (f.delete_original && !verdicts[k].whole) {
+            p.Fail(FailureStep::kVerification, verdicts[k].copy,
+                   verdicts[k].reason + "; the original was kept");
             CountAsFailed(p, list, f);
             record = false;
             f.delete_original = false;
         }
-        if (record && p.history.Active() && HashForHistory(f))
-            records.push_back(RecordOf(p, f, now));
+        if (record && hashed[k]) records.push_back(RecordOf(p, f, now));
     }
+    // Recorded before any original goes: a job killed in between leaves every deleted original's
+    // copy in the history.
     p.history.Add(p, records);
 
-    for (const GroupedFile& f : m_files) {
-        if (!f.delete_original) continue;
-        int error = 0;
-        if (DeleteFile(f.source, &error))
+    std::vector<int> errors(m_files.size(), 0);
+    ForEachInParallel(m_files.size(), kDiskThreads, [&](std::size_t k) {
+        if (m_files[k].delete_original && !DeleteFile(m_files[k].source, &errors[k]) &&
+            errors[k] == 0)
+            errors[k] = EIO;
+    });
+    for (std::size_t k = 0; k < m_files.size(); ++k) {
+        if (!m_files[k].delete_original) continue;
+        if (errors[k] == 0)
             ++p.counters.deleted_count;
         else
-            p.FailWithError(FailureStep::kDeletion, f.source, error);
+            p.FailWithError(FailureStep::kDeletion, m_files[k].source, errors[k]);
     }
     m_files.clear();
     m_failed.clear();

@@ -22,6 +22,9 @@ std::atomic<bool> g_read_back_armed{false};
 std::mutex g_read_back_mutex;
 ReadBackFaultChooser g_read_back;
 std::atomic<bool> g_read_back_skipped{false};
+std::atomic<bool> g_deletion_hook_armed{false};
+std::mutex g_deletion_hook_mutex;
+DeletionHook g_deletion_hook;
 
 }  // namespace
 
@@ -100,6 +103,22 @@ ReadBackFault InjectedReadBackFault(const std::string& path) {
         chooser = g_read_back;
     }
     return chooser ? chooser(path) : ReadBackFault::kNone;
+}
+
+void InjectDeletionHook(DeletionHook hook) {
+    std::lock_guard lock(g_deletion_hook_mutex);
+    g_deletion_hook_armed.store(static_cast<bool>(hook));
+    g_deletion_hook = std::move(hook);
+}
+
+void RunDeletionHook(const std::string& path) {
+    if (!g_deletion_hook_armed.load()) return;
+    DeletionHook hook;
+    {
+        std::lock_guard lock(g_deletion_hook_mutex);
+        hook = g_deletion_hook;
+    }
+    if (hook) hook(path);
 }
 
 void SkipReadBackForBenchmark(bool skip) {

@@ -60,6 +60,12 @@ using ReadBackFaultChooser = std::function<ReadBackFault(const std::string& path
 void InjectReadBackFault(ReadBackFaultChooser chooser);
 ReadBackFault InjectedReadBackFault(const std::string& path);
 
+// Called with each file's path right after it was deleted, so that an end-to-end test can kill the
+// process between two deletions. An empty function disarms.
+using DeletionHook = std::function<void(const std::string& path)>;
+void InjectDeletionHook(DeletionHook hook);
+void RunDeletionHook(const std::string& path);
+
 // For the benchmark that prices the verification only: copies are synced but not read back
 // before their originals are deleted. Never set outside that benchmark.
 void SkipReadBackForBenchmark(bool skip);

@@ -72,7 +72,10 @@ bool CreateOneFolder(const std::string& path, int* error) {
 }
 
 bool DeleteFile(const std::string& path, int* error) {
-    if (::unlink(path.c_str()) == 0) return true;
+    if (::unlink(path.c_str()) == 0) {
+        RunDeletionHook(path);
+        return true;
+    }
     if (error) *error = errno;
     return false;
 }
@@ -101,6 +104,13 @@ void StartWriteback(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
     ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    ::close(fd);
+}
+
+void SyncFileSystem(const std::string& path) {
+    const int fd = OpenNoIntr(path.empty() ? "." : path.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    ::syncfs(fd);
     ::close(fd);
 }
 

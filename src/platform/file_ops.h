@@ -39,6 +39,10 @@ bool SyncFileAndFolder(const std::string& path);
 // Starts writing a file's dirty pages to the disk without waiting, so that the syncs of a group
 // of files that follow overlap their writes.
 void StartWriteback(const std::string& path);
+// Writes back every dirty page of the file system that holds `path` and commits its journal in
+// one go (syncfs). Unchecked on purpose: it only spares the fsyncs that follow the work of one
+// journal commit each; they still report each file's own write-back error, and are what counts.
+void SyncFileSystem(const std::string& path);
 // fsync of an open file or folder that `path` names; every sync of the tree goes through it.
 bool SyncDescriptor(int fd, const std::string& path);
 
