@@ -11,8 +11,8 @@
 #include "app/settings.h"
 #include "engine/copy_job.h"
 #include "platform/fault_inject.h"
-#include "support/job_card.h"
-#include "support/job_recorder.h"
+#include "support/files.h"
+#include "support/sample_card_job.h"
 
 namespace tavio {
 namespace {
@@ -23,37 +23,16 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-class JobDeletion : public ::testing::Test {
+class JobDeletion : public test::SampleCardJob {
 protected:
     void SetUp() override {
-        if (!test::MakeSampleCard(m_temp.path() / "card")) GTEST_SKIP() << "no sample-card tool";
-        m_settings.b_auto_detect = 0;
-        m_settings.b_manual_detect = 1;
-        m_settings.indir = m_temp.Folder("card/DCIM");
-        m_settings.outdir = m_temp.Folder("out");
-        m_settings.video_dir = m_temp.Folder("out");
-        m_settings.b_video_dir = 1;
-        m_settings.b_eject = 0;
-        m_settings.b_add_serial = 1;
-        m_settings.b_nocopy = 0;
+        SampleCardJob::SetUp();
         m_settings.b_deleteok = 1;
-        m_context.cancel = &m_cancel;
-        m_context.confirm_answer = &m_recorder.answer;
-        m_context.observer = &m_recorder;
     }
     void TearDown() override {
         InjectSyncFault(nullptr);
         InjectReadBackFault(nullptr);
     }
-
-    JobOutcome Run() { return CopyJobThread(m_settings, m_context); }
-    fs::path Dcim() const { return m_temp.path() / "card/DCIM/100TAVIO"; }
-
-    test::TempFolder m_temp;
-    JobSettings m_settings;
-    std::atomic<bool> m_cancel{false};
-    test::JobRecorder m_recorder;
-    JobContext m_context;
 };
 
 TEST_F(JobDeletion, AnOriginalStaysUnlessEveryCopyAndItsFolderEntryAreFlushed) {
@@ -73,10 +52,7 @@ TEST_F(JobDeletion, AnOriginalStaysUnlessEveryCopyAndItsFolderEntryAreFlushed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(m_temp / "card");
-        fs::remove_all(m_temp / "out");
-        fs::remove_all(m_temp / "mirror");
-        ASSERT_TRUE(test::MakeSampleCard(m_temp.path() / "card"));
+        FreshCard();
         m_settings.outdir = m_temp.Folder("out") + (c.mirror ? "," + m_temp.Folder("mirror") : "");
         InjectSyncFault([&](const std::string& path) { return c.fail(path) ? EIO : 0; });
 
@@ -137,14 +113,10 @@ TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
          "IMG_0004.JPG"},
         {"a turned copy read back whole", true, false, nullptr, ReadBackFault::kNone, nullptr},
     };
-    m_context.program_folder = std::string(TAVIO_BINARY_DIR) + "/bin/";  // the real jpgrotw
+    UseTurnTool();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_recorder.failures.clear();
-        fs::remove_all(m_temp / "card");
-        fs::remove_all(m_temp / "out");
-        fs::remove_all(m_temp / "mirror");
-        ASSERT_TRUE(test::MakeSampleCard(m_temp.path() / "card"));
+        FreshCard();
         m_settings.b_orientation = c.turn;
         m_settings.outdir = m_temp.Folder("out") + (c.mirror ? "," + m_temp.Folder("mirror") : "");
         const std::string hit = c.copy ? m_temp / c.copy : std::string();

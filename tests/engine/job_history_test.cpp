@@ -13,37 +13,21 @@
 #include "engine/copy_job.h"
 #include "engine/job_texts.h"
 #include "history/import_history.h"
-#include "support/job_card.h"
-#include "support/job_recorder.h"
+#include "support/files.h"
+#include "support/sample_card_job.h"
 
 namespace tavio {
 namespace {
 
 namespace fs = std::filesystem;
 
-class JobHistoryTest : public ::testing::Test {
+class JobHistoryTest : public test::SampleCardJob {
 protected:
     void SetUp() override {
-        if (!test::MakeSampleCard(m_temp.path() / "card")) GTEST_SKIP() << "no sample-card tool";
-        m_settings.b_auto_detect = 0;
-        m_settings.b_manual_detect = 1;
-        m_settings.indir = m_temp.Folder("card/DCIM");
-        m_settings.outdir = m_temp.Folder("out");
-        m_settings.video_dir = m_temp.Folder("out");
-        m_settings.b_video_dir = 1;
-        m_settings.b_eject = 0;
-        m_settings.b_add_serial = 1;
-        m_settings.b_nocopy = 0;
-        m_context.cancel = &m_cancel;
-        m_context.confirm_answer = &m_recorder.answer;
-        m_context.observer = &m_recorder;
-        m_context.program_folder = std::string(TAVIO_BINARY_DIR) + "/bin/";  // the real jpgrotw
+        SampleCardJob::SetUp();
+        UseTurnTool();
         m_context.history_path = m_temp / "data/zuv/Tavio/history.sqlite";
     }
-
-    JobOutcome Run() { return CopyJobThread(m_settings, m_context); }
-    fs::path Dcim() const { return m_temp.path() / "card/DCIM/100TAVIO"; }
-    std::string Out(const std::string& name) const { return m_temp / ("out/" + name); }
 
     std::vector<ImportRecord> Records() {
         ImportHistory history;
@@ -58,12 +42,6 @@ protected:
             &error);
         return records;
     }
-
-    test::TempFolder m_temp;
-    JobSettings m_settings;
-    std::atomic<bool> m_cancel{false};
-    test::JobRecorder m_recorder;
-    JobContext m_context;
 };
 
 TEST_F(JobHistoryTest, RecordsEachCopyWithTheContentItKeeps) {
