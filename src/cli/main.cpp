@@ -93,20 +93,29 @@ std::pair<std::uint64_t, int> BytesAndNumber(const std::string& text, int number
             colon == std::string::npos ? number : std::atoi(text.c_str() + colon + 1)};
 }
 
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
 // Test hooks, for the end-to-end tests only: TAVIO_TEST_WRITE_FAULT="bytes:errno" makes every
 // copy's writes fail after that many bytes (a full disk), TAVIO_TEST_SLOW_COPY="bytes:ms"
 // copies in blocks of that size with a pause after each (a slow card), TAVIO_TEST_FILE_DELAY_MS
 // slows each file so that a signal can meet a running job, TAVIO_TEST_KILL_AT_SYNC=NAME kills
-// the process with SIGKILL when a file of that name is about to be made durable;
+// the process with SIGKILL when a file of that name is about to be made durable, and
+// TAVIO_TEST_KILL_AFTER_DELETE=NAME right after a file of that name was deleted;
 // TAVIO_BENCH_NO_READBACK deletes originals without reading their copies back (benchmark only).
 int ArmTestHooks() {
     if (GetEnvironment("TAVIO_BENCH_NO_READBACK")) SkipReadBackForBenchmark(true);
     if (const auto name = GetEnvironment("TAVIO_TEST_KILL_AT_SYNC")) {
         InjectSyncFault([name = "/" + *name](const std::string& path) {
-            if (path.size() >= name.size() &&
-                path.compare(path.size() - name.size(), name.size(), name) == 0)
-                KillThisProcess();
+            if (EndsWith(path, name)) KillThisProcess();
             return 0;
+        });
+    }
+    if (const auto name = GetEnvironment("TAVIO_TEST_KILL_AFTER_DELETE")) {
+        InjectDeletionHook([name = "/" + *name](const std::string& path) {
+            if (EndsWith(path, name)) KillThisProcess();
         });
     }
     if (const auto fault = GetEnvironment("TAVIO_TEST_WRITE_FAULT")) {

@@ -5,7 +5,6 @@
 
 #include <fstream>
 #include <map>
-#include <set>
 
 #include "cli_driver.h"
 #include "history/import_history.h"
@@ -47,6 +46,35 @@ protected:
             << error;
         return records;
     }
+    // The card's files and their bytes, before a job.
+    std::map<std::string, std::string> Originals() const {
+        std::map<std::string, std::string> originals;
+        for (const auto& name : FilesBelow(dcim))
+            originals[name] = ReadTextFile(dcim / name);
+        return originals;
+    }
+    // After a killed job: every original that is gone is in the history, and the copy recorded
+    // for it is on disk with the original's very bytes. Answers how many are gone.
+    int ExpectEveryDeletedOriginalRecordedAndWhole(
+        const std::map<std::string, std::string>& originals) const {
+        std::map<std::string, ImportRecord> recorded;
+        for (const ImportRecord& r : Records())
+            recorded[r.source] = r;
+        int gone = 0;
+        for (const auto& [name, content] : originals) {
+            if (fs::exists(dcim / name)) continue;
+            ++gone;
+            const auto found = recorded.find((dcim / name).string());
+            if (found == recorded.end()) {
+                ADD_FAILURE() << name << " deleted, not recorded";
+                continue;
+            }
+            for (const ImportTarget& t : found->second.targets)
+                EXPECT_TRUE(fs::exists(t.path) && ReadTextFile(t.path) == content)
+                    << name << " deleted, its copy " << t.path << " not whole";
+        }
+        return gone;
+    }
     static std::vector<std::string> Lines(const std::string& text) {
         std::vector<std::string> lines;
         for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
@@ -59,9 +87,7 @@ protected:
 };
 
 TEST_F(HistoryCli, AJobKilledMidwayLeavesEveryCompletedFileRecordedAndNoneHalfWritten) {
-    std::map<std::string, std::string> originals;  // name -> content
-    for (const auto& name : FilesBelow(dcim))
-        originals[name] = ReadTextFile(dcim / name);
+    const std::map<std::string, std::string> originals = Originals();
     // Files come 400 ms apart, so the first group (a second's worth) is done before the
     // process dies as the sixth photo's copy is about to be synced.
     SpawnedProcess job;
@@ -72,21 +98,26 @@ TEST_F(HistoryCli, AJobKilledMidwayLeavesEveryCompletedFileRecordedAndNoneHalfWr
     ASSERT_TRUE(end.has_value());
     ASSERT_EQ(end->signal, SIGKILL);
 
-    const std::vector<ImportRecord> records = Records();
-    std::set<std::string> recorded;
-    for (const ImportRecord& r : records) {
-        recorded.insert(r.source);
+    for (const ImportRecord& r : Records()) {
         ASSERT_EQ(r.targets.size(), 1u);
         EXPECT_EQ(HashFile(r.targets[0].path), r.targets[0].hash) << r.targets[0].path;
     }
-    int gone = 0;
-    for (const auto& [name, content] : originals) {
-        if (fs::exists(dcim / name)) continue;
-        ++gone;
-        EXPECT_EQ(recorded.count((dcim / name).string()), 1u) << name << " deleted, not recorded";
-    }
-    EXPECT_GE(gone, 1);
+    EXPECT_GE(ExpectEveryDeletedOriginalRecordedAndWhole(originals), 1);
     EXPECT_TRUE(fs::exists(dcim / "IMG_0006.JPG"));
+}
+
+TEST_F(HistoryCli, AnOriginalIsDeletedOnlyAfterItsGroupIsRecorded) {
+    const std::map<std::string, std::string> originals = Originals();
+    // The whole card is one group; the process dies right after the first photo's original
+    // went, before the job could record anything more.
+    SpawnedProcess job;
+    ASSERT_TRUE(world.Start(job, Args({"-deleteorg", "on"}),
+                            {{"TAVIO_TEST_KILL_AFTER_DELETE", "IMG_0001.JPG"}}));
+    const auto end = job.WaitFor(60s);
+    ASSERT_TRUE(end.has_value());
+    ASSERT_EQ(end->signal, SIGKILL);
+    ASSERT_FALSE(fs::exists(dcim / "IMG_0001.JPG"));
+    EXPECT_GE(ExpectEveryDeletedOriginalRecordedAndWhole(originals), 1);
 }
 
 TEST_F(HistoryCli, ListsImportsNewestFirstAndFindsMissingAndChangedCopies) {
