@@ -1,6 +1,7 @@
 #include "engine/verify_copy.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -9,14 +10,22 @@
 namespace tavio {
 namespace {
 
-// Large enough to keep the per-read cost negligible, small enough to stay in the CPU cache
-// while the two blocks are compared and hashed.
-constexpr std::size_t kBlock = std::size_t{256} << 10;
+// Large enough to keep a disk busy with few requests (copies are read back bypassing the page
+// cache, without read-ahead), small enough to stay in the CPU cache while compared and hashed.
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+static_assert(kBlock % InputFile::kDiskAlignment == 0);
 
+struct FreeBlock {
+    void operator()(char* block) const { std::free(block); }
+};
+using Block = std::unique_ptr<char, FreeBlock>;
+
+// Two blocks aligned for direct reads, or null when memory is short.
 char* Buffer(int which) {
     // Kept per thread: the first touch of fresh pages costs more than the comparison.
-    thread_local const std::unique_ptr<char[]> buffers[2] = {
-        std::unique_ptr<char[]>(new char[kBlock]), std::unique_ptr<char[]>(new char[kBlock])};
+    thread_local const Block buffers[2] = {
+        Block(static_cast<char*>(std::aligned_alloc(InputFile::kDiskAlignment, kBlock))),
+        Block(static_cast<char*>(std::aligned_alloc(InputFile::kDiskAlignment, kBlock)))};
     return buffers[which].get();
 }
 
@@ -47,6 +56,7 @@ CopyCheck CompareCopyWithSource(const std::string& source, const std::string& co
     ContentHasher hasher;
     char* a = Buffer(0);
     char* b = Buffer(1);
+    if (!a || !b) return Differs("not enough memory to read the copy " + copy + " back");
     for (;;) {
         const std::int64_t na = in.Read(a, kBlock);
         if (na < 0) return Differs(Unreadable("original", source));
@@ -68,6 +78,7 @@ CopyCheck CompareCopyWithHash(const std::string& copy, const ContentHash& expect
     if (!out.OpenFromDisk(copy)) return Differs(Unreadable("copy", copy));
     ContentHasher hasher;
     char* b = Buffer(1);
+    if (!b) return Differs("not enough memory to read the copy " + copy + " back");
     for (;;) {
         const std::int64_t n = out.Read(b, kBlock);
         if (n < 0) return Differs(Unreadable("copy", copy));

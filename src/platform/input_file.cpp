@@ -67,6 +67,16 @@ bool InputFile::Open(const std::string& path) {
 
 bool InputFile::OpenFromDisk(const std::string& path) {
     ApplyReadBackFault(path);
+    Close();
+    // Direct reads come from the disk whatever the cache holds, and cost no copy through it.
+    do {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+    } while (m_fd < 0 && errno == EINTR);
+    if (m_fd >= 0) {
+        m_direct = true;
+        return true;
+    }
+    if (errno != EINVAL) return false;  // EINVAL: the file system reads only through the cache
     if (!Open(path)) return false;
     ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_DONTNEED);
     AdviseSequential();
@@ -81,7 +91,7 @@ std::int64_t InputFile::Read(void* buffer, std::size_t size) {
     if (m_fd < 0) return -1;
     auto* out = static_cast<char*>(buffer);
     std::size_t done = 0;
-    while (done < size) {
+    while (done < size && !m_ended) {
         const ssize_t n = ::read(m_fd, out + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -89,6 +99,9 @@ std::int64_t InputFile::Read(void* buffer, std::size_t size) {
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
+        // A direct read stops short only at the end of the file, whose offset is no longer
+        // aligned for another.
+        if (m_direct && done < size) m_ended = true;
     }
     return static_cast<std::int64_t>(done);
 }
@@ -120,6 +133,8 @@ void InputFile::Close() {
         ::close(m_fd);
         m_fd = -1;
     }
+    m_direct = false;
+    m_ended = false;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error) {

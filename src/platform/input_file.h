@@ -19,10 +19,13 @@ public:
 
     // False with errno set when the file cannot be opened.
     bool Open(const std::string& path);
-    // Opens a file to read it back from the disk rather than from the page cache: its cached
-    // pages are dropped first. Only clean pages can be dropped, so the file must have been
-    // made durable (fsync) before.
+    // Opens a file to read it back from the disk rather than from the page cache. Where the
+    // file system allows it the reads bypass the cache (O_DIRECT): then Read must be given a
+    // buffer aligned to kDiskAlignment and a size that is a multiple of it. Elsewhere the file's
+    // cached pages are dropped first; only clean pages can be, so the file must have been made
+    // durable (fsync) before.
     bool OpenFromDisk(const std::string& path);
+    static constexpr std::size_t kDiskAlignment = 4096;
     bool IsOpen() const { return m_fd >= 0; }
     // Hints that the file is read once from start to end (larger read-ahead).
     void AdviseSequential();
@@ -37,6 +40,8 @@ public:
 
 private:
     int m_fd = -1;
+    bool m_direct = false;  // reads bypass the page cache
+    bool m_ended = false;   // a direct read came short: the end of the file
 };
 
 // The whole content of a file into `out` (its old content dropped, its capacity reused);
