@@ -9,9 +9,12 @@
 #   3. a rerun on the bench card after it was imported: -skipimported on against smart copy
 #      (must be faster).
 # Every run starts from a fresh copy of the card that is in the page cache, with no dirty pages
-# left. GNU time's file system inputs (%I, 512-byte blocks the process read from the block
-# device) show how much of a run was read from the disk: the read-back drops the copies' pages
-# (posix_fadvise DONTNEED after their fsync) and reads them again from the disk.
+# left; the sides take turns, and each keeps its best of TAVIO_BENCH_REPEAT runs (3). GNU time's
+# file system inputs (%I, 512-byte blocks the process read from the block device) show how much
+# of a run was read from the disk: the read-back drops the copies' pages (posix_fadvise
+# DONTNEED after their fsync) and reads them again from the disk, so the verified job reads
+# about the card's size and the unverified one nothing. Run as root, the script raises its own
+# priority (nice -n -15) so that other work on the machine disturbs it less.
 #
 #   bench/run_durability_bench.sh [BUILD_DIR] [WORK_DIR]
 #
@@ -19,6 +22,9 @@
 # shared: TAVIO_BENCH_PHOTOS, TAVIO_BENCH_VIDEOS and TAVIO_BENCH_VIDEO_MB as there). WORK_DIR must
 # be on a disk: on tmpfs nothing is synced or read back.
 set -euo pipefail
+if [ "$(id -u)" = 0 ] && [ "$(nice)" -gt -15 ] && [ -z "${TAVIO_BENCH_RENICED:-}" ]; then
+    TAVIO_BENCH_RENICED=1 exec nice -n "$((-15 - $(nice)))" bash "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 BUILD=$(realpath "${1:-build/ci}")
 WORK=${2:-/tmp/tavio-bench}
@@ -26,7 +32,7 @@ PHOTOS=${TAVIO_BENCH_PHOTOS:-300}
 VIDEOS=${TAVIO_BENCH_VIDEOS:-3}
 VIDEO_MB=${TAVIO_BENCH_VIDEO_MB:-150}
 SMALL=${TAVIO_BENCH_SMALL_PHOTOS:-2000}
-REPEAT=${TAVIO_BENCH_REPEAT:-2}
+REPEAT=${TAVIO_BENCH_REPEAT:-3}
 CLI=$BUILD/bin/tavio-cli
 GEN=$BUILD/bin/tavio-sample-card
 for tool in "$CLI" "$GEN"; do
@@ -36,6 +42,7 @@ command -v /usr/bin/time > /dev/null || { echo "missing /usr/bin/time: run scrip
 [ "$(stat -f -c %T "$(dirname "$WORK")")" != tmpfs ] || { echo "$WORK is on tmpfs"; exit 1; }
 
 mkdir -p "$WORK"
+load_before=$(uptime)
 # make_card FOLDER STAMP ARGS...: generated once and kept.
 make_card() {
     local folder=$1 stamp=$1/.complete-$2
@@ -69,42 +76,57 @@ settings() {  # tavio-cli's settings: the scratch card into dst, names kept, and
       echo "indir=$scratch/DCIM/"; echo "outdir=$dst/"; echo "video_dir=$dst/"; echo "naming=%o"
       echo "b_add_serial=1"; echo "b_nocopy=0"; printf '%s\n' "$@"; } > "$ini"
 }
-# run NAME KEEP_DST COMMAND...: a fresh scratch copy of $card in the page cache, nothing dirty;
-# an empty target unless KEEP_DST; best time of $REPEAT, with the blocks read from the disk.
+# run NAME KEEP_DST COMMAND...: one run on a fresh scratch copy of $card in the page cache,
+# nothing dirty, into an empty target unless KEEP_DST; keeps the best time of NAME with the
+# megabytes it read from the disk (T_NAME, MB_NAME, LINE_NAME).
 run() {
-    local name=$1 keep=$2 best="" line secs user sys inputs
+    local name=$1 keep=$2 secs user sys inputs var
     shift 2
-    for _ in $(seq "$REPEAT"); do
-        rm -rf "$scratch" "$XDG_DATA_HOME"
-        cp -a "$card" "$scratch"
-        [ "$keep" = 1 ] || { rm -rf "$dst"; mkdir -p "$dst"; }
-        [ "$keep" = 1 ] && [ -n "${HISTORY_OF_DST:-}" ] && cp -a "$HISTORY_OF_DST" "$XDG_DATA_HOME"
-        sync
-        cat "$scratch"/DCIM/*/* > /dev/null
-        /usr/bin/time -f "%e %U %S %I" -o "$WORK/time.txt" "$@" > "$WORK/last.log" 2>&1 ||
-            { echo "$name failed:"; tail -5 "$WORK/last.log"; exit 1; }
-        read -r secs user sys inputs < "$WORK/time.txt"
-        if [ -z "$best" ] || awk -v a="$secs" -v b="$best" 'BEGIN { exit !(a < b) }'; then
-            best=$secs
-            line=$(printf '%-22s %8.2f s elapsed %8.2f s cpu %8d MB read from disk (best of %d)' \
-                "$name" "$secs" "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" \
-                "$((inputs / 2048))" "$REPEAT")
-            eval "T_${name//[^a-zA-Z0-9]/_}=$secs"
-        fi
+    var=${name//[^a-zA-Z0-9]/_}
+    rm -rf "$scratch" "$XDG_DATA_HOME"
+    cp -a "$card" "$scratch"
+    [ "$keep" = 1 ] || { rm -rf "$dst"; mkdir -p "$dst"; }
+    [ "$keep" = 1 ] && [ -n "${HISTORY_OF_DST:-}" ] && cp -a "$HISTORY_OF_DST" "$XDG_DATA_HOME"
+    sync
+    cat "$scratch"/DCIM/*/* > /dev/null
+    /usr/bin/time -f "%e %U %S %I" -o "$WORK/time.txt" "$@" > "$WORK/last.log" 2>&1 ||
+        { echo "$name failed:"; tail -5 "$WORK/last.log"; exit 1; }
+    read -r secs user sys inputs < "$WORK/time.txt"
+    local best_var=T_$var
+    if [ -z "${!best_var:-}" ] || awk -v a="$secs" -v b="${!best_var}" 'BEGIN { exit !(a < b) }'; then
+        printf -v "T_$var" '%s' "$secs"
+        printf -v "MB_$var" '%s' "$((inputs / 2048))"
+        printf -v "LINE_$var" '%-22s %8.2f s elapsed %8.2f s cpu %8d MB read from disk' \
+            "$name" "$secs" "$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" \
+            "$((inputs / 2048))"
+    fi
+}
+# report NAME...: the best line of each.
+report() {
+    local name var
+    for name in "$@"; do
+        var=LINE_${name//[^a-zA-Z0-9]/_}
+        echo "${!var} (best of $REPEAT)" | tee -a "$results"
     done
-    echo "$line" | tee -a "$results"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 for card in "$big" "$small"; do
     tag=$([ "$card" = "$big" ] && echo card || echo small)
-    echo "== $(basename "$card"): $(find "$card/DCIM" -type f | wc -l) files, $(( $(du -sb "$card/DCIM" | cut -f1) / 1048576 )) MB" | tee -a "$results"
+    card_mb=$(( $(du -sb "$card/DCIM" | cut -f1) / 1048576 ))
+    echo "== $(basename "$card"): $(find "$card/DCIM" -type f | wc -l) files, $card_mb MB" | tee -a "$results"
+    printf -v "CARD_MB_$tag" '%s' "$card_mb"
     settings "b_deleteok=1"
-    run "${tag}_verified" 0 "$CLI"
-    run "${tag}_cp_sync_rm" 0 sh -c "cp -p -r '$scratch/DCIM' '$dst/' && sync && rm -r '$scratch/DCIM'"
-    if [ "$card" = "$big" ]; then
-        run "${tag}_unverified" 0 env TAVIO_BENCH_NO_READBACK=1 "$CLI"
-    fi
+    names=("${tag}_verified" "${tag}_cp_sync_rm")
+    [ "$card" = "$big" ] && names+=("${tag}_unverified")
+    for _ in $(seq "$REPEAT"); do
+        run "${tag}_verified" 0 "$CLI"
+        run "${tag}_cp_sync_rm" 0 sh -c "cp -p -r '$scratch/DCIM' '$dst/' && sync && rm -r '$scratch/DCIM'"
+        if [ "$card" = "$big" ]; then
+            run "${tag}_unverified" 0 env TAVIO_BENCH_NO_READBACK=1 "$CLI"
+        fi
+    done
+    report "${names[@]}"
 done
 
 echo "== rerun of an imported card" | tee -a "$results"
@@ -118,12 +140,18 @@ HISTORY_OF_DST=$WORK/history-of-dst
 rm -rf "$HISTORY_OF_DST"
 cp -a "$XDG_DATA_HOME" "$HISTORY_OF_DST"
 settings "m_SMARTREPLACE=1"
-run rerun_smartcopy 1 "$CLI"
-run rerun_skipimported 1 "$CLI" -skipimported on
+for _ in $(seq "$REPEAT"); do
+    run rerun_smartcopy 1 "$CLI"
+    run rerun_skipimported 1 "$CLI" -skipimported on
+done
+report rerun_smartcopy rerun_skipimported
 rm -rf "$scratch" "$dst"
 
 {
     echo
+    echo "load before: $load_before"
+    echo "load after:  $(uptime)"
+    echo "read-back: the verified job read $MB_card_verified MB from the disk, the unverified one $MB_card_unverified MB (bench card: $CARD_MB_card MB); on the small card $MB_small_verified MB of $CARD_MB_small MB"
     echo "verification: verified / unverified throughput on the bench card: $(ratio "$T_card_unverified" "$T_card_verified")   (aim >= 0.8)"
     echo "group durability: cp -p -r && sync && rm -r time / tavio time: bench card $(ratio "$T_card_cp_sync_rm" "$T_card_verified"), $SMALL small photos $(ratio "$T_small_cp_sync_rm" "$T_small_verified")   (aim >= 1)"
     echo "rerun: smart copy time / -skipimported on time: $(ratio "$T_rerun_smartcopy" "$T_rerun_skipimported")   (must be > 1)"
