@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -41,7 +42,9 @@ protected:
         window->SetJobFunction([this](JobSettings settings, const JobContext& context) {
             ++m_jobs;
             if (m_jobDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(m_jobDelayMs));
-            return CopyJobThread(settings, context);
+            JobOutcome outcome = CopyJobThread(settings, context);
+            m_jobReturned = std::chrono::steady_clock::now().time_since_epoch().count();
+            return outcome;
         });
         window->OnInitDialog();
         window->show();
@@ -75,6 +78,9 @@ protected:
     std::atomic<int> m_jobs{0};
     int m_polls = 0;
     std::atomic<int> m_jobDelayMs{0};
+    // When the last job's function returned (steady clock ticks): nothing of the end, and so no
+    // closing timer, can come before it, however late the test's polling sees the end.
+    std::atomic<std::chrono::steady_clock::rep> m_jobReturned{0};
 };
 
 TEST_F(PanelWindowTest, ACardInsertedWhileTheWindowRunsStartsOneJobAndRaisesTheWindow) {
@@ -128,7 +134,10 @@ TEST_F(PanelWindowTest, AutoQuitClosesAboutOneAndAHalfSecondsAfterAJob) {
     sinceEnd.start();
     EXPECT_TRUE(m_messages.empty()) << "blinks instead of a message box";
     ASSERT_TRUE(WaitUntil([&] { return closed; }, 5000));
-    EXPECT_GE(sinceEnd.elapsed(), 1200);
+    const std::chrono::steady_clock::duration sinceReturn =
+        std::chrono::steady_clock::now().time_since_epoch() -
+        std::chrono::steady_clock::duration(m_jobReturned.load());
+    EXPECT_GE(sinceReturn, std::chrono::milliseconds(WindowTimers::kAutoQuitPeriod));
     EXPECT_LE(sinceEnd.elapsed(), 3500);  // generous: the machine is shared
 }
 
