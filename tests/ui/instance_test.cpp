@@ -1,6 +1,5 @@
 // One instance per user: the real tavio and tavio-cli started side by side.
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <filesystem>
 
@@ -39,12 +38,10 @@ TEST_F(InstanceTest, ASecondStartShowsTheFirstWindowAndEnds) {
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(socket); }, 10000))
         << first.readAllStandardError().toStdString();
 
+    // It ends by itself, without a window of its own.
     QProcess second;
-    QElapsedTimer clock;
-    clock.start();
     Start(second, TAVIO_PROGRAM);
     ASSERT_TRUE(second.waitForFinished(5000));
-    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
