@@ -101,11 +101,11 @@ constexpr CommandLineOption kOptions[] = {
     {"-ow_sndigits", Value::kNumber, Place::kAnywhere, "N", "digits of the serial number",
      [](JobSettings& s, Request&, const std::string& v) { s.m_serialColumn = IntegerValue(v); }},
     // tavio-cli always runs its job and ends after it; these two are accepted so that Tavio's
-    // command lines work unchanged, and --help shows them without a value.
+    // command lines work unchanged. -autoquit still needs its on or off, as in Tavio.
     {"-autoexec", Value::kNone, Place::kAnywhere, "",
      "accepted for compatibility with Tavio (the job always runs)",
      [](JobSettings&, Request& r, const std::string&) { r.auto_exec = true; }},
-    {"-autoquit", Value::kOnOff, Place::kAnywhere, "",
+    {"-autoquit", Value::kOnOff, Place::kAnywhere, "on|off",
      "accepted for compatibility with Tavio (tavio-cli always ends)",
      [](JobSettings& s, Request&, const std::string& v) { s.b_autoquit = On(v); }},
     {"--plan", Value::kNone, Place::kTerminal, "",

@@ -275,16 +275,23 @@ TEST(CommandLineOptions, HelpListsEveryOptionWithItsValue) {
     for (const CommandLineOption& o : CommandLineOptions()) {
         const auto head = heads.find(std::string(o.name));
         ASSERT_NE(head, heads.end()) << o.name;
-        if (o.value == OptionValue::kOnOff && !o.help_value.empty()) {
-            EXPECT_EQ(o.help_value, "on|off") << o.name;
-        }
-        if (o.value == OptionValue::kText || o.value == OptionValue::kNumber) {
-            EXPECT_FALSE(o.help_value.empty()) << o.name;
+        // An option the parser gives a value must show one, or --help teaches a command line
+        // that fails; one without must show none.
+        switch (o.value) {
+            case OptionValue::kOnOff:
+                EXPECT_EQ(o.help_value, "on|off") << o.name;
+                break;
+            case OptionValue::kText:
+            case OptionValue::kNumber:
+                EXPECT_FALSE(o.help_value.empty()) << o.name;
+                break;
+            case OptionValue::kNone:
+                EXPECT_TRUE(o.help_value.empty()) << o.name;
+                break;
         }
     }
-    // tavio-cli runs its job and ends in any case: these two are shown without a value.
     EXPECT_EQ(heads.at("-autoexec"), "-autoexec");
-    EXPECT_EQ(heads.at("-autoquit"), "-autoquit");
+    EXPECT_EQ(heads.at("-autoquit"), "-autoquit on|off");
     EXPECT_EQ(heads.at("-confirm"), "-confirm on|off");
     EXPECT_EQ(heads.at("--help"), "--help, -h");
 }
