@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <algorithm>
+#include <array>
 
 #include "naming/normalize.h"
 
@@ -42,6 +43,7 @@ const SizeRow kSizeRows[] = {
 struct CheckRow {
     QAbstractButton* (*control)(const MainControls&);
     int JobSettings::*field;
+    int written;  // place in the order of writing
 };
 
 template <auto Member>
@@ -49,39 +51,37 @@ QAbstractButton* Button(const MainControls& c) {
     return c.*Member;
 }
 
-// Check boxes and radio buttons in the order they are read.
-const CheckRow kReadChecks[] = {
-    {Button<&MainControls::thumbnails>, &JobSettings::b_thumb},
-    {Button<&MainControls::deleteOriginals>, &JobSettings::b_deleteok},
-    {Button<&MainControls::rotate>, &JobSettings::b_orientation},
-    {Button<&MainControls::ejectAfterCopy>, &JobSettings::b_eject},
-    {Button<&MainControls::autoQuit>, &JobSettings::b_autoquit},
-    {Button<&MainControls::confirm>, &JobSettings::b_confirm},
-    {Button<&MainControls::autoStart>, &JobSettings::b_auto_start},
-    {Button<&MainControls::autoDetect>, &JobSettings::b_auto_detect},
-    {Button<&MainControls::manualDetect>, &JobSettings::b_manual_detect},
-    {Button<&MainControls::addSerial>, &JobSettings::b_add_serial},
-    {Button<&MainControls::noCopy>, &JobSettings::b_nocopy},
-    {Button<&MainControls::overwrite>, &JobSettings::b_overwrite},
-    {Button<&MainControls::videoFolder>, &JobSettings::b_video_dir},
+// Check boxes and radio buttons in the order they are read. The window writes them in another
+// order, with 1090 moved up behind 1097.
+constexpr CheckRow kChecks[] = {
+    {Button<&MainControls::thumbnails>, &JobSettings::b_thumb, 0},
+    {Button<&MainControls::deleteOriginals>, &JobSettings::b_deleteok, 1},
+    {Button<&MainControls::rotate>, &JobSettings::b_orientation, 2},
+    {Button<&MainControls::ejectAfterCopy>, &JobSettings::b_eject, 3},
+    {Button<&MainControls::autoQuit>, &JobSettings::b_autoquit, 4},
+    {Button<&MainControls::confirm>, &JobSettings::b_confirm, 5},
+    {Button<&MainControls::autoStart>, &JobSettings::b_auto_start, 6},
+    {Button<&MainControls::autoDetect>, &JobSettings::b_auto_detect, 8},
+    {Button<&MainControls::manualDetect>, &JobSettings::b_manual_detect, 9},
+    {Button<&MainControls::addSerial>, &JobSettings::b_add_serial, 10},
+    {Button<&MainControls::noCopy>, &JobSettings::b_nocopy, 11},
+    {Button<&MainControls::overwrite>, &JobSettings::b_overwrite, 12},
+    {Button<&MainControls::videoFolder>, &JobSettings::b_video_dir, 7},
 };
 
-// ... and the order they are written in.
-const CheckRow kWriteChecks[] = {
-    {Button<&MainControls::thumbnails>, &JobSettings::b_thumb},
-    {Button<&MainControls::deleteOriginals>, &JobSettings::b_deleteok},
-    {Button<&MainControls::rotate>, &JobSettings::b_orientation},
-    {Button<&MainControls::ejectAfterCopy>, &JobSettings::b_eject},
-    {Button<&MainControls::autoQuit>, &JobSettings::b_autoquit},
-    {Button<&MainControls::confirm>, &JobSettings::b_confirm},
-    {Button<&MainControls::autoStart>, &JobSettings::b_auto_start},
-    {Button<&MainControls::videoFolder>, &JobSettings::b_video_dir},
-    {Button<&MainControls::autoDetect>, &JobSettings::b_auto_detect},
-    {Button<&MainControls::manualDetect>, &JobSettings::b_manual_detect},
-    {Button<&MainControls::addSerial>, &JobSettings::b_add_serial},
-    {Button<&MainControls::noCopy>, &JobSettings::b_nocopy},
-    {Button<&MainControls::overwrite>, &JobSettings::b_overwrite},
-};
+// The rows of kChecks in the order of writing; every place is taken once or this does not
+// compile.
+constexpr auto kWriteOrder = [] {
+    std::array<int, std::size(kChecks)> order{};
+    std::array<bool, std::size(kChecks)> taken{};
+    for (int i = 0; i < static_cast<int>(std::size(kChecks)); ++i) {
+        const auto place = static_cast<std::size_t>(kChecks[i].written);
+        if (place >= taken.size() || taken[place]) throw "a write place is missing or doubled";
+        taken[place] = true;
+        order[place] = i;
+    }
+    return order;
+}();
 
 void Clean(std::string& text, Cleaning cleaning) {
     switch (cleaning) {
@@ -133,7 +133,7 @@ void ReadControls(const MainControls& c, JobSettings& s, const std::string& card
         (c.*row.control)->setText(QString::number(s.*row.field));
     }
     s.thumb_method = c.thumbMethod->currentIndex();
-    for (const CheckRow& row : kReadChecks)
+    for (const CheckRow& row : kChecks)
         s.*row.field = row.control(c)->isChecked() ? 1 : 0;
     WriteControls(c, s, carddir);
 }
@@ -148,8 +148,8 @@ void WriteControls(const MainControls& c, const JobSettings& s, const std::strin
     for (const SizeRow& row : kSizeRows)
         (c.*row.control)->setText(QString::number(s.*row.field));
     c.thumbMethod->setCurrentIndex(s.thumb_method);
-    for (const CheckRow& row : kWriteChecks)
-        SetCheck(row.control(c), s.*row.field != 0);
+    for (const int i : kWriteOrder)
+        SetCheck(kChecks[i].control(c), s.*kChecks[i].field != 0);
 }
 
 }  // namespace tavio
