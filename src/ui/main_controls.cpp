@@ -1,80 +1,58 @@
 #include "ui/main_controls.h"
 
-#include "ui/dialog_builder.h"
+#include "ui/control_access.h"
 
 namespace tavio {
 
-namespace {
-
-class Resolver {
-public:
-    explicit Resolver(const QWidget* dialog) : m_dialog(dialog) {}
-
-    template <typename T>
-    void operator()(T*& slot, int id) {
-        slot = FindControlAs<T>(m_dialog, id);
-        if (!slot && m_missing.empty())
-            m_missing =
-                "control " + std::to_string(id) + " (" + T::staticMetaObject.className() + ")";
-    }
-    const std::string& Missing() const { return m_missing; }
-
-private:
-    const QWidget* m_dialog;
-    std::string m_missing;
-};
-
-}  // namespace
-
-std::optional<MainControls> ResolveMainControls(const QWidget* dialog, std::string* missing) {
+std::optional<MainControls> ResolveMainControls(const QWidget* dialog, std::string* problems) {
+    ControlResolver r(dialog);
     MainControls c{};
-    Resolver r(dialog);
-    r(c.end, 1);
-    r(c.execute, 1001);
-    r(c.options, 1061);
-    r(c.save, 1015);
-    r(c.cancel, 1022);
-    r(c.confirm, 1066);
-    r(c.autoQuit, 1019);
-    r(c.autoDetect, 1035);
-    r(c.manualDetect, 1036);
-    r(c.cardList, 1037);
-    r(c.autoStart, 1097);
-    r(c.eject, 1041);
-    r(c.sourceFolders, 1004);
-    r(c.clearSource, 1051);
-    r(c.addSource, 1047);
-    r(c.deleteOriginals, 1008);
-    r(c.ejectAfterCopy, 1014);
-    r(c.outputFolders, 1003);
-    r(c.chooseOutput, 1049);
-    r(c.videoFolder, 1090);
-    r(c.videoFolders, 1073);
-    r(c.naming, 1020);
-    r(c.namingHelp, 1092);
-    r(c.thumbnails, 1009);
-    r(c.thumbWidth, 1010);
-    r(c.thumbHeight, 1013);
-    r(c.thumbMethod, 1094);
-    r(c.padSwatch, 1095);
-    r(c.thumbFolder, 1005);
-    r(c.chooseThumbFolder, 1050);
-    r(c.thumbNaming, 1021);
-    r(c.thumbNamingHelp, 1093);
-    r(c.addSerial, 1030);
-    r(c.noCopy, 1031);
-    r(c.overwrite, 1039);
-    r(c.rotate, 1012);
-    r(c.progressPanel, 1023);
-    r(c.counterPanel, 1075);
-    r(c.countText, 1040);
-    r(c.status, 1006);
-    r(c.progress, 1000);
-    r(c.strip, 1018);
-    r(c.scene, 1048);
-    r(c.help, 1043);
-    if (!r.Missing().empty()) {
-        if (missing) *missing = r.Missing();
+    c.end = r.Take<QPushButton>(1);
+    c.execute = r.Take<QPushButton>(1001);
+    c.options = r.Take<QPushButton>(1061);
+    c.save = r.Take<QPushButton>(1015);
+    c.cancel = r.Take<QPushButton>(1022);
+    c.confirm = r.Take<QCheckBox>(1066);
+    c.autoQuit = r.Take<QCheckBox>(1019);
+    c.autoDetect = r.Take<QRadioButton>(1035);
+    c.manualDetect = r.Take<QRadioButton>(1036);
+    c.cardList = r.Take<QPlainTextEdit>(1037);
+    c.autoStart = r.Take<QCheckBox>(1097);
+    c.eject = r.Take<QPushButton>(1041);
+    c.sourceFolders = r.Take<QLineEdit>(1004);
+    c.clearSource = r.Take<QPushButton>(1051);
+    c.addSource = r.Take<QPushButton>(1047);
+    c.deleteOriginals = r.Take<QCheckBox>(1008);
+    c.ejectAfterCopy = r.Take<QCheckBox>(1014);
+    c.outputFolders = r.Take<QLineEdit>(1003);
+    c.chooseOutput = r.Take<QPushButton>(1049);
+    c.videoFolder = r.Take<QCheckBox>(1090);
+    c.videoFolders = r.Take<QLineEdit>(1073);
+    c.naming = r.Take<QLineEdit>(1020);
+    c.namingHelp = r.Take<QPushButton>(1092);
+    c.thumbnails = r.Take<QCheckBox>(1009);
+    c.thumbWidth = r.Take<QLineEdit>(1010);
+    c.thumbHeight = r.Take<QLineEdit>(1013);
+    c.thumbMethod = r.Take<QComboBox>(1094);
+    c.padSwatch = r.Take<TemplateStatic>(1095);
+    c.thumbFolder = r.Take<QLineEdit>(1005);
+    c.chooseThumbFolder = r.Take<QPushButton>(1050);
+    c.thumbNaming = r.Take<QLineEdit>(1021);
+    c.thumbNamingHelp = r.Take<QPushButton>(1093);
+    c.addSerial = r.Take<QRadioButton>(1030);
+    c.noCopy = r.Take<QRadioButton>(1031);
+    c.overwrite = r.Take<QRadioButton>(1039);
+    c.rotate = r.Take<QCheckBox>(1012);
+    c.progressPanel = r.Take<QWidget>(1023);
+    c.counterPanel = r.Take<QWidget>(1075);
+    c.countText = r.Take<QLabel>(1040);
+    c.status = r.Take<QLabel>(1006);
+    c.progress = r.Take<QProgressBar>(1000);
+    c.strip = r.Take<QWidget>(1018);
+    c.scene = r.Take<QWidget>(1048);
+    c.help = r.Take<QPushButton>(1043);
+    if (!r.Complete()) {
+        if (problems) *problems = r.Problems().toStdString();
         return std::nullopt;
     }
     return c;

@@ -66,8 +66,8 @@ struct MainControls {
     QPushButton* help;               // 1043
 };
 
-// Finds every control of MainControls in a dialog built from template 102. Nothing when one is
-// missing or of another kind; `missing` then names the first such control.
-std::optional<MainControls> ResolveMainControls(const QWidget* dialog, std::string* missing);
+// Finds every control of MainControls in a dialog built from template 102. Nothing when any is
+// missing or of another kind; `problems` then names each of them.
+std::optional<MainControls> ResolveMainControls(const QWidget* dialog, std::string* problems);
 
 }  // namespace tavio

@@ -81,7 +81,7 @@ CTavioDlg::CTavioDlg(const MainWindowStart& start, QWidget* parent)
     }
     const auto controls = ResolveMainControls(this, &m_constructionError);
     if (!controls) {
-        m_constructionError = "the main window lacks " + m_constructionError;
+        m_constructionError = "the main window's layout does not fit: " + m_constructionError;
         return;
     }
     m_c = *controls;

@@ -8,12 +8,14 @@
 #include <fstream>
 #include <future>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "main_window_fixture.h"
 #include "naming/naming_preview.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"
+#include "resources/normal_layout.h"
 #include "ui/confirm_list.h"
 #include "ui/dialog_builder.h"
 #include "ui/help.h"
@@ -128,6 +130,31 @@ TEST_P(ControlStates, EveryRowOfTheTable) {
 // --- Reading the controls ---
 
 class MainWindowTest : public test::MainWindowFixture {};
+
+// A layout whose main window lacks a control or holds one of another kind makes no window: the
+// start fails naming each of them, instead of the window meeting a null control later.
+TEST_F(MainWindowTest, ALayoutThatDoesNotFitTheWindowFailsAtStart) {
+    const TavioResourceTable& normal = NormalLayoutResources();
+    std::vector<TavioDialog> dialogs(normal.dialogs, normal.dialogs + normal.dialog_count);
+    std::vector<TavioControl> controls;
+    for (TavioDialog& dialog : dialogs) {
+        if (dialog.id != 102) continue;
+        for (const TavioControl& control : std::span(dialog.controls, dialog.control_count)) {
+            if (control.id == 1048) continue;  // the scene's surface
+            controls.push_back(control);
+            if (control.id == 1022) controls.back().kind = TAVIO_EDIT;  // Cancel
+        }
+        dialog.controls = controls.data();
+        dialog.control_count = static_cast<int32_t>(controls.size());
+    }
+    TavioResourceTable broken = normal;
+    broken.dialogs = dialogs.data();
+    CTavioDlg window(MainWindowStart{ResourceSet(broken), SettingsFile(), {}, &m_cancel});
+    EXPECT_FALSE(window.Valid());
+    EXPECT_EQ(window.ConstructionError(),
+              "the main window's layout does not fit: control 1022 is of another kind; control "
+              "1048 is missing");
+}
 
 TEST_F(MainWindowTest, ThumbnailSizesAreClampedAndWrittenBack) {
     struct Case {
