@@ -85,6 +85,47 @@ TEST_F(ContextMenuTest, EntriesInTheirOrderGreyedByTheJobState) {
     EXPECT_EQ(window->Settings().m_SKIP_IMPORTED, 0);
 }
 
+// The skip-imported mark shows the setting as it stands when the menu opens, whoever set it:
+// the settings file, the command line or the entry itself.
+TEST_F(ContextMenuTest, TheSkipImportedMarkShowsTheSettingWhenTheMenuOpens) {
+    struct Case {
+        const char* stored;
+        std::vector<std::string> arguments;
+        bool checked;
+    };
+    const Case cases[] = {
+        {"1", {}, true},
+        {"0", {}, false},
+        {"1", {"-skipimported", "off"}, false},
+        {"0", {"-skipimported", "on"}, true},
+    };
+    for (const Case& c : cases) {
+        std::string trace = std::string("stored ") + c.stored;
+        for (const std::string& a : c.arguments)
+            trace += " " + a;
+        SCOPED_TRACE(trace);
+        WriteSettings(std::string("[ProgramData]\nm_SKIP_IMPORTED=") + c.stored + "\n");
+        auto window = MakeWindow(c.arguments);
+        window->OnInitDialog();
+        window->show();
+        QMenu* menu = window->SystemMenu();
+        QAction* skip = menu->actions().back();
+        const auto markWhenOpened = [&] {
+            QTest::keyClick(window->Controls().execute, Qt::Key_Menu);
+            EXPECT_TRUE(WaitUntil([&] { return menu->isVisible(); }, 1000));
+            menu->hide();
+            return skip->isChecked();
+        };
+        EXPECT_EQ(markWhenOpened(), c.checked);
+        skip->trigger();
+        EXPECT_EQ(window->Settings().m_SKIP_IMPORTED, c.checked ? 0 : 1);
+        EXPECT_EQ(markWhenOpened(), !c.checked);
+        // Changed behind the menu's back, by a setting read from elsewhere.
+        window->Settings().m_SKIP_IMPORTED = c.checked ? 1 : 0;
+        EXPECT_EQ(markWhenOpened(), c.checked);
+    }
+}
+
 TEST_F(ContextMenuTest, StopCancelsARunningJobAsTheCancelButtonDoes) {
     m_cards = "/media/card/DCIM/";
     auto window = MakeWindow();
