@@ -243,7 +243,7 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
         observer.SetGaugeTarget(gauge);
         observer.SetCountText(CountText(i, n));
         const bool handled = CopyFileStep(phase, list, i);
-        if (phase.group.Due()) phase.group.Flush(phase, list);
+        if (phase.group.Due()) phase.group.Close(phase, list);
         ++i;
         // After a copy (or a failed one) the bar moves on; a skipped file leaves it, as designed.
         if (handled) {

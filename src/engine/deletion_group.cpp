@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <system_error>
 
 #include "engine/job_step.h"
 #include "engine/parallel_each.h"
@@ -28,9 +29,9 @@ std::string FolderOf(const std::string& path) {
 // Makes every copy of the files to be deleted durable. One syncfs per file system writes the
 // whole group back and commits it at once; then every copy and every folder holding one is
 // fsynced (now little more than a flush each, and flushes in flight together are merged), which
-// reports each file's own write-back error. A file whose copy or folder entry could not be
-// synced keeps its original.
-void SyncCopies(CopyPhase& p, std::vector<GroupedFile>& files) {
+// reports each file's own write-back error. Answers, per file, the first copy that could not
+// be synced with its folder entry (empty when all were).
+std::vector<std::string> SyncCopies(const std::vector<GroupedFile>& files) {
     std::vector<std::string> paths;  // the copies, then their folders
     std::map<std::string, std::size_t> folders;
     for (const GroupedFile& f : files)
@@ -51,19 +52,19 @@ void SyncCopies(CopyPhase& p, std::vector<GroupedFile>& files) {
         synced[k] = k < copies ? SyncFile(paths[k]) : SyncFolder(paths[k]);
     });
 
+    std::vector<std::string> unsynced(files.size());
     std::size_t slot = 0;
-    for (GroupedFile& f : files) {
-        if (!f.delete_original) continue;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].delete_original) continue;
         const std::size_t first = slot;
-        slot += f.copies.size();
-        for (std::size_t k = first; k < slot; ++k) {
-            if (synced[k] && synced[folders[FolderOf(paths[k])]]) continue;
-            p.Fail(FailureStep::kDeletion, f.source,
-                   "the copy " + paths[k] + " could not be flushed to disk; the original was kept");
-            f.delete_original = false;
-            break;
-        }
+        slot += files[i].copies.size();
+        for (std::size_t k = first; k < slot; ++k)
+            if (!synced[k] || !synced[folders[FolderOf(paths[k])]]) {
+                unsynced[i] = paths[k];
+                break;
+            }
     }
+    return unsynced;
 }
 
 // Whether the original may go: it is still there and the camera did not protect it.
@@ -89,27 +90,24 @@ void CountAsFailed(CopyPhase& p, CDcimList& list, const GroupedFile& f) {
     if (f.index >= 0 && f.index < list.GetCount()) list.SetCopied(f.index, false);
 }
 
-// What reading a file's copies back found: whole, or the first copy that is not and why.
-struct Verdict {
-    bool whole = true;
-    std::string copy;
-    std::string reason;
-};
-
-// Reads every copy back from the disk, up to the first that does not hold what it should. Fills
-// the hashes the history records. Runs on a helper thread: it touches only `f`.
-Verdict VerifyCopies(GroupedFile& f) {
-    if (ReadBackSkippedForBenchmark()) return {};
+// Reads every copy back from the disk, up to the first that does not hold what it should (named
+// in `check`). Fills the hashes the history records.
+void VerifyCopies(GroupedFile& f, GroupedFileCheck& check) {
+    if (ReadBackSkippedForBenchmark()) return;
     for (GroupedCopy& c : f.copies) {
-        const CopyCheck check = c.expected ? CompareCopyWithHash(c.path, *c.expected)
-                                           : CompareCopyWithSource(f.source, c.path, true);
-        if (!check.same) return {false, c.path, check.reason};
+        const CopyCheck read = c.expected ? CompareCopyWithHash(c.path, *c.expected)
+                                          : CompareCopyWithSource(f.source, c.path, true);
+        if (!read.same) {
+            check.whole = false;
+            check.bad_copy = c.path;
+            check.reason = read.reason;
+            return;
+        }
         if (!c.expected) {
-            f.source_hash = check.hash;
-            c.expected = check.hash;
+            f.source_hash = read.hash;
+            c.expected = read.hash;
         }
     }
-    return {};
 }
 
 // The hashes a record needs when nothing was read back (no deletion): the source's, read
@@ -133,6 +131,20 @@ ImportRecord RecordOf(CopyPhase& p, const GroupedFile& f, std::int64_t now) {
     for (const GroupedCopy& c : f.copies)
         r.targets.push_back({c.path, *c.expected});
     return r;
+}
+
+// Syncs and reads back a closed group's copies, and hashes the sources its records need. Runs on
+// the checker thread, touching only the group's files and their checks.
+void CheckGroup(std::vector<GroupedFile>& files, std::vector<GroupedFileCheck>& checks,
+                bool recording) {
+    std::vector<std::string> unsynced = SyncCopies(files);
+    ForEachInParallel(files.size(), kDiskThreads, [&](std::size_t k) {
+        GroupedFile& f = files[k];
+        GroupedFileCheck& check = checks[k];
+        check.unsynced = std::move(unsynced[k]);
+        if (f.delete_original && check.unsynced.empty()) VerifyCopies(f, check);
+        if (f.copied_now && recording && check.whole) check.hashed = HashForHistory(f);
+    });
 }
 
 }  // namespace
@@ -176,7 +188,8 @@ bool DeletionGroup::Due() const {
                                 std::chrono::steady_clock::now() - m_first >= kMaxAge);
 }
 
-void DeletionGroup::Flush(CopyPhase& p, CDcimList& list) {
+void DeletionGroup::Close(CopyPhase& p, CDcimList& list) {
+    Settle(p, list);
     if (m_files.empty()) return;
     for (std::size_t k = 0; k < m_files.size(); ++k) {
         GroupedFile& f = m_files[k];
@@ -188,55 +201,68 @@ void DeletionGroup::Flush(CopyPhase& p, CDcimList& list) {
             f.delete_original = MayDelete(p, f);
         }
     }
-    SyncCopies(p, m_files);
-
-    // The copies are read back (and the sources of a job that keeps them hashed) on helper
-    // threads; what they found is taken here in the files' order.
+    m_closed = std::move(m_files);
+    m_checks.assign(m_closed.size(), GroupedFileCheck{});
+    m_files.clear();
+    m_failed.clear();
+    m_bytes = 0;
     const bool recording = p.history.Active();
-    std::vector<Verdict> verdicts(m_files.size());
-    std::vector<char> hashed(m_files.size(), 0);
-    ForEachInParallel(m_files.size(), kDiskThreads, [&](std::size_t k) {
-        GroupedFile& f = m_files[k];
-        if (f.delete_original) verdicts[k] = VerifyCopies(f);
-        if (f.copied_now && recording && verdicts[k].whole) hashed[k] = HashForHistory(f);
-    });
+    try {
+        m_checker = std::jthread([this, recording] { CheckGroup(m_closed, m_checks, recording); });
+    } catch (const std::system_error&) {
+        CheckGroup(m_closed, m_checks, recording);  // no thread to be had: checked here
+    }
+}
+
+void DeletionGroup::Settle(CopyPhase& p, CDcimList& list) {
+    if (m_checker.joinable()) m_checker.join();
+    if (m_closed.empty()) return;
     std::vector<ImportRecord> records;
     const std::int64_t now = CurrentTime();
-    for (std::size_t k = 0; k < m_files.size(); ++k) {
-        GroupedFile& f = m_files[k];
+    for (std::size_t k = 0; k < m_closed.size(); ++k) {
+        GroupedFile& f = m_closed[k];
+        const GroupedFileCheck& check = m_checks[k];
         bool record = f.copied_now;
-        // The original may have gone while its copies were synced.
-        if (f.delete_original && !MayDelete(p, f)) {
+        if (f.delete_original && !check.unsynced.empty()) {
+            p.Fail(FailureStep::kDeletion, f.source,
+                   "the copy " + check.unsynced +
+                       " could not be flushed to disk; the original was kept");
             f.delete_original = false;
-        } else if (f.delete_original && !verdicts[k].whole) {
-            p.Fail(FailureStep::kVerification, verdicts[k].copy,
-                   verdicts[k].reason + "; the original was kept");
+        } else if (f.delete_original && !MayDelete(p, f)) {
+            f.delete_original = false;  // it went while its copies were checked
+        } else if (f.delete_original && !check.whole) {
+            p.Fail(FailureStep::kVerification, check.bad_copy,
+                   check.reason + "; the original was kept");
             CountAsFailed(p, list, f);
             record = false;
             f.delete_original = false;
         }
-        if (record && hashed[k]) records.push_back(RecordOf(p, f, now));
+        if (record && check.hashed) records.push_back(RecordOf(p, f, now));
     }
     // Recorded before any original goes: a job killed in between leaves every deleted original's
     // copy in the history.
     p.history.Add(p, records);
 
-    std::vector<int> errors(m_files.size(), 0);
-    ForEachInParallel(m_files.size(), kDiskThreads, [&](std::size_t k) {
-        if (m_files[k].delete_original && !DeleteFile(m_files[k].source, &errors[k]) &&
+    std::vector<int> errors(m_closed.size(), 0);
+    ForEachInParallel(m_closed.size(), kDiskThreads, [&](std::size_t k) {
+        if (m_closed[k].delete_original && !DeleteFile(m_closed[k].source, &errors[k]) &&
             errors[k] == 0)
             errors[k] = EIO;
     });
-    for (std::size_t k = 0; k < m_files.size(); ++k) {
-        if (!m_files[k].delete_original) continue;
+    for (std::size_t k = 0; k < m_closed.size(); ++k) {
+        if (!m_closed[k].delete_original) continue;
         if (errors[k] == 0)
             ++p.counters.deleted_count;
         else
-            p.FailWithError(FailureStep::kDeletion, m_files[k].source, errors[k]);
+            p.FailWithError(FailureStep::kDeletion, m_closed[k].source, errors[k]);
     }
-    m_files.clear();
-    m_failed.clear();
-    m_bytes = 0;
+    m_closed.clear();
+    m_checks.clear();
+}
+
+void DeletionGroup::Flush(CopyPhase& p, CDcimList& list) {
+    Close(p, list);
+    Settle(p, list);
 }
 
 }  // namespace tavio

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "history/content_hash.h"
@@ -34,11 +35,22 @@ struct GroupedFile {
     std::optional<ContentHash> source_hash;
 };
 
+// What the checker thread found about a grouped file.
+struct GroupedFileCheck {
+    std::string unsynced;  // a copy that could not be synced with its folder entry; empty if none
+    bool whole = true;     // every copy read back holding what it should
+    std::string bad_copy;  // else the first that did not, and why
+    std::string reason;
+    bool hashed = false;  // the hashes its record needs are known
+};
+
 // Copies are made durable in groups rather than one by one: a group of files is synced
 // together (files, then their folders), each copy is read back from the disk and compared,
 // the group is recorded in the import history, and only then are its originals deleted. A
-// crash at any moment therefore loses nothing. Every other effect of a file keeps its place;
-// only the deletions move to the end of their group.
+// crash at any moment therefore loses nothing. A closed group is synced and read back on a
+// checker thread while the job copies the next one; the job takes what the thread found, and
+// records and deletes, when it closes the next group or ends. Every other effect of a file keeps
+// its place; only the deletions move, to that point.
 class DeletionGroup {
 public:
     // Group limits: whichever comes first.
@@ -54,14 +66,24 @@ public:
     void NoteTurned(const std::string& copy);
 
     bool Due() const;
-    // Syncs, verifies, records and deletes for every file of the group, and empties it.
+    // Settles the group closed before, then closes this one: its checks start on the checker
+    // thread, and a new group begins.
+    void Close(CopyPhase& p, CDcimList& list);
+    // Closes the group and settles it: at the end of the job, when nothing may stay pending.
     void Flush(CopyPhase& p, CDcimList& list);
 
 private:
+    // Waits for the closed group's checks; reports what failed, records the group, and deletes
+    // the originals whose copies are durable and whole.
+    void Settle(CopyPhase& p, CDcimList& list);
+
     std::vector<GroupedFile> m_files;
     std::vector<bool> m_failed;  // a copy of the file did not match before its turn
     std::uint64_t m_bytes = 0;
     std::chrono::steady_clock::time_point m_first;
+    std::vector<GroupedFile> m_closed;  // the closed group, owned by the checker while it runs
+    std::vector<GroupedFileCheck> m_checks;
+    std::jthread m_checker;  // last: joined before the rest goes
 };
 
 }  // namespace tavio
