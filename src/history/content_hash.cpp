@@ -6,6 +6,9 @@
 #include <new>
 
 #include <xxhash.h>
+#if defined(__x86_64__)
+#include <xxh_x86dispatch.h>
+#endif
 
 #include "platform/input_file.h"
 
@@ -27,7 +30,13 @@ ContentHasher::~ContentHasher() {
 }
 
 void ContentHasher::Update(const void* data, std::size_t size) {
+#if defined(__x86_64__)
+    // The widest vector unit the processor has (AVX2 where there is one): the same hash, at
+    // about twice the speed of the baseline build's SSE2.
+    XXH3_128bits_update_dispatch(m_state->xxh, data, size);
+#else
     XXH3_128bits_update(m_state->xxh, data, size);
+#endif
 }
 
 ContentHash ContentHasher::Digest() const {
