@@ -133,6 +133,15 @@ ImportRecord RecordOf(CopyPhase& p, const GroupedFile& f, std::int64_t now) {
     return r;
 }
 
+// Deletes the originals, several at a time; answers each one's errno (0: deleted).
+std::vector<int> DeleteOriginals(const std::vector<std::string>& sources) {
+    std::vector<int> errors(sources.size(), 0);
+    ForEachInParallel(sources.size(), kDiskThreads, [&](std::size_t k) {
+        if (!DeleteFile(sources[k], &errors[k]) && errors[k] == 0) errors[k] = EIO;
+    });
+    return errors;
+}
+
 // Syncs and reads back a closed group's copies, and hashes the sources its records need. Runs on
 // the checker thread, touching only the group's files and their checks.
 void CheckGroup(std::vector<GroupedFile>& files, std::vector<GroupedFileCheck>& checks,
@@ -190,7 +199,7 @@ bool DeletionGroup::Due() const {
 
 void DeletionGroup::Close(CopyPhase& p, CDcimList& list) {
     Settle(p, list);
-    if (m_files.empty()) return;
+    if (m_files.empty() && m_deleting.empty()) return;
     for (std::size_t k = 0; k < m_files.size(); ++k) {
         GroupedFile& f = m_files[k];
         if (m_failed[k]) {
@@ -207,15 +216,31 @@ void DeletionGroup::Close(CopyPhase& p, CDcimList& list) {
     m_failed.clear();
     m_bytes = 0;
     const bool recording = p.history.Active();
+    const auto check = [this, recording] {
+        m_delete_errors = DeleteOriginals(m_deleting);
+        CheckGroup(m_closed, m_checks, recording);
+    };
     try {
-        m_checker = std::jthread([this, recording] { CheckGroup(m_closed, m_checks, recording); });
+        m_checker = std::jthread(check);
     } catch (const std::system_error&) {
-        CheckGroup(m_closed, m_checks, recording);  // no thread to be had: checked here
+        check();  // no thread to be had: done here
     }
+}
+
+void DeletionGroup::CountDeletions(CopyPhase& p) {
+    for (std::size_t k = 0; k < m_deleting.size(); ++k) {
+        if (m_delete_errors[k] == 0)
+            ++p.counters.deleted_count;
+        else
+            p.FailWithError(FailureStep::kDeletion, m_deleting[k], m_delete_errors[k]);
+    }
+    m_deleting.clear();
+    m_delete_errors.clear();
 }
 
 void DeletionGroup::Settle(CopyPhase& p, CDcimList& list) {
     if (m_checker.joinable()) m_checker.join();
+    CountDeletions(p);
     if (m_closed.empty()) return;
     std::vector<ImportRecord> records;
     const std::int64_t now = CurrentTime();
@@ -243,19 +268,10 @@ void DeletionGroup::Settle(CopyPhase& p, CDcimList& list) {
     // copy in the history.
     p.history.Add(p, records);
 
-    std::vector<int> errors(m_closed.size(), 0);
-    ForEachInParallel(m_closed.size(), kDiskThreads, [&](std::size_t k) {
-        if (m_closed[k].delete_original && !DeleteFile(m_closed[k].source, &errors[k]) &&
-            errors[k] == 0)
-            errors[k] = EIO;
-    });
-    for (std::size_t k = 0; k < m_closed.size(); ++k) {
-        if (!m_closed[k].delete_original) continue;
-        if (errors[k] == 0)
-            ++p.counters.deleted_count;
-        else
-            p.FailWithError(FailureStep::kDeletion, m_closed[k].source, errors[k]);
-    }
+    // The checker deletes them while the job goes on; the job hears how that went when it
+    // settles the next group.
+    for (const GroupedFile& f : m_closed)
+        if (f.delete_original) m_deleting.push_back(f.source);
     m_closed.clear();
     m_checks.clear();
 }
@@ -263,6 +279,8 @@ void DeletionGroup::Settle(CopyPhase& p, CDcimList& list) {
 void DeletionGroup::Flush(CopyPhase& p, CDcimList& list) {
     Close(p, list);
     Settle(p, list);
+    m_delete_errors = DeleteOriginals(m_deleting);
+    CountDeletions(p);
 }
 
 }  // namespace tavio

@@ -49,8 +49,9 @@ struct GroupedFileCheck {
 // the group is recorded in the import history, and only then are its originals deleted. A
 // crash at any moment therefore loses nothing. A closed group is synced and read back on a
 // checker thread while the job copies the next one; the job takes what the thread found, and
-// records and deletes, when it closes the next group or ends. Every other effect of a file keeps
-// its place; only the deletions move, to that point.
+// records the group, when it closes the next group or ends; the checker then deletes the
+// recorded group's originals before it checks the next group. Every other effect of a file
+// keeps its place; only the deletions move, and their counts follow one group later.
 class DeletionGroup {
 public:
     // Group limits: whichever comes first.
@@ -76,6 +77,8 @@ private:
     // Waits for the closed group's checks; reports what failed, records the group, and deletes
     // the originals whose copies are durable and whole.
     void Settle(CopyPhase& p, CDcimList& list);
+    // Counts the originals the checker deleted and reports those it could not.
+    void CountDeletions(CopyPhase& p);
 
     std::vector<GroupedFile> m_files;
     std::vector<bool> m_failed;  // a copy of the file did not match before its turn
@@ -83,6 +86,9 @@ private:
     std::chrono::steady_clock::time_point m_first;
     std::vector<GroupedFile> m_closed;  // the closed group, owned by the checker while it runs
     std::vector<GroupedFileCheck> m_checks;
+    // Originals of a settled (recorded) group, deleted by the checker before its next checks.
+    std::vector<std::string> m_deleting;
+    std::vector<int> m_delete_errors;
     std::jthread m_checker;  // last: joined before the rest goes
 };
 
