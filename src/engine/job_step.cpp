@@ -144,6 +144,8 @@ RotationRequest RotationRequestOf(const CopyPhase& p, const DcimFile& f) {
 // prepared ahead from the source, assuming the turn succeeds; when it did not, or the source
 // could not be read, they are made from the copy as it is now.
 PreparedPictures TakePictures(CopyPhase& p, int i, const std::string& target, int turn) {
+    // Nothing shown and no thumbnail: the copy need not be read at all.
+    if (!p.picture_needs.Any()) return {};
     std::optional<PreparedPictures> prepared;
     if (p.pictures) prepared = p.pictures->Take(i);
     if (prepared && prepared->read && prepared->turn == turn) return std::move(*prepared);
