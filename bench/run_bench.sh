@@ -23,32 +23,19 @@ VIDEOS=${TAVIO_BENCH_VIDEOS:-3}
 VIDEO_MB=${TAVIO_BENCH_VIDEO_MB:-150}
 CLI=$BUILD/bin/tavio-cli
 GEN=$BUILD/bin/tavio-sample-card
-for tool in "$CLI" "$GEN"; do
-    [ -x "$tool" ] || { echo "missing $tool: build first (cmake --build --preset ci)"; exit 1; }
-done
-for tool in cp rsync exiftool vipsthumbnail djpeg /usr/bin/time; do
-    command -v "$tool" > /dev/null || { echo "missing $tool: run scripts/install-bench-deps.sh"; exit 1; }
-done
+source bench/common.sh
+need_built "$CLI" "$GEN"
+need_peers cp rsync exiftool vipsthumbnail djpeg /usr/bin/time
 
 mkdir -p "$WORK"
 card=$WORK/card
-stamp=$card/.complete-$PHOTOS-$VIDEOS-$VIDEO_MB
-if [ ! -f "$stamp" ]; then
-    rm -rf "$card"
-    echo "generating the card in $card ..."
-    "$GEN" "$card" --photos "$PHOTOS" --width 4000 --height 3000 --quality 95 --distinct 8 \
-        --videos "$VIDEOS" --video-mb "$VIDEO_MB"
-    touch "$stamp"
-fi
+make_card "$card" "$PHOTOS-$VIDEOS-$VIDEO_MB" --photos "$PHOTOS" --width 4000 --height 3000 \
+    --quality 95 --distinct 8 --videos "$VIDEOS" --video-mb "$VIDEO_MB"
 photos_dir=$card/DCIM/100TAVIO
 card_bytes=$(du -sb "$card/DCIM" | cut -f1)
 photo_bytes=$(cat "$photos_dir"/*.JPG | wc -c)
 
-# A private settings world for tavio-cli.
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/zuv/Tavio" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-ini=$XDG_CONFIG_HOME/zuv/Tavio/Tavio.ini
+private_settings
 dst=$WORK/dst
 results=$WORK/results.txt
 : > "$results"

@@ -35,25 +35,13 @@ SMALL=${TAVIO_BENCH_SMALL_PHOTOS:-2000}
 REPEAT=${TAVIO_BENCH_REPEAT:-3}
 CLI=$BUILD/bin/tavio-cli
 GEN=$BUILD/bin/tavio-sample-card
-for tool in "$CLI" "$GEN"; do
-    [ -x "$tool" ] || { echo "missing $tool: build first (cmake --build --preset ci)"; exit 1; }
-done
-command -v /usr/bin/time > /dev/null || { echo "missing /usr/bin/time: run scripts/install-bench-deps.sh"; exit 1; }
+source bench/common.sh
+need_built "$CLI" "$GEN"
+need_peers /usr/bin/time
 [ "$(stat -f -c %T "$(dirname "$WORK")")" != tmpfs ] || { echo "$WORK is on tmpfs"; exit 1; }
 
 mkdir -p "$WORK"
 load_before=$(uptime)
-# make_card FOLDER STAMP ARGS...: generated once and kept.
-make_card() {
-    local folder=$1 stamp=$1/.complete-$2
-    shift 2
-    if [ ! -f "$stamp" ]; then
-        rm -rf "$folder"
-        echo "generating $folder ..."
-        "$GEN" "$folder" "$@"
-        touch "$stamp"
-    fi
-}
 big=$WORK/card
 make_card "$big" "$PHOTOS-$VIDEOS-$VIDEO_MB" --photos "$PHOTOS" --width 4000 --height 3000 \
     --quality 95 --distinct 8 --videos "$VIDEOS" --video-mb "$VIDEO_MB"
@@ -61,11 +49,8 @@ small=$WORK/small-card
 make_card "$small" "$SMALL" --photos "$SMALL" --width 640 --height 480 --quality 97 \
     --distinct 16 --videos 0
 
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
+private_settings
 export XDG_DATA_HOME=$WORK/data
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/zuv/Tavio" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-ini=$XDG_CONFIG_HOME/zuv/Tavio/Tavio.ini
 scratch=$WORK/scratch
 dst=$WORK/dst
 results=$WORK/durability-results.txt

@@ -35,25 +35,16 @@ CLI=$BUILD/bin/tavio-cli
 ROT=$BUILD/bin/jpgrotw
 GEN=$BUILD/bin/tavio-sample-card
 [ "$(id -u)" = 0 ] && renice -n -15 -p $$ > /dev/null
-for tool in vipsthumbnail jpegtran /usr/bin/time; do
-    command -v "$tool" > /dev/null || { echo "missing $tool: run scripts/install-bench-deps.sh"; exit 1; }
-done
+source bench/common.sh
+need_peers vipsthumbnail jpegtran /usr/bin/time
 
 mkdir -p "$WORK"
 card=$WORK/card
-stamp=$card/.complete-$PHOTOS
-if [ ! -f "$stamp" ]; then
-    rm -rf "$card"
-    echo "generating the card in $card ..."
-    "$GEN" "$card" --photos "$PHOTOS" --width 4000 --height 3000 --quality 95 --distinct 8 --videos 0
-    touch "$stamp"
-fi
+make_card "$card" "$PHOTOS" --photos "$PHOTOS" --width 4000 --height 3000 --quality 95 \
+    --distinct 8 --videos 0
 photos_dir=$card/DCIM/100TAVIO
 
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/zuv/Tavio" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-ini=$XDG_CONFIG_HOME/zuv/Tavio/Tavio.ini
+private_settings
 dst=$WORK/dst
 
 settings() {  # the settings file of a tavio-cli run

@@ -20,27 +20,17 @@ REPEAT=${TAVIO_BENCH_REPEAT:-2}
 CLI=$BUILD/bin/tavio-cli
 GEN=$BUILD/bin/tavio-sample-card
 WIN=$BUILD/bin/window_timing
-for tool in "$CLI" "$GEN" "$WIN"; do
-    [ -x "$tool" ] || { echo "missing $tool: build first (cmake --build --preset ci)"; exit 1; }
-done
+source bench/common.sh
+need_built "$CLI" "$GEN" "$WIN"
 command -v xvfb-run > /dev/null || { echo "missing xvfb-run: run scripts/install-deps.sh"; exit 1; }
 
 mkdir -p "$WORK"
 card=$WORK/card
-stamp=$card/.complete-$PHOTOS
-if [ ! -f "$stamp" ]; then
-    rm -rf "$card"
-    echo "generating the card in $card ..."
-    "$GEN" "$card" --photos "$PHOTOS" --width 4000 --height 3000 --quality 95 --distinct 8 \
-        --videos 0
-    touch "$stamp"
-fi
+make_card "$card" "$PHOTOS" --photos "$PHOTOS" --width 4000 --height 3000 --quality 95 \
+    --distinct 8 --videos 0
 photo_mb=$(du -sb "$card/DCIM" | awk '{ print $1 / 1048576 }')
 
-export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
-mkdir -p "$HOME" "$XDG_CONFIG_HOME/zuv/Tavio" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-ini=$XDG_CONFIG_HOME/zuv/Tavio/Tavio.ini
+private_settings
 dst=$WORK/dst
 # Manual sources, names by date, no thumbnails, strip and flying pictures on; the periods are
 # the defaults (45 ms for the strip, 16 ms for the scene).
