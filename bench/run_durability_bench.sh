@@ -20,7 +20,8 @@
 #
 # BUILD_DIR defaults to build/ci, WORK_DIR to /tmp/tavio-bench (the bench card of run_bench.sh is
 # shared: TAVIO_BENCH_PHOTOS, TAVIO_BENCH_VIDEOS and TAVIO_BENCH_VIDEO_MB as there). WORK_DIR must
-# be on a disk: on tmpfs nothing is synced or read back.
+# be on a disk: on tmpfs nothing is synced or read back. TAVIO_BENCH_CARDS=card or =small times
+# only comparisons 1-2 on that card (no rerun); the default, all, runs everything.
 set -euo pipefail
 if [ "$(id -u)" = 0 ] && [ "$(nice)" -gt -15 ] && [ -z "${TAVIO_BENCH_RENICED:-}" ]; then
     TAVIO_BENCH_RENICED=1 exec nice -n "$((-15 - $(nice)))" bash "$0" "$@"
@@ -33,6 +34,8 @@ VIDEOS=${TAVIO_BENCH_VIDEOS:-3}
 VIDEO_MB=${TAVIO_BENCH_VIDEO_MB:-150}
 SMALL=${TAVIO_BENCH_SMALL_PHOTOS:-2000}
 REPEAT=${TAVIO_BENCH_REPEAT:-3}
+CARDS=${TAVIO_BENCH_CARDS:-all}
+case $CARDS in all|card|small) ;; *) echo "TAVIO_BENCH_CARDS must be all, card or small"; exit 1 ;; esac
 CLI=$BUILD/bin/tavio-cli
 GEN=$BUILD/bin/tavio-sample-card
 source bench/common.sh
@@ -43,10 +46,10 @@ need_peers /usr/bin/time
 mkdir -p "$WORK"
 load_before=$(uptime)
 big=$WORK/card
-make_card "$big" "$PHOTOS-$VIDEOS-$VIDEO_MB" --photos "$PHOTOS" --width 4000 --height 3000 \
+[ "$CARDS" = small ] || make_card "$big" "$PHOTOS-$VIDEOS-$VIDEO_MB" --photos "$PHOTOS" --width 4000 --height 3000 \
     --quality 95 --distinct 8 --videos "$VIDEOS" --video-mb "$VIDEO_MB"
 small=$WORK/small-card
-make_card "$small" "$SMALL" --photos "$SMALL" --width 640 --height 480 --quality 97 \
+[ "$CARDS" = card ] || make_card "$small" "$SMALL" --photos "$SMALL" --width 640 --height 480 --quality 97 \
     --distinct 16 --videos 0
 
 private_settings
@@ -96,7 +99,10 @@ report() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
-for card in "$big" "$small"; do
+cards=()
+[ "$CARDS" = small ] || cards+=("$big")
+[ "$CARDS" = card ] || cards+=("$small")
+for card in "${cards[@]}"; do
     tag=$([ "$card" = "$big" ] && echo card || echo small)
     card_mb=$(( $(du -sb "$card/DCIM" | cut -f1) / 1048576 ))
     echo "== $(basename "$card"): $(find "$card/DCIM" -type f | wc -l) files, $card_mb MB" | tee -a "$results"
@@ -114,6 +120,21 @@ for card in "$big" "$small"; do
     report "${names[@]}"
 done
 
+if [ "$CARDS" = small ]; then
+    { echo; echo "load before: $load_before"; echo "load after:  $(uptime)"
+      echo "read-back: $MB_small_verified MB read from the disk of $CARD_MB_small MB"
+      echo "group durability: cp -p -r && sync && rm -r time / tavio time: $SMALL small photos $(ratio "$T_small_cp_sync_rm" "$T_small_verified")   (aim >= 1)"
+    } | tee -a "$results"
+    exit 0
+fi
+if [ "$CARDS" = card ]; then
+    { echo; echo "load before: $load_before"; echo "load after:  $(uptime)"
+      echo "read-back: the verified job read $MB_card_verified MB from the disk, the unverified one $MB_card_unverified MB (bench card: $CARD_MB_card MB)"
+      echo "verification: verified / unverified throughput on the bench card: $(ratio "$T_card_unverified" "$T_card_verified")   (aim >= 0.8)"
+      echo "group durability: cp -p -r && sync && rm -r time / tavio time: bench card $(ratio "$T_card_cp_sync_rm" "$T_card_verified")   (aim >= 1)"
+    } | tee -a "$results"
+    exit 0
+fi
 echo "== rerun of an imported card" | tee -a "$results"
 card=$big
 settings
