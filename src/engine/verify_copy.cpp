@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "platform/input_file.h"
 
@@ -20,14 +22,50 @@ struct FreeBlock {
 };
 using Block = std::unique_ptr<char, FreeBlock>;
 
-// Two blocks aligned for direct reads, or null when memory is short.
-char* Buffer(int which) {
-    // Kept per thread: the first touch of fresh pages costs more than the comparison.
-    thread_local const Block buffers[2] = {
-        Block(static_cast<char*>(std::aligned_alloc(InputFile::kDiskAlignment, kBlock))),
-        Block(static_cast<char*>(std::aligned_alloc(InputFile::kDiskAlignment, kBlock)))};
-    return buffers[which].get();
+// Blocks aligned for direct reads, kept for the life of the program: read-backs run on threads
+// made afresh for every group, and the first touch of fresh pages costs more than the
+// comparison. At most as many as were ever in use at once.
+class BlockPool {
+public:
+    Block Take() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_free.empty()) {
+                Block block = std::move(m_free.back());
+                m_free.pop_back();
+                return block;
+            }
+        }
+        return Block(static_cast<char*>(std::aligned_alloc(InputFile::kDiskAlignment, kBlock)));
+    }
+    void Give(Block block) {
+        if (!block) return;
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_free.push_back(std::move(block));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<Block> m_free;
+};
+
+BlockPool& Pool() {
+    static BlockPool pool;
+    return pool;
 }
+
+// A block taken from the pool for one comparison, null when memory is short.
+class PooledBlock {
+public:
+    PooledBlock() : m_block(Pool().Take()) {}
+    ~PooledBlock() { Pool().Give(std::move(m_block)); }
+    PooledBlock(const PooledBlock&) = delete;
+    PooledBlock& operator=(const PooledBlock&) = delete;
+    char* get() const { return m_block.get(); }
+
+private:
+    Block m_block;
+};
 
 CopyCheck Differs(std::string reason) {
     CopyCheck check;
@@ -54,8 +92,10 @@ CopyCheck CompareCopyWithSource(const std::string& source, const std::string& co
     in.AdviseSequential();
     if (!OpenCopy(out, copy, from_disk)) return Differs(Unreadable("copy", copy));
     ContentHasher hasher;
-    char* a = Buffer(0);
-    char* b = Buffer(1);
+    const PooledBlock block_a;
+    const PooledBlock block_b;
+    char* a = block_a.get();
+    char* b = block_b.get();
     if (!a || !b) return Differs("not enough memory to read the copy " + copy + " back");
     for (;;) {
         const std::int64_t na = in.Read(a, kBlock);
@@ -77,7 +117,8 @@ CopyCheck CompareCopyWithHash(const std::string& copy, const ContentHash& expect
     InputFile out;
     if (!out.OpenFromDisk(copy)) return Differs(Unreadable("copy", copy));
     ContentHasher hasher;
-    char* b = Buffer(1);
+    const PooledBlock block;
+    char* b = block.get();
     if (!b) return Differs("not enough memory to read the copy " + copy + " back");
     for (;;) {
         const std::int64_t n = out.Read(b, kBlock);

@@ -74,6 +74,8 @@ bool InputFile::OpenFromDisk(const std::string& path) {
     } while (m_fd < 0 && errno == EINTR);
     if (m_fd >= 0) {
         m_direct = true;
+        struct stat st;
+        if (::fstat(m_fd, &st) == 0) m_known_end = static_cast<std::uint64_t>(st.st_size);
         return true;
     }
     if (errno != EINVAL) return false;  // EINVAL: the file system reads only through the cache
@@ -87,21 +89,32 @@ void InputFile::AdviseSequential() {
     if (m_fd >= 0) ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
+std::size_t InputFile::DirectRequest(std::size_t wanted) const {
+    // Past the size seen at opening the file has grown (or its size was not known): read on
+    // uncapped until a read comes short.
+    if (m_offset >= m_known_end) return wanted;
+    const std::uint64_t left = m_known_end - m_offset;
+    const std::uint64_t aligned = (left + kDiskAlignment - 1) / kDiskAlignment * kDiskAlignment;
+    return aligned < wanted ? static_cast<std::size_t>(aligned) : wanted;
+}
+
 std::int64_t InputFile::Read(void* buffer, std::size_t size) {
     if (m_fd < 0) return -1;
     auto* out = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < size && !m_ended) {
-        const ssize_t n = ::read(m_fd, out + done, size - done);
+        const std::size_t request = m_direct ? DirectRequest(size - done) : size - done;
+        const ssize_t n = ::read(m_fd, out + done, request);
         if (n < 0) {
             if (errno == EINTR) continue;
             return -1;
         }
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
+        m_offset += static_cast<std::uint64_t>(n);
         // A direct read stops short only at the end of the file, whose offset is no longer
         // aligned for another.
-        if (m_direct && done < size) m_ended = true;
+        if (m_direct && static_cast<std::size_t>(n) < request) m_ended = true;
     }
     return static_cast<std::int64_t>(done);
 }
@@ -135,6 +148,8 @@ void InputFile::Close() {
     }
     m_direct = false;
     m_ended = false;
+    m_offset = 0;
+    m_known_end = 0;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::string* error) {

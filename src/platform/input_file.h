@@ -23,7 +23,9 @@ public:
     // file system allows it the reads bypass the cache (O_DIRECT): then Read must be given a
     // buffer aligned to kDiskAlignment and a size that is a multiple of it. Elsewhere the file's
     // cached pages are dropped first; only clean pages can be, so the file must have been made
-    // durable (fsync) before.
+    // durable (fsync) before. Direct reads ask for no more than the file's size at opening,
+    // rounded up to kDiskAlignment (asking for more costs the kernel a zero-fill of the rest),
+    // and go on past it should the file have grown.
     bool OpenFromDisk(const std::string& path);
     static constexpr std::size_t kDiskAlignment = 4096;
     bool IsOpen() const { return m_fd >= 0; }
@@ -39,9 +41,14 @@ public:
     void Close();
 
 private:
+    // How much of `wanted` a direct read asks for: up to the size seen at opening.
+    std::size_t DirectRequest(std::size_t wanted) const;
+
     int m_fd = -1;
-    bool m_direct = false;  // reads bypass the page cache
-    bool m_ended = false;   // a direct read came short: the end of the file
+    bool m_direct = false;          // reads bypass the page cache
+    bool m_ended = false;           // a direct read came short: the end of the file
+    std::uint64_t m_offset = 0;     // of the next direct read
+    std::uint64_t m_known_end = 0;  // the file's size when opened for direct reads
 };
 
 // The whole content of a file into `out` (its old content dropped, its capacity reused);
