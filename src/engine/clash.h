@@ -21,6 +21,9 @@ struct ClashOutcome {
     // False when the thumbnail needed a serial number and none was free: writing it under
     // its planned name would replace another picture's thumbnail, so it is not made.
     bool thumb_allowed = true;
+    // The target (as resolved) was free when decided: the copy must not replace a file that
+    // appeared there since.
+    bool target_free = false;
 };
 
 // Decides what to do with the source `source` planned for `target` with the thumbnail

@@ -3,17 +3,27 @@
 #include <cerrno>
 
 #include "platform/error_text.h"
-#include "platform/file_ops.h"
 
 namespace tavio {
 
 CopyResult CopyOneFile(const std::string& source, const std::string& target,
-                       const std::atomic<bool>* abandon) {
-    if (PathsNameSameFile(source, target)) return {false, CopyStep::kSameFile, 0};
-    CopyResult result = CopyFileReplacing(source, target, abandon);
+                       const CopyOptions& options) {
+    CopyResult result = CopyFileReplacing(source, target, options);
     if (!result) return result;
-    if (!ClearReadOnly(target)) return {false, CopyStep::kAttributes, EACCES};
+    // The copy has its original's permission bits: a read-only original (a photo the camera
+    // protected) gives a read-only copy, which the owner must be able to change.
+    if ((result.permissions & 0200) == 0) {
+        if (!ClearReadOnly(target)) return {false, CopyStep::kAttributes, EACCES};
+        result.permissions |= 0200;
+    }
     return result;
+}
+
+CopyResult CopyOneFile(const std::string& source, const std::string& target,
+                       const std::atomic<bool>* abandon) {
+    CopyOptions options;
+    options.abandon = abandon;
+    return CopyOneFile(source, target, options);
 }
 
 std::string CopyFailureText(const CopyResult& result) {

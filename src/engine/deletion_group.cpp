@@ -171,11 +171,9 @@ void DeletionGroup::Add(CopyPhase& p, GroupedFile file, bool may_be_turned) {
             failed = true;
         }
     }
-    // Its copies start on their way to the disk now, while the next files are copied, so that
-    // the group's sync finds little left to write. A copy about to be turned starts once turned.
-    if (file.delete_original && file.copied_now && !may_be_turned)
-        for (const GroupedCopy& c : file.copies)
-            StartWriteback(c.path);
+    // Its copies are already on their way to the disk (the copy started them before it took its
+    // name), so that the group's sync finds little left to write. A turned copy starts once
+    // turned (NoteTurned).
     m_bytes += file.size;
     m_files.push_back(std::move(file));
     m_failed.push_back(failed);

@@ -46,7 +46,9 @@ ClashSettings ClashSettingsOf(const JobSettings& s) {
     return c;
 }
 
-std::pair<std::uint64_t, std::uint64_t> IdentityOf(const FileStatus& status) {
+using FileIdentity = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
+
+FileIdentity IdentityOf(const FileStatus& status) {
     return {status.device, status.inode};
 }
 
@@ -62,42 +64,53 @@ void MakeTargetFolder(CopyPhase& p, const std::string& folder) {
 
 // A copy into output folders 2 to 16. Unless the user chose to overwrite, a file of other
 // content already there is never replaced (it may be the only copy of another photo); one of
-// the same content already is the copy.
-bool CopyFurther(CopyPhase& p, const std::string& source, const std::string& further) {
+// the same content already is the copy. Answers the copy's identity, or nothing when it failed.
+std::optional<FileIdentity> CopyFurther(CopyPhase& p, const std::string& source,
+                                        const std::string& further, CopyOptions options) {
     const bool overwrite = !p.clash.b_add_serial && !p.clash.b_nocopy;
-    if (!overwrite && PathExists(further) && !PathsNameSameFile(source, further)) {
-        if (IsSameContent(source, further)) return true;
+    const FileStatus there = ReadFileStatus(further);
+    if (!overwrite && there.exists && !PathsNameSameFile(source, further)) {
+        if (IsSameContent(source, further)) return IdentityOf(there);
         p.Fail(FailureStep::kFurtherCopy, further,
                "another file of different content is there; it was kept");
-        return false;
+        return std::nullopt;
     }
-    const CopyResult result = CopyOneFile(source, further, p.context.abandon);
-    if (!result) p.Fail(FailureStep::kFurtherCopy, further, CopyFailureText(result), result.error);
-    return static_cast<bool>(result);
+    options.target_free = !overwrite && !there.exists;
+    const CopyResult result = CopyOneFile(source, further, options);
+    if (!result) {
+        p.Fail(FailureStep::kFurtherCopy, further, CopyFailureText(result), result.error);
+        return std::nullopt;
+    }
+    return FileIdentity{result.device, result.inode};
 }
 
 // The copies of one file, the first under its (clash-resolved) target; true when every copy
-// is in place.
+// is in place. `first` are the first copy's options; the others share their abandon and
+// write-back.
 bool CopyToEveryOutput(CopyPhase& p, const std::string& source,
-                       const std::vector<std::string>& copies) {
+                       const std::vector<std::string>& copies, const CopyOptions& first) {
     bool copied = true;
+    std::vector<FileIdentity> identities;
     for (size_t j = 0; j < copies.size(); ++j) {
         if (j == 0) {
-            const CopyResult result = CopyOneFile(source, copies[0], p.context.abandon);
-            if (!result) {
+            const CopyResult result = CopyOneFile(source, copies[0], first);
+            if (result) {
+                identities.push_back({result.device, result.inode});
+            } else {
                 p.Fail(FailureStep::kCopy, copies[0], CopyFailureText(result), result.error);
                 copied = false;
             }
         } else {
-            copied = CopyFurther(p, source, copies[j]) && copied;
+            CopyOptions further;
+            further.abandon = first.abandon;
+            further.start_writeback = first.start_writeback;
+            const std::optional<FileIdentity> identity = CopyFurther(p, source, copies[j], further);
+            if (identity) identities.push_back(*identity);
+            copied = identity && copied;
         }
         if (!copied && p.context.abandon && *p.context.abandon) break;  // reported once
     }
-    if (copied) {
-        for (const std::string& copy : copies)
-            if (const FileStatus st = ReadFileStatus(copy); st.exists)
-                p.protected_files.insert(IdentityOf(st));
-    }
+    if (copied) p.protected_files.insert(identities.begin(), identities.end());
     return copied;
 }
 
@@ -152,6 +165,11 @@ PreparedPictures TakePictures(CopyPhase& p, int i, const std::string& target, in
     return PreparePicturesFromFile(target, p.picture_needs, 0, p.picture_buffer);
 }
 
+// Whether the job may turn the copy of `f` upright after copying it.
+bool MayBeTurned(const JobSettings& s, const DcimFile& f) {
+    return f.kind == kKindJpeg && s.b_orientation && (f.orientation == 6 || f.orientation == 8);
+}
+
 // A file not copied: counted, a skip entry in the strip and its status text.
 void SkipFile(CopyPhase& p, const std::string& source, const std::string& target) {
     ++p.counters.skip_count;
@@ -175,9 +193,7 @@ void GroupCopiedFile(CopyPhase& p, const DcimFile& f, int i, const std::string& 
     file.delete_original = s.b_deleteok != 0;
     for (const std::string& copy : copies)
         file.copies.push_back({copy, std::nullopt});
-    const bool may_be_turned =
-        f.kind == kKindJpeg && s.b_orientation && (f.orientation == 6 || f.orientation == 8);
-    p.group.Add(p, std::move(file), may_be_turned);
+    p.group.Add(p, std::move(file), MayBeTurned(s, f));
 }
 
 // The picture steps of a copied JPEG: upright first, so that the strip, the scene and the
@@ -380,7 +396,13 @@ bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
     const std::string tail = target.substr(std::min(f.dst_dir.size(), target.size()));
     for (int j = 1; j < outputs; ++j)
         copies.push_back(f.dst_dirs[j] + tail);
-    if (!CopyToEveryOutput(p, source, copies)) {
+    CopyOptions options;
+    options.abandon = p.context.abandon;
+    options.target_free = decision.target_free;
+    options.modified = f.file_time;  // given again below only if the copy is rewritten
+    // Copies whose originals go soon start to the disk at once; one to be turned, once turned.
+    options.start_writeback = s.b_deleteok && !MayBeTurned(s, f);
+    if (!CopyToEveryOutput(p, source, copies, options)) {
         p.lamps.Set(0);
         list.SetCopied(i, false);
         ++p.counters.error_count;
@@ -396,16 +418,18 @@ bool CopyFileStep(CopyPhase& p, CDcimList& list, int i) {
     GroupCopiedFile(p, f, i, source, copies);
     ++p.counters.copied_count;
     p.lamps.Set(2);
+    bool turned = false;
     if (f.kind == kKindPicture || f.kind == kKindVideo) {
         AddStrip(p, StripEntry::Kind::kFile, StripName(target),
                  static_cast<int>(p.context.strip_width / 64.0 * 48), target);
     } else if (f.kind == kKindJpeg) {
         const unsigned rotated = p.counters.rotated_count;
         PictureSteps(p, list, i, f, target, thumb, decision.thumb_allowed);
-        if (p.counters.rotated_count != rotated) p.group.NoteTurned(target);
+        turned = p.counters.rotated_count != rotated;
+        if (turned) p.group.NoteTurned(target);
     }
     p.lamps.Set(1);
-    StampFileTime(target, f.file_time);
+    if (turned) StampFileTime(target, f.file_time);
     return true;
 }
 

@@ -11,7 +11,10 @@ ClashOutcome ResolveNameClash(const std::string& source, std::string& target, st
     const bool smart = settings.m_SMARTREPLACE;
 
     if (!settings.b_add_serial) {
-        if (!PathExists(target)) return outcome;
+        if (!PathExists(target)) {
+            outcome.target_free = true;
+            return outcome;
+        }
         if (settings.b_nocopy || (smart && IsSameContent(source, target))) {
             outcome.decision = ClashDecision::kSkip;
         }
@@ -40,6 +43,8 @@ ClashOutcome ResolveNameClash(const std::string& source, std::string& target, st
             skip = true;
         }
     }
+    // Not skipped, the target is now a name nothing answered to: the plain one or a free number.
+    outcome.target_free = !skip;
 
     if (!thumb.empty()) {
         // A thumbnail's candidates can only be compared with the thumbnail already there.

@@ -19,11 +19,14 @@ inline constexpr std::chrono::milliseconds kMetadataRetryWait{500};
 // receives the errno of the first folder that could not be made (ENOTDIR for a file).
 bool MakeFolders(const std::string& path, int* error = nullptr);
 
-// Copies `source` onto `target`, replacing what is there: ok when the target now holds a
-// writable copy, else the step that failed and its errno. A copy onto the source file itself
-// (the same file by device and inode, whatever the spelling) is refused and touches nothing.
-// A failed copy leaves the old target as it was and no partial file. Once `abandon` is set the
-// copy in progress stops between two blocks of data and fails as abandoned.
+// Copies `source` onto `target`, replacing what is there unless `options` say the target was
+// found free: ok when the target now holds a writable copy, else the step that failed and its
+// errno. A copy onto the source file itself (the same file by device and inode, whatever the
+// spelling) is refused and touches nothing. A failed copy leaves the old target as it was and
+// no partial file. Once `abandon` is set the copy in progress stops between two blocks of data
+// and fails as abandoned.
+CopyResult CopyOneFile(const std::string& source, const std::string& target,
+                       const CopyOptions& options);
 CopyResult CopyOneFile(const std::string& source, const std::string& target,
                        const std::atomic<bool>* abandon = nullptr);
 

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -56,16 +59,17 @@ bool Abandoned(const std::atomic<bool>* abandon, int& error) {
     return true;
 }
 
-// Runs one kernel copy call until the source is used up. Some file systems answer 0 ("end of
-// file") at once instead of an error when they cannot copy in the kernel; with data expected
-// that means: use another way.
+// Runs one kernel copy call until the source's `expected` bytes are copied, or it ends sooner;
+// `copied` counts the bytes. Some file systems answer 0 ("end of file") at once instead of an
+// error when they cannot copy in the kernel; with data expected that means: use another way.
+// Bytes beyond `expected` (a source that grew) are left for the size check that follows.
 template <typename Step>
 Outcome CopyInKernel(Step step, std::uint64_t expected, const std::atomic<bool>* abandon,
-                     int& error) {
+                     std::uint64_t& copied, int& error) {
     const std::optional<KernelCopyFault> fault = InjectedKernelCopyFault();
-    std::uint64_t copied = 0;
     for (;;) {
         if (Abandoned(abandon, error)) return Outcome::kFailed;
+        if (copied >= expected) return Outcome::kDone;
         std::size_t chunk = kKernelChunk;
         if (fault) {
             chunk = static_cast<std::size_t>(
@@ -76,7 +80,7 @@ Outcome CopyInKernel(Step step, std::uint64_t expected, const std::atomic<bool>*
             copied += static_cast<std::uint64_t>(n);
             continue;
         }
-        if (n == 0) return copied == 0 && expected > 0 ? Outcome::kFallback : Outcome::kDone;
+        if (n == 0) return copied == 0 ? Outcome::kFallback : Outcome::kDone;
         if (errno == EINTR) continue;
         error = errno;
         return copied == 0 && IsFallbackError(error) ? Outcome::kFallback : Outcome::kFailed;
@@ -84,16 +88,16 @@ Outcome CopyInKernel(Step step, std::uint64_t expected, const std::atomic<bool>*
 }
 
 Outcome CopyByRange(int in, int out, std::uint64_t expected, const std::atomic<bool>* abandon,
-                    int& error) {
+                    std::uint64_t& copied, int& error) {
     return CopyInKernel(
         [&](std::size_t chunk) { return ::copy_file_range(in, nullptr, out, nullptr, chunk, 0); },
-        expected, abandon, error);
+        expected, abandon, copied, error);
 }
 
 Outcome CopyBySendfile(int in, int out, std::uint64_t expected, const std::atomic<bool>* abandon,
-                       int& error) {
+                       std::uint64_t& copied, int& error) {
     return CopyInKernel([&](std::size_t chunk) { return ::sendfile(out, in, nullptr, chunk); },
-                        expected, abandon, error);
+                        expected, abandon, copied, error);
 }
 
 // Writes a block, failing as the injected fault says once `written` reaches its limit.
@@ -118,13 +122,12 @@ bool WriteBlock(int out, const char* data, std::size_t size, std::uint64_t& writ
 }
 
 bool CopyByReadWrite(int in, int out, const std::optional<WriteFault>& fault,
-                     const std::atomic<bool>* abandon, int& error) {
+                     const std::atomic<bool>* abandon, std::uint64_t& written, int& error) {
     const std::optional<SlowCopy> slow = InjectedSlowCopy();
     std::size_t block = std::size_t{1} << 20;
     if (slow && slow->block_bytes > 0)
         block = static_cast<std::size_t>(std::min<std::uint64_t>(block, slow->block_bytes));
     const std::unique_ptr<char[]> buffer(new char[block]);
-    std::uint64_t written = 0;
     for (;;) {
         if (Abandoned(abandon, error)) return false;
         const ssize_t n = ::read(in, buffer.get(), block);
@@ -141,16 +144,59 @@ bool CopyByReadWrite(int in, int out, const std::optional<WriteFault>& fault,
     }
 }
 
-// Copies the whole data of `in` to the empty file `out`: a shared-extent clone where the file
-// system can, then in-kernel copies, then a plain read/write loop.
-bool CopyData(int in, int out, std::uint64_t expected, const std::atomic<bool>* abandon,
-              int& error) {
+// Pairs of file systems (source device, target device) that refused to clone: not asked again.
+// Asking is only a shortcut; where cloning works the kernel's copy clones by itself.
+class CloneRefusals {
+public:
+    bool Known(std::uint64_t from, std::uint64_t to) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_pairs.count({from, to}) != 0;
+    }
+    void Note(std::uint64_t from, std::uint64_t to) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_pairs.insert({from, to});
+    }
+
+private:
+    std::mutex m_mutex;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_pairs;
+};
+
+CloneRefusals& Refusals() {
+    static CloneRefusals refusals;
+    return refusals;
+}
+
+bool IsCloneRefusal(int error) {
+    return error == EOPNOTSUPP || error == ENOTSUP || error == EXDEV || error == EINVAL ||
+           error == ENOTTY || error == ENOSYS;
+}
+
+// The end of a copy whose bytes were counted: the size it must have, not known by a clone.
+constexpr std::uint64_t kSizeUnknown = ~std::uint64_t{0};
+
+// Copies the whole data of `in` (on `from`) to the empty file `out` (on `to`): a shared-extent
+// clone where the file systems can, then in-kernel copies, then a plain read/write loop. Counts
+// the bytes in `copied` (kSizeUnknown after a clone).
+bool CopyData(int in, int out, const struct stat& from, const struct stat& to,
+              const std::atomic<bool>* abandon, std::uint64_t& copied, int& error) {
+    copied = 0;
     const std::optional<WriteFault> fault = InjectedWriteFault();
-    if (fault || InjectedSlowCopy()) return CopyByReadWrite(in, out, fault, abandon, error);
+    if (fault || InjectedSlowCopy()) return CopyByReadWrite(in, out, fault, abandon, copied, error);
 
     if (Abandoned(abandon, error)) return false;
-    if (!InjectedKernelCopyFault() && ::ioctl(out, FICLONE, in) == 0) return true;
-    switch (CopyByRange(in, out, expected, abandon, error)) {
+    const auto expected = static_cast<std::uint64_t>(from.st_size);
+    const auto source_device = static_cast<std::uint64_t>(from.st_dev);
+    const auto target_device = static_cast<std::uint64_t>(to.st_dev);
+    if (expected > 0 && !InjectedKernelCopyFault() &&
+        !Refusals().Known(source_device, target_device)) {
+        if (::ioctl(out, FICLONE, in) == 0) {
+            copied = kSizeUnknown;
+            return true;
+        }
+        if (IsCloneRefusal(errno)) Refusals().Note(source_device, target_device);
+    }
+    switch (CopyByRange(in, out, expected, abandon, copied, error)) {
         case Outcome::kDone:
             return true;
         case Outcome::kFailed:
@@ -158,7 +204,7 @@ bool CopyData(int in, int out, std::uint64_t expected, const std::atomic<bool>* 
         case Outcome::kFallback:
             break;
     }
-    switch (CopyBySendfile(in, out, expected, abandon, error)) {
+    switch (CopyBySendfile(in, out, expected, abandon, copied, error)) {
         case Outcome::kDone:
             return true;
         case Outcome::kFailed:
@@ -166,7 +212,7 @@ bool CopyData(int in, int out, std::uint64_t expected, const std::atomic<bool>* 
         case Outcome::kFallback:
             break;
     }
-    return CopyByReadWrite(in, out, std::nullopt, abandon, error);
+    return CopyByReadWrite(in, out, std::nullopt, abandon, copied, error);
 }
 
 CopyResult Fail(CopyStep step, int error) {
@@ -176,7 +222,7 @@ CopyResult Fail(CopyStep step, int error) {
 }  // namespace
 
 CopyResult CopyFileReplacing(const std::string& source, const std::string& target,
-                             const std::atomic<bool>* abandon) {
+                             const CopyOptions& options) {
     Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return Fail(CopyStep::kOpenSource, errno);
     struct stat st;
@@ -184,8 +230,11 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
     if (!S_ISREG(st.st_mode)) return Fail(CopyStep::kOpenSource, EINVAL);
     ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
+    // A target found free needs no look: the rename below will not replace what appeared since.
     struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0) {
+    if (!options.target_free && ::stat(target.c_str(), &existing) == 0) {
+        if (existing.st_dev == st.st_dev && existing.st_ino == st.st_ino)
+            return Fail(CopyStep::kSameFile, 0);
         if (S_ISDIR(existing.st_mode)) return Fail(CopyStep::kRename, EISDIR);
         if (!(existing.st_mode & S_IWUSR)) return Fail(CopyStep::kTargetReadOnly, EACCES);
     }
@@ -193,28 +242,40 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
     TemporaryFile temporary;
     if (!temporary.Create(target)) return Fail(CopyStep::kCreateTemporary, errno);
     const int out = temporary.fd();
+    struct stat made;
+    if (::fstat(out, &made) != 0) return Fail(CopyStep::kCreateTemporary, errno);
 
     int error = 0;
-    const auto expected = static_cast<std::uint64_t>(st.st_size);
-    if (!CopyData(in.get(), out, expected, abandon, error)) {
+    std::uint64_t copied = 0;
+    if (!CopyData(in.get(), out, st, made, options.abandon, copied, error)) {
         // The temporary file goes with `temporary`; the target was never touched.
         return Fail(error == ECANCELED ? CopyStep::kAbandoned : CopyStep::kData, error);
     }
     // A copy shorter than its source (a file system whose in-kernel copy stops early, a card
-    // that shrank the file under us) is no copy.
-    struct stat copied;
-    struct stat source_now;
-    if (::fstat(out, &copied) != 0 || ::fstat(in.get(), &source_now) != 0) {
-        return Fail(CopyStep::kData, errno);
+    // that shrank the file under us) or a source that grew meanwhile is no copy.
+    if (copied == kSizeUnknown) {
+        struct stat cloned;
+        if (::fstat(out, &cloned) != 0) return Fail(CopyStep::kData, errno);
+        copied = static_cast<std::uint64_t>(cloned.st_size);
     }
-    if (copied.st_size != source_now.st_size) return Fail(CopyStep::kData, EIO);
+    struct stat source_now;
+    if (::fstat(in.get(), &source_now) != 0) return Fail(CopyStep::kData, errno);
+    if (copied != static_cast<std::uint64_t>(source_now.st_size)) return Fail(CopyStep::kData, EIO);
 
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (options.modified != 0) times[1] = {static_cast<time_t>(options.modified), 0};
     if (::futimens(out, times) != 0) return Fail(CopyStep::kAttributes, errno);
     if (::fchmod(out, st.st_mode & 0777) != 0) return Fail(CopyStep::kAttributes, errno);
+    if (options.start_writeback) ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (!temporary.Close()) return Fail(CopyStep::kData, errno);
-    if (!temporary.RenameOver(target)) return Fail(CopyStep::kRename, errno);
-    return CopyResult{true, CopyStep::kNone, 0};
+    const bool named =
+        options.target_free ? temporary.RenameToFreeName(target) : temporary.RenameOver(target);
+    if (!named) return Fail(CopyStep::kRename, errno);
+    CopyResult result{true, CopyStep::kNone, 0};
+    result.device = static_cast<std::uint64_t>(made.st_dev);
+    result.inode = static_cast<std::uint64_t>(made.st_ino);
+    result.permissions = static_cast<std::uint32_t>(st.st_mode & 0777);
+    return result;
 }
 
 }  // namespace tavio

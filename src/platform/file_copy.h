@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace tavio {
@@ -22,8 +23,26 @@ struct CopyResult {
     bool ok = false;
     CopyStep step = CopyStep::kNone;
     int error = 0;
+    // The copy, once made: its identity and its permission bits.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint32_t permissions = 0;
 
     explicit operator bool() const { return ok; }
+};
+
+struct CopyOptions {
+    // Checked between blocks of the data: once set, the copy stops there, its temporary file is
+    // removed and the target stays as it was (kAbandoned).
+    const std::atomic<bool>* abandon = nullptr;
+    // The target was found free when the copy was decided: the copy takes the name only while
+    // nothing is there (a file that appeared since is kept, and the copy fails at kRename with
+    // EEXIST).
+    bool target_free = false;
+    // The copy's modification time in whole seconds; 0 gives it the source's.
+    std::int64_t modified = 0;
+    // Its data starts going to the disk before it takes its name (a sync will follow soon).
+    bool start_writeback = false;
 };
 
 // Copies `source` to `target`, replacing a file there. The data goes to a temporary file in
@@ -31,10 +50,9 @@ struct CopyResult {
 // leaves a half file under the target name nor harms the file it would replace, and leaves
 // no temporary file behind. The copy gets the source's modification and access times and
 // its permission bits. A target without the owner's write permission is refused, as a
-// read-only file is. Not made durable here: call SyncFileAndFolder where it matters.
-// `abandon`, when given, is checked between blocks of the data: once set, the copy stops there,
-// its temporary file is removed and the target stays as it was (kAbandoned).
+// read-only file is, and so is a copy onto the source file itself (kSameFile). Not made durable
+// here: call SyncFileAndFolder where it matters.
 CopyResult CopyFileReplacing(const std::string& source, const std::string& target,
-                             const std::atomic<bool>* abandon = nullptr);
+                             const CopyOptions& options = {});
 
 }  // namespace tavio

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tavio {
@@ -90,6 +91,23 @@ bool TemporaryFile::Close() {
 bool TemporaryFile::RenameOver(const std::string& target) {
     if (!Close()) return false;
     if (::rename(m_path.c_str(), target.c_str()) != 0) return false;
+    m_path.clear();
+    return true;
+}
+
+bool TemporaryFile::RenameToFreeName(const std::string& target) {
+    if (!Close()) return false;
+    if (::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS) return false;
+        // A file system that cannot refuse to replace in the rename itself: look first.
+        struct stat st;
+        if (::lstat(target.c_str(), &st) == 0) {
+            errno = EEXIST;
+            return false;
+        }
+        if (errno != ENOENT) return false;
+        if (::rename(m_path.c_str(), target.c_str()) != 0) return false;
+    }
     m_path.clear();
     return true;
 }

@@ -35,6 +35,9 @@ public:
     // Closes if still open and renames the file over `target`; false with errno set, and the
     // temporary file still to be removed, on failure.
     bool RenameOver(const std::string& target);
+    // The same, but only while nothing is at `target`: a file there is kept and the rename
+    // fails with EEXIST.
+    bool RenameToFreeName(const std::string& target);
 
 private:
     std::string m_path;  // empty once renamed into place

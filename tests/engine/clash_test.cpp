@@ -98,6 +98,8 @@ TEST_P(ClashTable, DecidesAsTheTableSays) {
         ResolveNameClash(source, target, thumb, SettingsFor(row), serials, thumb_serials);
     EXPECT_EQ(outcome.decision, row.decision);
     EXPECT_EQ(target, dir / (std::string("out/") + row.final_name));
+    // Only a copy to a name nothing answers to may refuse to replace what appears there.
+    EXPECT_EQ(outcome.target_free, row.decision == kCopy && !fs::exists(target));
     EXPECT_EQ(serials, 5 + row.serial_count);
     // No thumbnail exists: it gets a number only with serial number 1 always.
     const bool thumb_numbered = row.mode == Mode::kSerial && row.always_sn;

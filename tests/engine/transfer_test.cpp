@@ -115,6 +115,32 @@ TEST(CopyOneFile, RefusesEveryFormOfTheSourceItself) {
     }
 }
 
+// The clash decision found the name free; a file that took it before the copy was named (another
+// program, a second job) is another photo and stays.
+TEST(CopyOneFile, ACopyToANameFoundFreeNeverReplacesAFileThatAppearedThere) {
+    TempFolder dir;
+    WriteTextFile(dir / "src.JPG", "picture");
+    test::SetFileTime(dir / "src.JPG", 1'600'000'123);
+    WriteTextFile(dir / "out/a.JPG", "another photo");
+    CopyOptions options;
+    options.target_free = true;
+    options.modified = 1'500'000'000;
+
+    const CopyResult taken = CopyOneFile(dir / "src.JPG", dir / "out/a.JPG", options);
+    EXPECT_FALSE(taken.ok);
+    EXPECT_EQ(taken.step, CopyStep::kRename);
+    EXPECT_EQ(taken.error, EEXIST);
+    EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), "another photo");
+    EXPECT_EQ(ListFolder(dir / "out"), "a.JPG");
+
+    const CopyResult free = CopyOneFile(dir / "src.JPG", dir / "out/b.JPG", options);
+    ASSERT_TRUE(free.ok);
+    EXPECT_EQ(ReadTextFile(dir / "out/b.JPG"), "picture");
+    EXPECT_EQ(test::FileTimeOf(dir / "out/b.JPG"), 1'500'000'000);
+    EXPECT_EQ(fs::hard_link_count(dir / "out/b.JPG"), 1u);
+    EXPECT_EQ(ListFolder(dir / "out"), "a.JPG,b.JPG");
+}
+
 TEST(CopyOneFile, FailuresLeaveTheTargetFolderAsItWas) {
     TempFolder dir;
     WriteTextFile(dir / "src.JPG", "picture");
