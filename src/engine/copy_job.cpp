@@ -233,6 +233,7 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     const int n = list.GetCount();
     outcome.file_count = n;
     int i = 0;
+    double bytes_left = phase.total_bytes;  // of the files after the current one
     while (i < n) {
         if (cancel) break;
         observer.SetRemaining(n - i);
@@ -243,7 +244,9 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
         observer.SetGaugeTarget(gauge);
         observer.SetCountText(CountText(i, n));
         const bool handled = CopyFileStep(phase, list, i);
-        if (phase.group.Due()) phase.group.Close(phase, list);
+        bytes_left -= list.GetAt(i).size;
+        if (phase.group.Due(static_cast<std::uint64_t>(std::max(bytes_left, 0.0))))
+            phase.group.Close(phase, list);
         ++i;
         // After a copy (or a failed one) the bar moves on; a skipped file leaves it, as designed.
         if (handled) {

@@ -1,8 +1,8 @@
 #include "engine/deletion_group.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <map>
 #include <set>
 #include <system_error>
 
@@ -26,45 +26,34 @@ std::string FolderOf(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
 }
 
-// Makes every copy of the files to be deleted durable. One syncfs per file system writes the
-// whole group back and commits it at once; then every copy and every folder holding one is
-// fsynced (now little more than a flush each, and flushes in flight together are merged), which
-// reports each file's own write-back error. Answers, per file, the first copy that could not
-// be synced with its folder entry (empty when all were).
-std::vector<std::string> SyncCopies(const std::vector<GroupedFile>& files) {
-    std::vector<std::string> paths;  // the copies, then their folders
-    std::map<std::string, std::size_t> folders;
+// Starts making a group's copies durable: one syncfs per file system writes the whole group back
+// and commits it at once; then every folder holding a copy is fsynced. Answers the folders that
+// synced. The copies' own fsyncs follow, file by file (SyncCopies).
+std::set<std::string> SyncFolders(const std::vector<GroupedFile>& files) {
+    std::set<std::string> folders;
     for (const GroupedFile& f : files)
         if (f.delete_original)
-            for (const GroupedCopy& c : f.copies) {
-                paths.push_back(c.path);
-                folders.emplace(FolderOf(c.path), 0);
-            }
-    const std::size_t copies = paths.size();
+            for (const GroupedCopy& c : f.copies)
+                folders.insert(FolderOf(c.path));
+    std::vector<std::string> paths(folders.begin(), folders.end());
     std::set<std::uint64_t> devices;
-    for (auto& [folder, slot] : folders) {
-        slot = paths.size();
-        paths.push_back(folder);
+    for (const std::string& folder : paths)
         if (devices.insert(ReadFileStatus(folder).device).second) SyncFileSystem(folder);
-    }
     std::vector<char> synced(paths.size(), 0);
-    ForEachInParallel(paths.size(), kDiskThreads, [&](std::size_t k) {
-        synced[k] = k < copies ? SyncFile(paths[k]) : SyncFolder(paths[k]);
-    });
+    ForEachInParallel(paths.size(), kDiskThreads,
+                      [&](std::size_t k) { synced[k] = SyncFolder(paths[k]); });
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        if (!synced[k]) folders.erase(paths[k]);
+    return folders;
+}
 
-    std::vector<std::string> unsynced(files.size());
-    std::size_t slot = 0;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!files[i].delete_original) continue;
-        const std::size_t first = slot;
-        slot += files[i].copies.size();
-        for (std::size_t k = first; k < slot; ++k)
-            if (!synced[k] || !synced[folders[FolderOf(paths[k])]]) {
-                unsynced[i] = paths[k];
-                break;
-            }
-    }
-    return unsynced;
+// Fsyncs a file's copies after the syncfs (now little more than a flush each, and flushes in
+// flight together are merged), which reports each copy's own write-back error. Answers the first
+// copy that could not be synced with its folder entry, empty when all were.
+std::string SyncCopies(const GroupedFile& f, const std::set<std::string>& synced_folders) {
+    for (const GroupedCopy& c : f.copies)
+        if (!SyncFile(c.path) || !synced_folders.contains(FolderOf(c.path))) return c.path;
+    return {};
 }
 
 // Whether the original may go: it is still there and the camera did not protect it.
@@ -142,15 +131,16 @@ std::vector<int> DeleteOriginals(const std::vector<std::string>& sources) {
     return errors;
 }
 
-// Syncs and reads back a closed group's copies, and hashes the sources its records need. Runs on
-// the checker thread, touching only the group's files and their checks.
+// Syncs and reads back a closed group's copies, and hashes the sources its records need. Each
+// file is read back as soon as its own copies are synced, while other files' flushes go on. Runs
+// on the checker thread, touching only the group's files and their checks.
 void CheckGroup(std::vector<GroupedFile>& files, std::vector<GroupedFileCheck>& checks,
                 bool recording) {
-    std::vector<std::string> unsynced = SyncCopies(files);
+    const std::set<std::string> synced_folders = SyncFolders(files);
     ForEachInParallel(files.size(), kDiskThreads, [&](std::size_t k) {
         GroupedFile& f = files[k];
         GroupedFileCheck& check = checks[k];
-        check.unsynced = std::move(unsynced[k]);
+        if (f.delete_original) check.unsynced = SyncCopies(f, synced_folders);
         if (f.delete_original && check.unsynced.empty()) VerifyCopies(f, check);
         if (f.copied_now && recording && check.whole) check.hashed = HashForHistory(f);
     });
@@ -190,14 +180,28 @@ void DeletionGroup::NoteTurned(const std::string& copy) {
             StartWriteback(c.path);
 }
 
-bool DeletionGroup::Due() const {
-    return !m_files.empty() && (m_files.size() >= kMaxFiles || m_bytes >= kMaxBytes ||
-                                std::chrono::steady_clock::now() - m_first >= kMaxAge);
+bool DeletionGroup::Due(std::uint64_t bytes_left) const {
+    if (m_files.empty()) return false;
+    // Near the end the groups halve: the job waits for the last one's checks and deletions with
+    // nothing else to do.
+    const std::uint64_t limit = std::clamp(bytes_left, kMinBytes, kMaxBytes);
+    return m_files.size() >= kMaxFiles || m_bytes >= limit ||
+           std::chrono::steady_clock::now() - m_first >= kMaxAge;
 }
 
 void DeletionGroup::Close(CopyPhase& p, CDcimList& list) {
-    Settle(p, list);
-    if (m_files.empty() && m_deleting.empty()) return;
+    CountDeletions(p);
+    std::vector<ImportRecord> records;
+    std::vector<std::string> recorded = Settle(p, list, records);
+    StartChecks(p, list);
+    // Recorded before any original goes (a job killed in between leaves every deleted original's
+    // copy in the history), while the checker already syncs the next group.
+    p.history.Add(p, records);
+    StartDeletions(std::move(recorded));
+}
+
+void DeletionGroup::StartChecks(CopyPhase& p, CDcimList& list) {
+    if (m_files.empty()) return;
     for (std::size_t k = 0; k < m_files.size(); ++k) {
         GroupedFile& f = m_files[k];
         if (m_failed[k]) {
@@ -214,10 +218,7 @@ void DeletionGroup::Close(CopyPhase& p, CDcimList& list) {
     m_failed.clear();
     m_bytes = 0;
     const bool recording = p.history.Active();
-    const auto check = [this, recording] {
-        m_delete_errors = DeleteOriginals(m_deleting);
-        CheckGroup(m_closed, m_checks, recording);
-    };
+    const auto check = [this, recording] { CheckGroup(m_closed, m_checks, recording); };
     try {
         m_checker = std::jthread(check);
     } catch (const std::system_error&) {
@@ -225,7 +226,19 @@ void DeletionGroup::Close(CopyPhase& p, CDcimList& list) {
     }
 }
 
+void DeletionGroup::StartDeletions(std::vector<std::string> originals) {
+    m_deleting = std::move(originals);
+    if (m_deleting.empty()) return;
+    const auto remove = [this] { m_delete_errors = DeleteOriginals(m_deleting); };
+    try {
+        m_deleter = std::jthread(remove);
+    } catch (const std::system_error&) {
+        remove();
+    }
+}
+
 void DeletionGroup::CountDeletions(CopyPhase& p) {
+    if (m_deleter.joinable()) m_deleter.join();
     for (std::size_t k = 0; k < m_deleting.size(); ++k) {
         if (m_delete_errors[k] == 0)
             ++p.counters.deleted_count;
@@ -236,11 +249,10 @@ void DeletionGroup::CountDeletions(CopyPhase& p) {
     m_delete_errors.clear();
 }
 
-void DeletionGroup::Settle(CopyPhase& p, CDcimList& list) {
+std::vector<std::string> DeletionGroup::Settle(CopyPhase& p, CDcimList& list,
+                                               std::vector<ImportRecord>& records) {
     if (m_checker.joinable()) m_checker.join();
-    CountDeletions(p);
-    if (m_closed.empty()) return;
-    std::vector<ImportRecord> records;
+    std::vector<std::string> recorded;
     const std::int64_t now = CurrentTime();
     for (std::size_t k = 0; k < m_closed.size(); ++k) {
         GroupedFile& f = m_closed[k];
@@ -261,23 +273,20 @@ void DeletionGroup::Settle(CopyPhase& p, CDcimList& list) {
             f.delete_original = false;
         }
         if (record && check.hashed) records.push_back(RecordOf(p, f, now));
+        if (f.delete_original) recorded.push_back(f.source);
     }
-    // Recorded before any original goes: a job killed in between leaves every deleted original's
-    // copy in the history.
-    p.history.Add(p, records);
-
-    // The checker deletes them while the job goes on; the job hears how that went when it
-    // settles the next group.
-    for (const GroupedFile& f : m_closed)
-        if (f.delete_original) m_deleting.push_back(f.source);
     m_closed.clear();
     m_checks.clear();
+    return recorded;
 }
 
 void DeletionGroup::Flush(CopyPhase& p, CDcimList& list) {
     Close(p, list);
-    Settle(p, list);
-    m_delete_errors = DeleteOriginals(m_deleting);
+    CountDeletions(p);
+    std::vector<ImportRecord> records;
+    std::vector<std::string> recorded = Settle(p, list, records);
+    p.history.Add(p, records);
+    StartDeletions(std::move(recorded));
     CountDeletions(p);
 }
 

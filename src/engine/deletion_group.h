@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/content_hash.h"
+#include "history/import_history.h"
 
 namespace tavio {
 
@@ -45,17 +46,20 @@ struct GroupedFileCheck {
 };
 
 // Copies are made durable in groups rather than one by one: a group of files is synced
-// together (files, then their folders), each copy is read back from the disk and compared,
+// together (its folders and files), each copy is read back from the disk and compared,
 // the group is recorded in the import history, and only then are its originals deleted. A
 // crash at any moment therefore loses nothing. A closed group is synced and read back on a
-// checker thread while the job copies the next one; the job takes what the thread found, and
-// records the group, when it closes the next group or ends; the checker then deletes the
-// recorded group's originals before it checks the next group. Every other effect of a file
-// keeps its place; only the deletions move, and their counts follow one group later.
+// checker thread while the job copies the next one. When the job closes the next group or ends,
+// it takes what the checker found, starts the checker on the next group, records the checked
+// group, and hands its originals to a deleter thread; it counts those deletions when it closes
+// the group after. Every other effect of a file keeps its place; only the deletions move, and
+// their counts follow one group later.
 class DeletionGroup {
 public:
-    // Group limits: whichever comes first.
+    // Group limits: whichever comes first. Near the end of a job a group holds no more bytes than
+    // are left after it (down to kMinBytes).
     static constexpr std::size_t kMaxFiles = 256;
+    static constexpr std::uint64_t kMinBytes = std::uint64_t{16} << 20;
     static constexpr std::uint64_t kMaxBytes = std::uint64_t{256} << 20;
     static constexpr std::chrono::milliseconds kMaxAge{1000};
 
@@ -66,7 +70,8 @@ public:
     // bytes the turn wrote.
     void NoteTurned(const std::string& copy);
 
-    bool Due() const;
+    // Whether the group should close, with `bytes_left` still to come after it in the job.
+    bool Due(std::uint64_t bytes_left) const;
     // Settles the group closed before, then closes this one: its checks start on the checker
     // thread, and a new group begins.
     void Close(CopyPhase& p, CDcimList& list);
@@ -74,10 +79,15 @@ public:
     void Flush(CopyPhase& p, CDcimList& list);
 
 private:
-    // Waits for the closed group's checks; reports what failed, records the group, and deletes
-    // the originals whose copies are durable and whole.
-    void Settle(CopyPhase& p, CDcimList& list);
-    // Counts the originals the checker deleted and reports those it could not.
+    // Waits for the closed group's checks and reports what failed; answers the group's records
+    // and the originals whose copies are durable and whole, to be deleted once recorded.
+    std::vector<std::string> Settle(CopyPhase& p, CDcimList& list,
+                                    std::vector<ImportRecord>& records);
+    // Closes the open group and starts its checks.
+    void StartChecks(CopyPhase& p, CDcimList& list);
+    // Deletes recorded originals on the deleter thread.
+    void StartDeletions(std::vector<std::string> originals);
+    // Waits for the deleter; counts the originals it deleted and reports those it could not.
     void CountDeletions(CopyPhase& p);
 
     std::vector<GroupedFile> m_files;
@@ -86,10 +96,11 @@ private:
     std::chrono::steady_clock::time_point m_first;
     std::vector<GroupedFile> m_closed;  // the closed group, owned by the checker while it runs
     std::vector<GroupedFileCheck> m_checks;
-    // Originals of a settled (recorded) group, deleted by the checker before its next checks.
-    std::vector<std::string> m_deleting;
+    std::vector<std::string> m_deleting;  // owned by the deleter while it runs
     std::vector<int> m_delete_errors;
-    std::jthread m_checker;  // last: joined before the rest goes
+    // Last: joined before the rest goes.
+    std::jthread m_checker;
+    std::jthread m_deleter;
 };
 
 }  // namespace tavio

@@ -88,12 +88,12 @@ protected:
 
 TEST_F(HistoryCli, AJobKilledMidwayLeavesEveryCompletedFileRecordedAndNoneHalfWritten) {
     const std::map<std::string, std::string> originals = Originals();
-    // Files come 400 ms apart, so the first group (a second's worth) is done before the
-    // process dies as the sixth photo's copy is about to be synced.
+    // Files come 600 ms apart, so groups close every second's worth: the first group's originals
+    // are gone before the process dies as the video's copy, the last file, is about to be synced.
     SpawnedProcess job;
     ASSERT_TRUE(world.Start(
         job, Args({"-deleteorg", "on"}),
-        {{"TAVIO_TEST_FILE_DELAY_MS", "400"}, {"TAVIO_TEST_KILL_AT_SYNC", "230214_123524.JPG"}}));
+        {{"TAVIO_TEST_FILE_DELAY_MS", "600"}, {"TAVIO_TEST_KILL_AT_SYNC", "230214_133456.MOV"}}));
     const auto end = job.WaitFor(60s);
     ASSERT_TRUE(end.has_value());
     ASSERT_EQ(end->signal, SIGKILL);
@@ -103,7 +103,7 @@ TEST_F(HistoryCli, AJobKilledMidwayLeavesEveryCompletedFileRecordedAndNoneHalfWr
         EXPECT_EQ(HashFile(r.targets[0].path), r.targets[0].hash) << r.targets[0].path;
     }
     EXPECT_GE(ExpectEveryDeletedOriginalRecordedAndWhole(originals), 1);
-    EXPECT_TRUE(fs::exists(dcim / "IMG_0006.JPG"));
+    EXPECT_TRUE(fs::exists(dcim / "MVI_0001.MOV"));
 }
 
 TEST_F(HistoryCli, AnOriginalIsDeletedOnlyAfterItsGroupIsRecorded) {

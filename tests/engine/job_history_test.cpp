@@ -7,13 +7,17 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <string>
 
 #include "app/settings.h"
 #include "engine/copy_job.h"
 #include "engine/job_texts.h"
 #include "history/import_history.h"
+#include "platform/fault_inject.h"
 #include "support/files.h"
+#include "support/job_card.h"
 #include "support/sample_card_job.h"
 
 namespace tavio {
@@ -103,6 +107,50 @@ TEST_F(JobHistoryTest, OnlyFilesOfAKnownSizeAreHashedToLookThemUp) {
     const JobOutcome again = Run();
     EXPECT_EQ(again.lookup_hashes, 7);
     EXPECT_EQ(again.counters.skip_count, 7u);
+}
+
+TEST_F(JobHistoryTest, EveryOriginalIsRecordedBeforeItIsDeleted) {
+    // Four videos of 17 MB: the job closes its groups of copies one after another while the
+    // checks and deletions of earlier ones still run.
+    fs::remove_all(m_temp / "card");
+    ASSERT_TRUE(test::MakeSampleCard(m_temp / "card", 20, 4));
+    std::map<std::string, ContentHash> contents;
+    for (const std::string& name : test::FilesBelow(Dcim())) {
+        if (name.starts_with("MVI_")) fs::resize_file(Dcim() / name, std::uintmax_t{17} << 20);
+        contents[(Dcim() / name).string()] = *HashFile(Dcim() / name);
+    }
+    // At the moment each original goes, the history (read as another process would) holds it.
+    std::mutex mutex;
+    std::vector<std::string> deleted;
+    std::vector<std::string> unrecorded;
+    InjectDeletionHook([&](const std::string& path) {
+        ImportHistory history;
+        bool recorded = false;
+        if (history.Open(m_context.history_path, nullptr))
+            history.ForEach(
+                [&](const ImportRecord& r) {
+                    recorded = recorded || r.source == path;
+                    return !recorded;
+                },
+                nullptr);
+        const std::lock_guard lock(mutex);
+        deleted.push_back(path);
+        if (!recorded) unrecorded.push_back(path);
+    });
+    m_settings.b_deleteok = 1;
+    const JobOutcome outcome = Run();
+    InjectDeletionHook(nullptr);
+
+    EXPECT_EQ(outcome.counters.copied_count, 24u);
+    EXPECT_EQ(outcome.counters.deleted_count, 24u);
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_EQ(deleted.size(), 24u);
+    EXPECT_EQ(unrecorded, std::vector<std::string>{});
+    EXPECT_TRUE(fs::is_empty(Dcim()));
+    const std::vector<ImportRecord> records = Records();
+    EXPECT_EQ(records.size(), 24u);
+    for (const ImportRecord& r : records)  // each copy holds its original's bytes
+        EXPECT_EQ(HashFile(r.targets.at(0).path), contents.at(r.source)) << r.source;
 }
 
 TEST_F(JobHistoryTest, AnUnusableHistoryIsReportedOnceAndTheJobGoesOn) {
