@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/disk_block.h"
 #include "platform/input_file.h"
 
 namespace tavio {
@@ -36,7 +37,7 @@ public:
                 return block;
             }
         }
-        return Block(static_cast<char*>(std::aligned_alloc(InputFile::kDiskAlignment, kBlock)));
+        return Block(AllocateDiskBlock(kBlock));
     }
     void Give(Block block) {
         if (!block) return;
