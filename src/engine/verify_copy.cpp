@@ -89,8 +89,8 @@ CopyCheck CompareCopyWithSource(const std::string& source, const std::string& co
                                 bool from_disk) {
     InputFile in;
     InputFile out;
+    // No read-ahead hint: reads of a whole block ask the kernel for that much at once.
     if (!in.Open(source)) return Differs(Unreadable("original", source));
-    in.AdviseSequential();
     if (!OpenCopy(out, copy, from_disk)) return Differs(Unreadable("copy", copy));
     ContentHasher hasher;
     const PooledBlock block_a;

@@ -52,6 +52,9 @@ enum class Outcome { kDone, kFallback, kFailed };
 // within one chunk even on a slow card.
 constexpr std::size_t kKernelChunk = std::size_t{8} << 20;
 
+// Sources up to this size are read without the read-ahead hint.
+constexpr off_t kAdviceFloor = off_t{1} << 20;
+
 // True (with ECANCELED in `error`) once the caller asked to abandon the copy.
 bool Abandoned(const std::atomic<bool>* abandon, int& error) {
     if (!abandon || !abandon->load()) return false;
@@ -228,7 +231,8 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
     struct stat st;
     if (::fstat(in.get(), &st) != 0) return Fail(CopyStep::kOpenSource, errno);
     if (!S_ISREG(st.st_mode)) return Fail(CopyStep::kOpenSource, EINVAL);
-    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    // A larger read-ahead for a slow card; a small file comes in one window anyway.
+    if (st.st_size > kAdviceFloor) ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     // A target found free needs no look: the rename below will not replace what appeared since.
     struct stat existing;
