@@ -15,6 +15,7 @@
 #include "resources/resource_library.h"
 #include "support/job_card.h"
 #include "support/job_recorder.h"
+#include "support/sample_card_job.h"
 
 namespace tavio {
 namespace {
@@ -410,6 +411,30 @@ TEST_F(CopyJobTest, NothingFoundBlinksSixTimesWithAutoQuit) {
     EXPECT_EQ(recorder.Find("message ", true), -1);
     EXPECT_GT(recorder.Find("auto quit"), blink);
     EXPECT_NE(outcome.summary.find("正常0個"), std::string::npos);
+}
+
+class CopyTimes : public test::SampleCardJob {};
+
+// Every copy carries its original's modification time in whole seconds, whether it stayed as
+// copied or was turned upright (rewritten) afterwards.
+TEST_F(CopyTimes, EveryCopyTurnedOrNotCarriesItsOriginalsTimeInWholeSeconds) {
+    UseTurnTool();
+    m_settings.b_orientation = 1;
+    const auto shot = std::chrono::sys_seconds(std::chrono::seconds(1'676'381'582));
+    for (const std::string& name : test::FilesBelow(Dcim()))
+        fs::last_write_time(Dcim() / name, std::chrono::file_clock::from_sys(
+                                               shot + std::chrono::milliseconds(700)));
+
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.counters.copied_count, 7u);
+    EXPECT_EQ(outcome.counters.rotated_count, 1u);
+    const std::vector<std::string> copies = test::FilesBelow(m_temp / "out");
+    EXPECT_EQ(copies.size(), 7u);
+    for (const std::string& name : copies) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fs::last_write_time(m_temp.path() / "out" / name),
+                  std::chrono::file_clock::from_sys(shot));
+    }
 }
 
 }  // namespace
