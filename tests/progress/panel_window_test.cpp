@@ -42,14 +42,14 @@ protected:
         window->SetJobFunction([this](JobSettings settings, const JobContext& context) {
             ++m_jobs;
             if (m_jobDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(m_jobDelayMs));
-            JobOutcome outcome = CopyJobThread(settings, context);
-            m_jobReturned = std::chrono::steady_clock::now().time_since_epoch().count();
-            return outcome;
+            return CopyJobThread(settings, context);
         });
         window->OnInitDialog();
         window->show();
         window->Timers()->SetTickProbe([this](int id) {
             if (id == WindowTimers::kCardDetection) ++m_polls;
+            if (id == WindowTimers::kAutoQuitNotice)
+                m_autoQuitNoticed = std::chrono::steady_clock::now().time_since_epoch().count();
         });
         return window;
     }
@@ -78,9 +78,10 @@ protected:
     std::atomic<int> m_jobs{0};
     int m_polls = 0;
     std::atomic<int> m_jobDelayMs{0};
-    // When the last job's function returned (steady clock ticks): nothing of the end, and so no
-    // closing timer, can come before it, however late the test's polling sees the end.
-    std::atomic<std::chrono::steady_clock::rep> m_jobReturned{0};
+    // When the auto-quit notice ticked (steady clock ticks): the closing timer starts there, after
+    // the job asked for it, however late the test's polling sees the end. (The job asks before
+    // its function returns, so that return is no lower bound.)
+    std::atomic<std::chrono::steady_clock::rep> m_autoQuitNoticed{0};
 };
 
 TEST_F(PanelWindowTest, ACardInsertedWhileTheWindowRunsStartsOneJobAndRaisesTheWindow) {
@@ -134,10 +135,11 @@ TEST_F(PanelWindowTest, AutoQuitClosesAboutOneAndAHalfSecondsAfterAJob) {
     sinceEnd.start();
     EXPECT_TRUE(m_messages.empty()) << "blinks instead of a message box";
     ASSERT_TRUE(WaitUntil([&] { return closed; }, 5000));
-    const std::chrono::steady_clock::duration sinceReturn =
+    ASSERT_NE(m_autoQuitNoticed.load(), 0) << "closed without the auto-quit notice";
+    const std::chrono::steady_clock::duration sinceNotice =
         std::chrono::steady_clock::now().time_since_epoch() -
-        std::chrono::steady_clock::duration(m_jobReturned.load());
-    EXPECT_GE(sinceReturn, std::chrono::milliseconds(WindowTimers::kAutoQuitPeriod));
+        std::chrono::steady_clock::duration(m_autoQuitNoticed.load());
+    EXPECT_GE(sinceNotice, std::chrono::milliseconds(WindowTimers::kAutoQuitPeriod));
     EXPECT_LE(sinceEnd.elapsed(), 3500);  // generous: the machine is shared
 }
 
