@@ -194,10 +194,7 @@ void DeletionGroup::Close(CopyPhase& p, CDcimList& list) {
     std::vector<ImportRecord> records;
     std::vector<std::string> recorded = Settle(p, list, records);
     StartChecks(p, list);
-    // Recorded before any original goes (a job killed in between leaves every deleted original's
-    // copy in the history), while the checker already syncs the next group.
-    p.history.Add(p, records);
-    StartDeletions(std::move(recorded));
+    StartDeletions(p, std::move(records), std::move(recorded));
 }
 
 void DeletionGroup::StartChecks(CopyPhase& p, CDcimList& list) {
@@ -226,19 +223,32 @@ void DeletionGroup::StartChecks(CopyPhase& p, CDcimList& list) {
     }
 }
 
-void DeletionGroup::StartDeletions(std::vector<std::string> originals) {
+void DeletionGroup::StartDeletions(CopyPhase& p, std::vector<ImportRecord> records,
+                                   std::vector<std::string> originals) {
+    m_recording = std::move(records);
     m_deleting = std::move(originals);
-    if (m_deleting.empty()) return;
-    const auto remove = [this] { m_delete_errors = DeleteOriginals(m_deleting); };
+    if (m_recording.empty() && m_deleting.empty()) return;
+    JobHistory& history = p.history;
+    history.HandOver();
+    // Recorded before any original goes (a job killed in between leaves every deleted original's
+    // copy in the history), while the job copies on and the checker syncs the next group. A
+    // history that fails stops no deletion.
+    const auto record_and_remove = [this, &history] {
+        m_commit_error = history.Commit(m_recording);
+        m_delete_errors = DeleteOriginals(m_deleting);
+    };
     try {
-        m_deleter = std::jthread(remove);
+        m_deleter = std::jthread(record_and_remove);
     } catch (const std::system_error&) {
-        remove();
+        record_and_remove();
     }
 }
 
 void DeletionGroup::CountDeletions(CopyPhase& p) {
     if (m_deleter.joinable()) m_deleter.join();
+    p.history.Report(p, m_commit_error);
+    m_commit_error.clear();
+    m_recording.clear();
     for (std::size_t k = 0; k < m_deleting.size(); ++k) {
         if (m_delete_errors[k] == 0)
             ++p.counters.deleted_count;
@@ -285,8 +295,7 @@ void DeletionGroup::Flush(CopyPhase& p, CDcimList& list) {
     CountDeletions(p);
     std::vector<ImportRecord> records;
     std::vector<std::string> recorded = Settle(p, list, records);
-    p.history.Add(p, records);
-    StartDeletions(std::move(recorded));
+    StartDeletions(p, std::move(records), std::move(recorded));
     CountDeletions(p);
 }
 

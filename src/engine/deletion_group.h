@@ -50,9 +50,10 @@ struct GroupedFileCheck {
 // the group is recorded in the import history, and only then are its originals deleted. A
 // crash at any moment therefore loses nothing. A closed group is synced and read back on a
 // checker thread while the job copies the next one. When the job closes the next group or ends,
-// it takes what the checker found, starts the checker on the next group, records the checked
-// group, and hands its originals to a deleter thread; it counts those deletions when it closes
-// the group after. Every other effect of a file keeps its place; only the deletions move, and
+// it takes what the checker found, starts the checker on the next group, and hands the checked
+// group's records and originals to a deleter thread, which commits the records and then deletes
+// the originals; the job counts those deletions (and reports a failed commit) when it closes the
+// group after. Every other effect of a file keeps its place; only the deletions move, and
 // their counts follow one group later.
 class DeletionGroup {
 public:
@@ -85,9 +86,11 @@ private:
                                     std::vector<ImportRecord>& records);
     // Closes the open group and starts its checks.
     void StartChecks(CopyPhase& p, CDcimList& list);
-    // Deletes recorded originals on the deleter thread.
-    void StartDeletions(std::vector<std::string> originals);
-    // Waits for the deleter; counts the originals it deleted and reports those it could not.
+    // On the deleter thread: commits the group's records, then deletes its originals.
+    void StartDeletions(CopyPhase& p, std::vector<ImportRecord> records,
+                        std::vector<std::string> originals);
+    // Waits for the deleter; reports a failed commit, counts the originals it deleted and reports
+    // those it could not.
     void CountDeletions(CopyPhase& p);
 
     std::vector<GroupedFile> m_files;
@@ -96,7 +99,10 @@ private:
     std::chrono::steady_clock::time_point m_first;
     std::vector<GroupedFile> m_closed;  // the closed group, owned by the checker while it runs
     std::vector<GroupedFileCheck> m_checks;
-    std::vector<std::string> m_deleting;  // owned by the deleter while it runs
+    // Owned by the deleter while it runs.
+    std::vector<ImportRecord> m_recording;
+    std::vector<std::string> m_deleting;
+    std::string m_commit_error;
     std::vector<int> m_delete_errors;
     // Last: joined before the rest goes.
     std::jthread m_checker;

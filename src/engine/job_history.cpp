@@ -9,22 +9,59 @@ void JobHistory::Open(CopyPhase& p, const std::string& path) {
     m_path = path;
     if (path.empty()) return;
     std::string error;
-    if (!m_db.Open(path, &error)) Drop(p, error);
+    bool opened;
+    {
+        const std::lock_guard lock(m_mutex);
+        opened = m_db.Open(path, &error);
+    }
+    if (!opened) Drop(p, error);
+}
+
+std::unique_lock<std::mutex> JobHistory::LockCommitted() {
+    std::unique_lock lock(m_mutex);
+    m_committed.wait(lock, [this] { return m_pending == 0; });
+    return lock;
+}
+
+bool JobHistory::KnowsSize(std::uint64_t size) {
+    if (!Active()) return false;
+    const std::unique_lock lock = LockCommitted();
+    return m_db.KnowsSize(size);
 }
 
 std::optional<ImportRecord> JobHistory::Find(CopyPhase& p, const ContentHash& hash,
                                              std::uint64_t size) {
     if (!Active()) return std::nullopt;
     std::string error;
-    std::optional<ImportRecord> found = m_db.Find(hash, size, &error);
+    std::optional<ImportRecord> found;
+    {
+        const std::unique_lock lock = LockCommitted();
+        found = m_db.Find(hash, size, &error);
+    }
     if (!found && !error.empty()) Drop(p, error);
     return found;
 }
 
-void JobHistory::Add(CopyPhase& p, const std::vector<ImportRecord>& records) {
-    if (!Active()) return;
+void JobHistory::HandOver() {
+    const std::lock_guard lock(m_mutex);
+    ++m_pending;
+}
+
+std::string JobHistory::Commit(const std::vector<ImportRecord>& records) {
     std::string error;
-    if (!m_db.Add(records, &error)) Drop(p, error);
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_db.IsOpen() && !m_db.Add(records, &error) && error.empty())
+            error = "the import could not be recorded";
+        --m_pending;
+    }
+    m_committed.notify_all();
+    return error;
+}
+
+void JobHistory::Report(CopyPhase& p, const std::string& commit_error) {
+    // A lookup may have dropped the history since: it was reported then.
+    if (!commit_error.empty() && Active()) Drop(p, commit_error);
 }
 
 const std::string& JobHistory::VolumeLabel(const std::string& source_dir) {
@@ -35,7 +72,10 @@ const std::string& JobHistory::VolumeLabel(const std::string& source_dir) {
 }
 
 void JobHistory::Drop(CopyPhase& p, const std::string& reason) {
-    m_db.Close();
+    {
+        const std::lock_guard lock(m_mutex);  // never while a commit uses the connection
+        m_db.Close();
+    }
     p.Fail(FailureStep::kHistory, m_path, reason + "; the job goes on without the import history");
 }
 

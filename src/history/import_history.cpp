@@ -116,6 +116,8 @@ bool ImportHistory::Exec(const char* sql, std::string* error) {
 bool ImportHistory::Open(const std::string& path, std::string* error) {
     MakeParentFolders(path);
     sqlite3* db = nullptr;
+    // No lock of SQLite's own: a job uses the connection from two threads, one at a time under
+    // its own lock (multi-thread mode allows that).
     const int rc = sqlite3_open_v2(
         path.c_str(), &db,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,

@@ -33,7 +33,8 @@ struct ImportRecord {
 
 // The import history: an SQLite database of every file a job copied, keyed by content. Writes
 // are transactions in WAL mode, so a killed job leaves every committed record whole and none
-// half-written. Every failure answers false with the reason in `error`.
+// half-written. Every failure answers false with the reason in `error`. Not synchronised: a user
+// on several threads holds one lock around every call (Add also updates the sizes KnowsSize reads).
 class ImportHistory {
 public:
     ImportHistory() = default;

@@ -10,9 +10,11 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "app/settings.h"
 #include "engine/copy_job.h"
+#include "engine/job_step.h"
 #include "engine/job_texts.h"
 #include "history/import_history.h"
 #include "platform/fault_inject.h"
@@ -151,6 +153,74 @@ TEST_F(JobHistoryTest, EveryOriginalIsRecordedBeforeItIsDeleted) {
     EXPECT_EQ(records.size(), 24u);
     for (const ImportRecord& r : records)  // each copy holds its original's bytes
         EXPECT_EQ(HashFile(r.targets.at(0).path), contents.at(r.source)) << r.source;
+}
+
+TEST_F(JobHistoryTest, ALookupWaitsForTheCommitsHandedOverBeforeIt) {
+    // A group's records are committed on another thread; a lookup made after the hand-over must
+    // see them, however late the commit comes.
+    JobOutcome outcome;
+    CopyPhase p(m_settings, m_context, outcome);
+    p.history.Open(p, m_context.history_path);
+    ASSERT_TRUE(p.history.Active());
+    const auto record = [](std::uint64_t size, const ContentHash& hash) {
+        ImportRecord r;
+        r.hash = hash;
+        r.size = size;
+        r.source = "/card/" + std::to_string(size);
+        r.targets.push_back({"/out/" + std::to_string(size), hash});
+        return r;
+    };
+    const ContentHash hash = *HashFile(Dcim() / "IMG_0001.JPG");
+    for (const std::uint64_t size : {1000u, 2000u}) {
+        SCOPED_TRACE(size);
+        p.history.HandOver();
+        std::jthread committer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(p.history.Commit({record(size, hash)}), "");
+        });
+        if (size == 1000u) {
+            EXPECT_TRUE(p.history.KnowsSize(size));
+        } else {
+            const std::optional<ImportRecord> found = p.history.Find(p, hash, size);
+            ASSERT_TRUE(found.has_value());
+            EXPECT_EQ(found->source, "/card/2000");
+        }
+    }
+    EXPECT_TRUE(outcome.failures.empty());
+}
+
+TEST_F(JobHistoryTest, AHistoryThatFailsToCommitIsReportedOnceAndTheOriginalsStillGo) {
+    // Several groups (four videos of 17 MB); once the first original goes, another writer holds
+    // the database, so that the next group's commit fails (after the busy timeout).
+    fs::remove_all(m_temp / "card");
+    ASSERT_TRUE(test::MakeSampleCard(m_temp / "card", 20, 4));
+    for (const std::string& name : test::FilesBelow(Dcim()))
+        if (name.starts_with("MVI_")) fs::resize_file(Dcim() / name, std::uintmax_t{17} << 20);
+    const fs::path db = m_context.history_path;
+    std::once_flag once;
+    sqlite3* other = nullptr;
+    InjectDeletionHook([&](const std::string&) {
+        std::call_once(once, [&] {
+            if (sqlite3_open(db.c_str(), &other) == SQLITE_OK)
+                sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        });
+    });
+    m_settings.b_deleteok = 1;
+    const JobOutcome outcome = Run();
+    InjectDeletionHook(nullptr);
+    ASSERT_NE(other, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(outcome.counters.copied_count, 24u);
+    EXPECT_EQ(outcome.counters.deleted_count, 24u);
+    EXPECT_TRUE(fs::is_empty(Dcim()));
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].step, FailureStep::kHistory);
+    EXPECT_EQ(outcome.failures[0].path, db.string());
+    // The groups committed before stay; the failed one and those after left nothing.
+    const std::size_t recorded = Records().size();
+    EXPECT_GT(recorded, 0u);
+    EXPECT_LT(recorded, 24u);
 }
 
 TEST_F(JobHistoryTest, AnUnusableHistoryIsReportedOnceAndTheJobGoesOn) {
