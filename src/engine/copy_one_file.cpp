@@ -19,13 +19,6 @@ CopyResult CopyOneFile(const std::string& source, const std::string& target,
     return result;
 }
 
-CopyResult CopyOneFile(const std::string& source, const std::string& target,
-                       const std::atomic<bool>* abandon) {
-    CopyOptions options;
-    options.abandon = abandon;
-    return CopyOneFile(source, target, options);
-}
-
 std::string CopyFailureText(const CopyResult& result) {
     const char* step = "copying";
     switch (result.step) {

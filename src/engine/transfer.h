@@ -23,12 +23,10 @@ bool MakeFolders(const std::string& path, int* error = nullptr);
 // found free: ok when the target now holds a writable copy, else the step that failed and its
 // errno. A copy onto the source file itself (the same file by device and inode, whatever the
 // spelling) is refused and touches nothing. A failed copy leaves the old target as it was and
-// no partial file. Once `abandon` is set the copy in progress stops between two blocks of data
-// and fails as abandoned.
+// no partial file. Once `options.abandon` is set the copy in progress stops between two blocks of
+// data and fails as abandoned.
 CopyResult CopyOneFile(const std::string& source, const std::string& target,
-                       const CopyOptions& options);
-CopyResult CopyOneFile(const std::string& source, const std::string& target,
-                       const std::atomic<bool>* abandon = nullptr);
+                       const CopyOptions& options = {});
 
 // Why a copy failed, for the user: the step and the system's text.
 std::string CopyFailureText(const CopyResult& result);

@@ -191,7 +191,9 @@ TEST(CopyOneFile, AnAbandonedCopyStopsBetweenBlocksAndLeavesTheTargetAsItWas) {
             if (++blocks == 3) abandon = true;
         });
         if (slow_card) InjectSlowCopy(SlowCopy{64 * 1024, 1});
-        const CopyResult replacing = CopyOneFile(dir / "src.JPG", dir / "out/a.JPG", &abandon);
+        CopyOptions options;
+        options.abandon = &abandon;
+        const CopyResult replacing = CopyOneFile(dir / "src.JPG", dir / "out/a.JPG", options);
         InjectSlowCopy(std::nullopt);
         SetSleeper(previous);
         EXPECT_FALSE(replacing.ok);
