@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/disk_block.h"
+#include "platform/huge_pages.h"
 #include "platform/input_file.h"
 
 namespace tavio {

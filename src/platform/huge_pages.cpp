@@ -8,9 +8,13 @@
 #include <cstdlib>
 
 namespace tavio {
+namespace {
+
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+}  // namespace
 
 void BackHeapWithHugePages(std::size_t bytes) {
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
     // Large blocks would otherwise get mappings of their own, outside the advised range, and
     // the freed reserve below would be handed back to the system.
     if (mallopt(M_MMAP_MAX, 0) != 1 || mallopt(M_TRIM_THRESHOLD, INT_MAX) != 1) return;
@@ -23,6 +27,13 @@ void BackHeapWithHugePages(std::size_t bytes) {
     const std::uintptr_t end = (start + bytes + kHugePage) & ~(kHugePage - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
     std::free(reserve);
+}
+
+char* AllocateDiskBlock(std::size_t bytes) {
+    const std::size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    auto* block = static_cast<char*>(std::aligned_alloc(kHugePage, size));
+    if (block) ::madvise(block, size, MADV_HUGEPAGE);  // a hint: refused, small pages serve
+    return block;
 }
 
 }  // namespace tavio
