@@ -4,6 +4,8 @@
 
 namespace tavio {
 
+struct JobSettings;
+
 // The settings that decide a name clash (keys of the job settings).
 struct ClashSettings {
     bool b_add_serial = true;    // serial mode
@@ -12,7 +14,13 @@ struct ClashSettings {
     bool m_ALWAYSSN = false;     // serial number 1 even without a clash
     std::string m_serialChar = "_";
     int m_serialColumn = 2;
+
+    // Neither serial nor do-not-copy mode: a clash replaces the file there.
+    bool Overwrites() const { return !b_add_serial && !b_nocopy; }
 };
+
+// The clash settings of a job's settings.
+ClashSettings ClashSettingsOf(const JobSettings& settings);
 
 enum class ClashDecision { kCopy, kSkip };
 

@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "app/settings.h"
-#include "engine/job_step.h"
+#include "engine/copy_file_step.h"
+#include "engine/job_report.h"
 #include "engine/job_texts.h"
 #include "platform/error_text.h"
 #include "platform/local_time.h"
@@ -46,43 +47,47 @@ void Confirm(const JobContext& context, const CDcimList& list) {
     if (answer == 0) cancel = true;
 }
 
-// Stage 5: the totals, the start time, the counters and the exporter.
-void StartCopyPhase(CopyPhase& p, CDcimList& list) {
+// Stage 5: the totals, the start time, the pictures ahead, the history and the exporter.
+CopyLoopInputs StartCopyPhase(const JobSettings& s, const JobContext& context, CDcimList& list,
+                              CopyLoopParts& parts, JobReport& report) {
+    CopyLoopInputs in{s, context, ClashSettingsOf(s)};
     const int n = list.GetCount();
     for (int i = 0; i < n; ++i) {
         list.SetCopied(i, false);
-        p.total_bytes += list.GetAt(i).size;
+        in.total_bytes += list.GetAt(i).size;
     }
-    p.start = CurrentTime();
-    p.observer.SetProgressRange(n % 65536);
-    StartPicturePreparation(p, list);
-    p.history.Open(p, p.context.history_path);
-    if (p.settings.m_CHECK_LUMEX_SUPPORT) {
-        p.exporter.emplace(p.settings.m_EDIT_LUMEX_DIR + "/", "tavio");
+    in.start = CurrentTime();
+    context.observer->SetProgressRange(n % 65536);
+    parts.pictures.Start(list, s, context);
+    parts.history.Open(report, context.history_path);
+    if (s.m_CHECK_LUMEX_SUPPORT) {
+        parts.exporter.emplace(s.m_EDIT_LUMEX_DIR + "/", "tavio");
         // The old file stays until the new one replaces it: a job that dies midway keeps the
         // entries of the earlier jobs.
-        p.exporter->Load();
-        RemoveLeftovers(p, p.settings.m_EDIT_LUMEX_DIR + "/");
+        parts.exporter->Load();
+        parts.folders.Clear(s.m_EDIT_LUMEX_DIR + "/");
     }
+    return in;
 }
 
 // Stage 7: the counter and count text show where the loop stopped; the export is written.
-void EndLoop(CopyPhase& p, int i, int n) {
-    p.observer.SetRemaining(n - i);
-    p.observer.SetCountText(CountText(i, n));
-    if (p.exporter) {
-        if (!p.exporter->Write())
-            p.Fail(FailureStep::kExport, p.exporter->Path(),
-                   "the export file could not be written");
-        p.exporter.reset();
+void EndLoop(JobObserver& observer, std::optional<CLumexExport>& exporter, int i, int n,
+             JobReport& report) {
+    observer.SetRemaining(n - i);
+    observer.SetCountText(CountText(i, n));
+    if (exporter) {
+        if (!exporter->Write())
+            report.Fail(FailureStep::kExport, exporter->Path(),
+                        "the export file could not be written");
+        exporter.reset();
     }
 }
 
 // Stage 8a: the cancel path. No summary, no ejection, no automatic quit, no end picture.
-void EndCancelled(CopyPhase& p) {
-    JobObserver& observer = p.observer;
+void EndCancelled(const JobContext& context, JobOutcome& outcome) {
+    JobObserver& observer = *context.observer;
     observer.SetStatusText(Text(125));
-    p.context.cancel->store(false);
+    context.cancel->store(false);
     // m_running is cleared before the pictures are drawn for the last time, so the window
     // enables its controls while the scene still shows the job.
     observer.SetRunning(false);
@@ -95,36 +100,36 @@ void EndCancelled(CopyPhase& p) {
     observer.ShowStrip();
     observer.SetStatusText(Text(126));
     observer.ShowCaption("CANCELED");
-    p.outcome.final_message = Text(126);
+    outcome.final_message = Text(126);
     observer.ShowFinalMessage(Text(126), MessageIcon::kInformation);
 }
 
 // Stage 8b: the summary, the ejection, the final message and the end of the strip.
-void EndFinished(CopyPhase& p) {
-    const JobSettings& s = p.settings;
-    JobObserver& observer = p.observer;
-    const JobCounters& c = p.counters;
+void EndFinished(const JobSettings& s, const JobContext& context, std::int64_t start,
+                 JobOutcome& outcome) {
+    JobObserver& observer = *context.observer;
+    const JobCounters& c = outcome.counters;
 
     observer.ShowStrip();
-    observer.SetStatusText(p.outcome.summary);
+    observer.SetStatusText(outcome.summary);
 
     int eject = -1;
     if (s.b_eject) {
         NoCardEjector none;
-        CardEjector& ejector = p.context.ejector ? *p.context.ejector : none;
-        eject = ejector.EjectCards(JobSourceString(s, p.context.sources), observer);
+        CardEjector& ejector = context.ejector ? *context.ejector : none;
+        eject = ejector.EjectCards(JobSourceString(s, context.sources), observer);
         if (s.b_auto_detect) observer.RefreshCards();
     }
-    p.outcome.eject_result = eject;
+    outcome.eject_result = eject;
     observer.SetRunning(false);
     observer.SetSceneActive(false);
 
     // m_running is set again while the final message is shown and cleared once it is gone:
     // the window refuses to close and to start a job until the user has read it. A job that
     // met any failure always ends in a box, so the failure cannot flash by unread.
-    const bool blink =
-        s.b_autoquit && eject <= 0 && c.error_count == 0 && p.outcome.failures.empty();
-    const std::string message = FinalMessageText(c, p.copied_bytes, CurrentTime() - p.start, eject);
+    const bool blink = s.b_autoquit && eject <= 0 && c.error_count == 0 && outcome.failures.empty();
+    const std::string message =
+        FinalMessageText(c, outcome.copied_bytes, CurrentTime() - start, eject);
     if (c.copied_count != 0) {
         observer.ShowCaption("FINISHED");
         observer.SetGaugeTarget(100);
@@ -143,7 +148,7 @@ void EndFinished(CopyPhase& p) {
         else
             observer.ShowFinalMessage(message, MessageIcon::kWarning);
     }
-    p.outcome.final_message = message;
+    outcome.final_message = message;
 
     observer.SetRunning(false);
     observer.UpdateControlStates();
@@ -228,12 +233,13 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     CollectAndName(s, context, list, &outcome.failures);
     if (s.b_confirm && !cancel && list.GetCount() > 0) Confirm(context, list);
 
-    CopyPhase phase(s, context, outcome);
-    StartCopyPhase(phase, list);
+    JobReport report(observer, outcome.failures);
+    CopyLoopParts parts(observer);
+    const CopyLoopInputs in = StartCopyPhase(s, context, list, parts, report);
     const int n = list.GetCount();
     outcome.file_count = n;
     int i = 0;
-    double bytes_left = phase.total_bytes;  // of the files after the current one
+    double bytes_left = in.total_bytes;  // of the files after the current one
     while (i < n) {
         if (cancel) break;
         observer.SetRemaining(n - i);
@@ -243,31 +249,32 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
         const double gauge = static_cast<double>(i) / n * 100.0;
         observer.SetGaugeTarget(gauge);
         observer.SetCountText(CountText(i, n));
-        const bool handled = CopyFileStep(phase, list, i);
+        const FileStepResult step = CopyFileStep(in, parts, list, i, report);
         bytes_left -= list.GetAt(i).size;
-        if (phase.group.Due(static_cast<std::uint64_t>(std::max(bytes_left, 0.0))))
-            phase.group.Close(phase, list);
+        if (parts.group.Due(static_cast<std::uint64_t>(std::max(bytes_left, 0.0))))
+            parts.group.Close(report, list);
         ++i;
         // After a copy (or a failed one) the bar moves on; a skipped file leaves it, as designed.
-        if (handled) {
+        if (step != FileStepResult::kSkipped) {
             observer.SetProgressPosition(i);
             observer.SetGaugeTarget(gauge);
         }
     }
-    phase.pictures.reset();  // a cancel leaves the files not reached unprepared
+    parts.pictures.Stop();  // a cancel leaves the files not reached unprepared
     // A cancelled job too deletes the originals of the files it copied, once they are safe.
-    phase.group.Flush(phase, list);
-    EndLoop(phase, i, n);
-    outcome.total_bytes = phase.total_bytes;
-    outcome.copied_bytes = phase.copied_bytes;
-    outcome.counters = phase.counters;
-    outcome.summary = SummaryText(phase.counters, phase.copied_bytes, CurrentTime() - phase.start);
+    parts.group.Flush(report, list);
+    EndLoop(observer, parts.exporter, i, n, report);
+    outcome.total_bytes = in.total_bytes;
+    outcome.copied_bytes = report.copied_bytes;
+    outcome.counters = report.counters;
+    outcome.lookup_hashes = report.lookup_hashes;
+    outcome.summary = SummaryText(report.counters, report.copied_bytes, CurrentTime() - in.start);
 
     if (cancel) {
         outcome.cancelled = true;
-        EndCancelled(phase);
+        EndCancelled(context, outcome);
     } else {
-        EndFinished(phase);
+        EndFinished(s, context, in.start, outcome);
     }
     return outcome;
 }

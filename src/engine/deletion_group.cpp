@@ -6,7 +6,9 @@
 #include <set>
 #include <system_error>
 
-#include "engine/job_step.h"
+#include "engine/dcim_list.h"
+#include "engine/job_history.h"
+#include "engine/job_report.h"
 #include "engine/parallel_each.h"
 #include "engine/verify_copy.h"
 #include "platform/fault_inject.h"
@@ -57,25 +59,26 @@ std::string SyncCopies(const GroupedFile& f, const std::set<std::string>& synced
 }
 
 // Whether the original may go: it is still there and the camera did not protect it.
-bool MayDelete(CopyPhase& p, const GroupedFile& f) {
+bool MayDelete(JobReport& report, const GroupedFile& f) {
     const FileStatus st = ReadFileStatus(f.source);
     if (!st.exists) {
-        p.FailWithError(FailureStep::kDeletion, f.source, ENOENT);
+        report.FailWithError(FailureStep::kDeletion, f.source, ENOENT);
         return false;
     }
     if ((st.permissions & 0200) == 0) {
-        p.Fail(FailureStep::kDeletion, f.source, "the original is protected (read-only); kept");
+        report.Fail(FailureStep::kDeletion, f.source,
+                    "the original is protected (read-only); kept");
         return false;
     }
     return true;
 }
 
 // A copy of this job that turned out bad: the file counts as failed, not as copied.
-void CountAsFailed(CopyPhase& p, CDcimList& list, const GroupedFile& f) {
+void CountAsFailed(JobReport& report, CDcimList& list, const GroupedFile& f) {
     if (!f.copied_now) return;
-    --p.counters.copied_count;
-    ++p.counters.error_count;
-    p.copied_bytes -= static_cast<double>(f.size);
+    --report.counters.copied_count;
+    ++report.counters.error_count;
+    report.copied_bytes -= static_cast<double>(f.size);
     if (f.index >= 0 && f.index < list.GetCount()) list.SetCopied(f.index, false);
 }
 
@@ -109,13 +112,13 @@ bool HashForHistory(GroupedFile& f) {
     return true;
 }
 
-ImportRecord RecordOf(CopyPhase& p, const GroupedFile& f, std::int64_t now) {
+ImportRecord RecordOf(const GroupedFile& f, const std::string& volume_label, std::int64_t now) {
     ImportRecord r;
     r.hash = *f.source_hash;
     r.size = f.size;
     r.shot_time = f.shot_time;
     r.source = f.source;
-    r.volume_label = p.history.VolumeLabel(f.source_dir);
+    r.volume_label = volume_label;
     r.imported_at = now;
     for (const GroupedCopy& c : f.copies)
         r.targets.push_back({c.path, *c.expected});
@@ -148,7 +151,7 @@ void CheckGroup(std::vector<GroupedFile>& files, std::vector<GroupedFileCheck>& 
 
 }  // namespace
 
-void DeletionGroup::Add(CopyPhase& p, GroupedFile file, bool may_be_turned) {
+void DeletionGroup::Add(JobReport& report, GroupedFile file, bool may_be_turned) {
     if (m_files.empty()) m_first = std::chrono::steady_clock::now();
     bool failed = false;
     if (may_be_turned && file.delete_original && !file.copies.empty()) {
@@ -156,8 +159,8 @@ void DeletionGroup::Add(CopyPhase& p, GroupedFile file, bool may_be_turned) {
         if (check.same) {
             file.source_hash = check.hash;
         } else {
-            p.Fail(FailureStep::kVerification, file.copies[0].path,
-                   check.reason + "; the original was kept");
+            report.Fail(FailureStep::kVerification, file.copies[0].path,
+                        check.reason + "; the original was kept");
             failed = true;
         }
     }
@@ -189,24 +192,24 @@ bool DeletionGroup::Due(std::uint64_t bytes_left) const {
            std::chrono::steady_clock::now() - m_first >= kMaxAge;
 }
 
-void DeletionGroup::Close(CopyPhase& p, CDcimList& list) {
-    CountDeletions(p);
+void DeletionGroup::Close(JobReport& report, CDcimList& list) {
+    CountDeletions(report);
     std::vector<ImportRecord> records;
-    std::vector<std::string> recorded = Settle(p, list, records);
-    StartChecks(p, list);
-    StartDeletions(p, std::move(records), std::move(recorded));
+    std::vector<std::string> recorded = Settle(report, list, records);
+    StartChecks(report, list);
+    StartDeletions(std::move(records), std::move(recorded));
 }
 
-void DeletionGroup::StartChecks(CopyPhase& p, CDcimList& list) {
+void DeletionGroup::StartChecks(JobReport& report, CDcimList& list) {
     if (m_files.empty()) return;
     for (std::size_t k = 0; k < m_files.size(); ++k) {
         GroupedFile& f = m_files[k];
         if (m_failed[k]) {
-            CountAsFailed(p, list, f);
+            CountAsFailed(report, list, f);
             f.delete_original = false;
             f.copied_now = false;  // neither counted again nor recorded
         } else if (f.delete_original) {
-            f.delete_original = MayDelete(p, f);
+            f.delete_original = MayDelete(report, f);
         }
     }
     m_closed = std::move(m_files);
@@ -214,7 +217,7 @@ void DeletionGroup::StartChecks(CopyPhase& p, CDcimList& list) {
     m_files.clear();
     m_failed.clear();
     m_bytes = 0;
-    const bool recording = p.history.Active();
+    const bool recording = m_history.Active();
     const auto check = [this, recording] { CheckGroup(m_closed, m_checks, recording); };
     try {
         m_checker = std::jthread(check);
@@ -223,12 +226,12 @@ void DeletionGroup::StartChecks(CopyPhase& p, CDcimList& list) {
     }
 }
 
-void DeletionGroup::StartDeletions(CopyPhase& p, std::vector<ImportRecord> records,
+void DeletionGroup::StartDeletions(std::vector<ImportRecord> records,
                                    std::vector<std::string> originals) {
     m_recording = std::move(records);
     m_deleting = std::move(originals);
     if (m_recording.empty() && m_deleting.empty()) return;
-    JobHistory& history = p.history;
+    JobHistory& history = m_history;
     history.HandOver();
     // Recorded before any original goes (a job killed in between leaves every deleted original's
     // copy in the history), while the job copies on and the checker syncs the next group. A
@@ -244,22 +247,22 @@ void DeletionGroup::StartDeletions(CopyPhase& p, std::vector<ImportRecord> recor
     }
 }
 
-void DeletionGroup::CountDeletions(CopyPhase& p) {
+void DeletionGroup::CountDeletions(JobReport& report) {
     if (m_deleter.joinable()) m_deleter.join();
-    p.history.Report(p, m_commit_error);
+    m_history.Report(report, m_commit_error);
     m_commit_error.clear();
     m_recording.clear();
     for (std::size_t k = 0; k < m_deleting.size(); ++k) {
         if (m_delete_errors[k] == 0)
-            ++p.counters.deleted_count;
+            ++report.counters.deleted_count;
         else
-            p.FailWithError(FailureStep::kDeletion, m_deleting[k], m_delete_errors[k]);
+            report.FailWithError(FailureStep::kDeletion, m_deleting[k], m_delete_errors[k]);
     }
     m_deleting.clear();
     m_delete_errors.clear();
 }
 
-std::vector<std::string> DeletionGroup::Settle(CopyPhase& p, CDcimList& list,
+std::vector<std::string> DeletionGroup::Settle(JobReport& report, CDcimList& list,
                                                std::vector<ImportRecord>& records) {
     if (m_checker.joinable()) m_checker.join();
     std::vector<std::string> recorded;
@@ -269,20 +272,21 @@ std::vector<std::string> DeletionGroup::Settle(CopyPhase& p, CDcimList& list,
         const GroupedFileCheck& check = m_checks[k];
         bool record = f.copied_now;
         if (f.delete_original && !check.unsynced.empty()) {
-            p.Fail(FailureStep::kDeletion, f.source,
-                   "the copy " + check.unsynced +
-                       " could not be flushed to disk; the original was kept");
+            report.Fail(FailureStep::kDeletion, f.source,
+                        "the copy " + check.unsynced +
+                            " could not be flushed to disk; the original was kept");
             f.delete_original = false;
-        } else if (f.delete_original && !MayDelete(p, f)) {
+        } else if (f.delete_original && !MayDelete(report, f)) {
             f.delete_original = false;  // it went while its copies were checked
         } else if (f.delete_original && !check.whole) {
-            p.Fail(FailureStep::kVerification, check.bad_copy,
-                   check.reason + "; the original was kept");
-            CountAsFailed(p, list, f);
+            report.Fail(FailureStep::kVerification, check.bad_copy,
+                        check.reason + "; the original was kept");
+            CountAsFailed(report, list, f);
             record = false;
             f.delete_original = false;
         }
-        if (record && check.hashed) records.push_back(RecordOf(p, f, now));
+        if (record && check.hashed)
+            records.push_back(RecordOf(f, m_history.VolumeLabel(f.source_dir), now));
         if (f.delete_original) recorded.push_back(f.source);
     }
     m_closed.clear();
@@ -290,13 +294,13 @@ std::vector<std::string> DeletionGroup::Settle(CopyPhase& p, CDcimList& list,
     return recorded;
 }
 
-void DeletionGroup::Flush(CopyPhase& p, CDcimList& list) {
-    Close(p, list);
-    CountDeletions(p);
+void DeletionGroup::Flush(JobReport& report, CDcimList& list) {
+    Close(report, list);
+    CountDeletions(report);
     std::vector<ImportRecord> records;
-    std::vector<std::string> recorded = Settle(p, list, records);
-    StartDeletions(p, std::move(records), std::move(recorded));
-    CountDeletions(p);
+    std::vector<std::string> recorded = Settle(report, list, records);
+    StartDeletions(std::move(records), std::move(recorded));
+    CountDeletions(report);
 }
 
 }  // namespace tavio

@@ -7,34 +7,14 @@
 #include <thread>
 #include <vector>
 
-#include "history/content_hash.h"
+#include "engine/grouped_file.h"
 #include "history/import_history.h"
 
 namespace tavio {
 
-struct CopyPhase;
 class CDcimList;
-
-// One copy of a grouped file and the bytes it must hold: its source's, or, for a turned copy
-// (or an earlier import's), those of the recorded hash.
-struct GroupedCopy {
-    std::string path;
-    std::optional<ContentHash> expected;
-};
-
-// A file whose copies are done and whose original waits for them to be durable and verified.
-struct GroupedFile {
-    int index = -1;  // its record in the job's list
-    std::string source;
-    std::string source_dir;
-    std::uint64_t size = 0;
-    std::int64_t shot_time = 0;
-    std::vector<GroupedCopy> copies;
-    bool delete_original = false;
-    bool copied_now = true;  // copied by this job (counted and recorded); false for a file
-                             // skipped as imported earlier, whose copies are that import's
-    std::optional<ContentHash> source_hash;
-};
+class JobHistory;
+class JobReport;
 
 // What the checker thread found about a grouped file.
 struct GroupedFileCheck {
@@ -64,9 +44,12 @@ public:
     static constexpr std::uint64_t kMaxBytes = std::uint64_t{256} << 20;
     static constexpr std::chrono::milliseconds kMaxAge{1000};
 
+    // The group records into `history`, which outlives it.
+    explicit DeletionGroup(JobHistory& history) : m_history(history) {}
+
     // Takes a file whose copies are complete. A copy that is about to be turned is compared
     // with its source now, from the page cache, so that the turn reads a copy that matched.
-    void Add(CopyPhase& p, GroupedFile file, bool may_be_turned);
+    void Add(JobReport& report, GroupedFile file, bool may_be_turned);
     // The last file's first copy was turned: it is verified against (and recorded with) the
     // bytes the turn wrote.
     void NoteTurned(const std::string& copy);
@@ -75,24 +58,24 @@ public:
     bool Due(std::uint64_t bytes_left) const;
     // Settles the group closed before, then closes this one: its checks start on the checker
     // thread, and a new group begins.
-    void Close(CopyPhase& p, CDcimList& list);
+    void Close(JobReport& report, CDcimList& list);
     // Closes the group and settles it: at the end of the job, when nothing may stay pending.
-    void Flush(CopyPhase& p, CDcimList& list);
+    void Flush(JobReport& report, CDcimList& list);
 
 private:
     // Waits for the closed group's checks and reports what failed; answers the group's records
     // and the originals whose copies are durable and whole, to be deleted once recorded.
-    std::vector<std::string> Settle(CopyPhase& p, CDcimList& list,
+    std::vector<std::string> Settle(JobReport& report, CDcimList& list,
                                     std::vector<ImportRecord>& records);
     // Closes the open group and starts its checks.
-    void StartChecks(CopyPhase& p, CDcimList& list);
+    void StartChecks(JobReport& report, CDcimList& list);
     // On the deleter thread: commits the group's records, then deletes its originals.
-    void StartDeletions(CopyPhase& p, std::vector<ImportRecord> records,
-                        std::vector<std::string> originals);
+    void StartDeletions(std::vector<ImportRecord> records, std::vector<std::string> originals);
     // Waits for the deleter; reports a failed commit, counts the originals it deleted and reports
     // those it could not.
-    void CountDeletions(CopyPhase& p);
+    void CountDeletions(JobReport& report);
 
+    JobHistory& m_history;
     std::vector<GroupedFile> m_files;
     std::vector<bool> m_failed;  // a copy of the file did not match before its turn
     std::uint64_t m_bytes = 0;

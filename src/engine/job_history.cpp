@@ -1,11 +1,11 @@
 #include "engine/job_history.h"
 
-#include "engine/job_step.h"
+#include "engine/job_report.h"
 #include "platform/volume_label.h"
 
 namespace tavio {
 
-void JobHistory::Open(CopyPhase& p, const std::string& path) {
+void JobHistory::Open(JobReport& report, const std::string& path) {
     m_path = path;
     if (path.empty()) return;
     std::string error;
@@ -14,7 +14,7 @@ void JobHistory::Open(CopyPhase& p, const std::string& path) {
         const std::lock_guard lock(m_mutex);
         opened = m_db.Open(path, &error);
     }
-    if (!opened) Drop(p, error);
+    if (!opened) Drop(report, error);
 }
 
 std::unique_lock<std::mutex> JobHistory::LockCommitted() {
@@ -29,7 +29,7 @@ bool JobHistory::KnowsSize(std::uint64_t size) {
     return m_db.KnowsSize(size);
 }
 
-std::optional<ImportRecord> JobHistory::Find(CopyPhase& p, const ContentHash& hash,
+std::optional<ImportRecord> JobHistory::Find(JobReport& report, const ContentHash& hash,
                                              std::uint64_t size) {
     if (!Active()) return std::nullopt;
     std::string error;
@@ -38,7 +38,7 @@ std::optional<ImportRecord> JobHistory::Find(CopyPhase& p, const ContentHash& ha
         const std::unique_lock lock = LockCommitted();
         found = m_db.Find(hash, size, &error);
     }
-    if (!found && !error.empty()) Drop(p, error);
+    if (!found && !error.empty()) Drop(report, error);
     return found;
 }
 
@@ -59,9 +59,9 @@ std::string JobHistory::Commit(const std::vector<ImportRecord>& records) {
     return error;
 }
 
-void JobHistory::Report(CopyPhase& p, const std::string& commit_error) {
+void JobHistory::Report(JobReport& report, const std::string& commit_error) {
     // A lookup may have dropped the history since: it was reported then.
-    if (!commit_error.empty() && Active()) Drop(p, commit_error);
+    if (!commit_error.empty() && Active()) Drop(report, commit_error);
 }
 
 const std::string& JobHistory::VolumeLabel(const std::string& source_dir) {
@@ -71,12 +71,13 @@ const std::string& JobHistory::VolumeLabel(const std::string& source_dir) {
     return found->second;
 }
 
-void JobHistory::Drop(CopyPhase& p, const std::string& reason) {
+void JobHistory::Drop(JobReport& report, const std::string& reason) {
     {
         const std::lock_guard lock(m_mutex);  // never while a commit uses the connection
         m_db.Close();
     }
-    p.Fail(FailureStep::kHistory, m_path, reason + "; the job goes on without the import history");
+    report.Fail(FailureStep::kHistory, m_path,
+                reason + "; the job goes on without the import history");
 }
 
 }  // namespace tavio

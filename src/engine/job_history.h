@@ -11,7 +11,7 @@
 
 namespace tavio {
 
-struct CopyPhase;
+class JobReport;
 
 // The import history as one job uses it. The history is a help, never a condition: a damaged,
 // locked or unwritable database is reported once and the job goes on without it.
@@ -22,12 +22,13 @@ struct CopyPhase;
 class JobHistory {
 public:
     // Opens the database at `path`; an empty path means the job keeps no history.
-    void Open(CopyPhase& p, const std::string& path);
+    void Open(JobReport& report, const std::string& path);
     // Only the job's thread opens and closes the connection, so it asks this without the lock.
     bool Active() const { return m_db.IsOpen(); }
 
     bool KnowsSize(std::uint64_t size);
-    std::optional<ImportRecord> Find(CopyPhase& p, const ContentHash& hash, std::uint64_t size);
+    std::optional<ImportRecord> Find(JobReport& report, const ContentHash& hash,
+                                     std::uint64_t size);
 
     // On the job's thread, before a Commit goes to another thread: lookups wait for it.
     void HandOver();
@@ -35,13 +36,13 @@ public:
     // could not be, empty when they were or when the job keeps no history.
     std::string Commit(const std::vector<ImportRecord>& records);
     // On the job's thread: a commit's error is reported once and the job goes on without it.
-    void Report(CopyPhase& p, const std::string& commit_error);
+    void Report(JobReport& report, const std::string& commit_error);
 
     // The label of the card that holds `source_dir`, empty when unknown; asked once per folder.
     const std::string& VolumeLabel(const std::string& source_dir);
 
 private:
-    void Drop(CopyPhase& p, const std::string& reason);
+    void Drop(JobReport& report, const std::string& reason);
     // Waits until no handed-over commit is pending; answers the connection's lock.
     std::unique_lock<std::mutex> LockCommitted();
 

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/settings.h"
+#include "engine/dcim_list.h"
 #include "imaging/jpeg_structure.h"
 #include "imaging/picture.h"
 #include "platform/process.h"
@@ -73,6 +75,18 @@ RotationResult Reencode(const std::string& path, bool clockwise, int quality, bo
 int RequestedTurn(const RotationRequest& request) {
     if (request.kind != 1 || !request.b_orientation) return 0;
     return request.orientation == 6 ? 1 : request.orientation == 8 ? -1 : 0;
+}
+
+RotationRequest RotationRequestOf(const JobSettings& settings, const std::string& program_folder,
+                                  const DcimFile& f) {
+    RotationRequest rotation;
+    rotation.kind = f.kind;
+    rotation.orientation = f.orientation;
+    rotation.b_orientation = settings.b_orientation != 0;
+    rotation.m_jpeg_q = settings.m_jpeg_q;
+    rotation.program_folder = program_folder;
+    rotation.durable = false;
+    return rotation;
 }
 
 RotationResult RotateCopy(const std::string& path, const RotationRequest& request) {

@@ -4,6 +4,9 @@
 
 namespace tavio {
 
+struct DcimFile;
+struct JobSettings;
+
 // What the rotation step did to a copy.
 enum class RotationOutcome {
     NotRequested,        // not a JPEG, rotation off, or an orientation other than 6 or 8
@@ -48,8 +51,15 @@ struct RotationRequest {
 };
 
 // The quarter turn that makes a copy upright, as RotateCopy gives it when it succeeds: 1
-// clockwise, -1 counter-clockwise, 0 when no turn is asked for.
+// clockwise, -1 counter-clockwise, 0 when no turn is asked for (the copy stays as copied).
 int RequestedTurn(const RotationRequest& request);
+
+// What a job asks of the rotation of the copy of `f`, the tool lying in `program_folder`. The
+// turn flushes nothing itself: an original is deleted only after the deletion group has synced
+// and read back its copies as they stand, turned ones included; without deletion it stays on
+// the card.
+RotationRequest RotationRequestOf(const JobSettings& settings, const std::string& program_folder,
+                                  const DcimFile& f);
 
 // Turns the copy at `path` upright when its orientation says the camera was turned by a quarter
 // turn (6 clockwise, 8 counter-clockwise). A picture whose block size allows a perfect turn goes

@@ -3,16 +3,26 @@
 #include <optional>
 #include <string>
 
+#include "engine/grouped_file.h"
+
 namespace tavio {
 
-struct CopyPhase;
+class JobHistory;
+class JobReport;
 struct DcimFile;
+
+// A file whose content an earlier job imported.
+struct EarlierImport {
+    std::string first_target;  // that import's first copy
+    // The file as the deletion group takes it, its copies being that import's: with
+    // `delete_original`, its original goes once they are found whole where they were put.
+    GroupedFile original;
+};
 
 // With m_SKIP_IMPORTED: whether the import history knows the content of record `index`'s
 // source file, whatever became of its earlier copy since. The history is asked by size first;
 // only a file whose size it knows is read to hash it, so a card of new photos costs nothing.
-// A known file answers its earlier first target; with deletion on, its original is queued to
-// go once that import's copies are found whole where they were put.
-std::optional<std::string> FindEarlierImport(CopyPhase& p, const DcimFile& f, int index);
+std::optional<EarlierImport> FindEarlierImport(const DcimFile& f, int index, bool delete_original,
+                                               JobHistory& history, JobReport& report);
 
 }  // namespace tavio

@@ -14,7 +14,8 @@
 
 #include "app/settings.h"
 #include "engine/copy_job.h"
-#include "engine/job_step.h"
+#include "engine/job_history.h"
+#include "engine/job_report.h"
 #include "engine/job_texts.h"
 #include "history/import_history.h"
 #include "platform/fault_inject.h"
@@ -159,9 +160,10 @@ TEST_F(JobHistoryTest, ALookupWaitsForTheCommitsHandedOverBeforeIt) {
     // A group's records are committed on another thread; a lookup made after the hand-over must
     // see them, however late the commit comes.
     JobOutcome outcome;
-    CopyPhase p(m_settings, m_context, outcome);
-    p.history.Open(p, m_context.history_path);
-    ASSERT_TRUE(p.history.Active());
+    JobReport report(*m_context.observer, outcome.failures);
+    JobHistory history;
+    history.Open(report, m_context.history_path);
+    ASSERT_TRUE(history.Active());
     const auto record = [](std::uint64_t size, const ContentHash& hash) {
         ImportRecord r;
         r.hash = hash;
@@ -173,15 +175,15 @@ TEST_F(JobHistoryTest, ALookupWaitsForTheCommitsHandedOverBeforeIt) {
     const ContentHash hash = *HashFile(Dcim() / "IMG_0001.JPG");
     for (const std::uint64_t size : {1000u, 2000u}) {
         SCOPED_TRACE(size);
-        p.history.HandOver();
+        history.HandOver();
         std::jthread committer([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            EXPECT_EQ(p.history.Commit({record(size, hash)}), "");
+            EXPECT_EQ(history.Commit({record(size, hash)}), "");
         });
         if (size == 1000u) {
-            EXPECT_TRUE(p.history.KnowsSize(size));
+            EXPECT_TRUE(history.KnowsSize(size));
         } else {
-            const std::optional<ImportRecord> found = p.history.Find(p, hash, size);
+            const std::optional<ImportRecord> found = history.Find(report, hash, size);
             ASSERT_TRUE(found.has_value());
             EXPECT_EQ(found->source, "/card/2000");
         }

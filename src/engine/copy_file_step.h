@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "engine/clash.h"
+#include "engine/deletion_group.h"
+#include "engine/job_history.h"
+#include "engine/job_pictures.h"
+#include "engine/lamps.h"
+#include "engine/lumex_export.h"
+#include "engine/protected_files.h"
+#include "engine/target_folders.h"
+
+namespace tavio {
+
+class CDcimList;
+class JobObserver;
+class JobReport;
+struct JobContext;
+struct JobSettings;
+
+// What every file of the copy loop reads and none changes.
+struct CopyLoopInputs {
+    const JobSettings& settings;
+    const JobContext& context;
+    ClashSettings clash;
+    double total_bytes = 0;  // of every file of the list
+    std::int64_t start = 0;  // seconds since 1970 when the copy phase began
+};
+
+// What the copy loop keeps from one file to the next, each part minding its own state.
+struct CopyLoopParts {
+    explicit CopyLoopParts(JobObserver& observer) : lamps(observer) {}
+
+    Lamps lamps;
+    TargetFolders folders;
+    ProtectedFiles protected_files;  // this job's copies and sources
+    JobPictures pictures;
+    std::optional<CLumexExport> exporter;
+    JobHistory history;
+    // Files whose originals wait for their copies to be durable and verified.
+    DeletionGroup group{history};
+};
+
+enum class FileStepResult {
+    kSkipped,  // by the clash decision or as imported earlier
+    kFailed,   // a copy failed
+    kCopied,   // every copy is in place (its picture steps may have failed)
+};
+
+// The steps of one file (record i of the list): the clash decision, folders and copies, the
+// original handed to the deletion group, the picture steps of a JPEG (rotation, strip, scene,
+// thumbnail) and the time stamp. Stores the record back.
+FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDcimList& list, int i,
+                            JobReport& report);
+
+}  // namespace tavio

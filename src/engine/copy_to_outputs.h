@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/protected_files.h"
+#include "platform/file_copy.h"
+
+namespace tavio {
+
+class JobReport;
+
+// What the copies of one file came to.
+struct OutputCopies {
+    bool copied = false;                   // every copy is in place
+    std::vector<FileIdentity> identities;  // of the copies in place
+};
+
+// Copies `source` to each of `copies`: the first under its (clash-resolved) target with the
+// options `first`, the others (output folders 2 to 16) sharing their abandon and write-back.
+// Unless `overwrite`, a file of other content already in a further folder is never replaced
+// (it may be the only copy of another photo); one of the same content already is the copy.
+// Each failure is reported; once the copy is abandoned, no further copy is tried.
+OutputCopies CopyToEveryOutput(const std::string& source, const std::vector<std::string>& copies,
+                               const CopyOptions& first, bool overwrite, JobReport& report);
+
+}  // namespace tavio

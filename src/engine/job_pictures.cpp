@@ -1,0 +1,74 @@
+#include "engine/job_pictures.h"
+
+#include "app/settings.h"
+#include "engine/copy_job.h"
+#include "engine/dcim_list.h"
+#include "engine/rotation.h"
+#include "naming/lists.h"
+
+namespace tavio {
+
+namespace {
+
+ThumbnailSettings ThumbnailSettingsOf(const JobSettings& s) {
+    ThumbnailSettings t;
+    t.thumbwidth = s.thumbwidth;
+    t.thumbheight = s.thumbheight;
+    t.thumb_method = s.thumb_method;
+    t.thumbpad = static_cast<std::uint32_t>(s.thumbpad);
+    t.m_thumb_jpeg_q = s.m_thumb_jpeg_q;
+    return t;
+}
+
+}  // namespace
+
+void JobPictures::Start(const CDcimList& list, const JobSettings& s, const JobContext& context) {
+    PictureNeeds& needs = m_needs;
+    needs.strip = context.wants_strip_pictures;
+    needs.strip_width = context.strip_width;
+    needs.bilinear = s.m_bilinear == 1;
+    needs.scene = s.m_glPicture && context.wants_scene_pictures;
+    needs.thumbnail = s.b_thumb != 0;
+    needs.thumb = ThumbnailSettingsOf(s);
+    if (!needs.Any()) return;
+
+    struct Source {
+        std::string path;
+        int turn = 0;
+    };
+    const int n = list.GetCount();
+    std::vector<bool> wanted(static_cast<std::size_t>(n));
+    std::vector<Source> sources(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const DcimFile& f = list.GetAt(k);
+        if (f.kind != kKindJpeg) continue;
+        wanted[static_cast<std::size_t>(k)] = true;
+        // Prepared as the copy will stand once turned; the loop makes them again from the
+        // copy in the rare case that the turn fails.
+        sources[static_cast<std::size_t>(k)] = {
+            f.src_dir + f.src_name, RequestedTurn(RotationRequestOf(s, context.program_folder, f))};
+    }
+    const int threads = context.prep_threads > 0 ? context.prep_threads : PreparationThreads();
+    m_pool.emplace(
+        std::move(wanted),
+        [sources = std::move(sources), needs](int k, std::vector<std::uint8_t>& buffer) {
+            const Source& source = sources[static_cast<std::size_t>(k)];
+            return PreparePicturesFromFile(source.path, needs, source.turn, buffer);
+        },
+        threads, 2 * threads, context.cancel);
+}
+
+void JobPictures::Reach(int index) {
+    if (m_pool) m_pool->Reach(index);
+}
+
+PreparedPictures JobPictures::Take(int index, const std::string& copy, int turn) {
+    // Nothing shown and no thumbnail: the copy need not be read at all.
+    if (!m_needs.Any()) return {};
+    std::optional<PreparedPictures> prepared;
+    if (m_pool) prepared = m_pool->Take(index);
+    if (prepared && prepared->read && prepared->turn == turn) return std::move(*prepared);
+    return PreparePicturesFromFile(copy, m_needs, 0, m_buffer);
+}
+
+}  // namespace tavio

@@ -1,0 +1,78 @@
+#include "engine/picture_steps.h"
+
+#include "app/settings.h"
+#include "engine/copy_job.h"
+#include "engine/dcim_list.h"
+#include "engine/job_pictures.h"
+#include "engine/job_report.h"
+#include "engine/lamps.h"
+#include "engine/protected_files.h"
+#include "engine/rotation.h"
+#include "engine/strip_entry.h"
+#include "engine/transfer.h"
+#include "platform/replace_file.h"
+
+namespace tavio {
+
+bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettings& s,
+                  const JobContext& context, JobPictures& pictures, ProtectedFiles& protected_files,
+                  Lamps& lamps, JobReport& report) {
+    const DcimFile& f = list.GetAt(jpeg.index);
+    const std::string& target = jpeg.target;
+    const std::string& thumb = jpeg.thumb;
+    JobObserver& observer = *context.observer;
+    const std::atomic<bool>& cancel = *context.cancel;
+
+    const RotationRequest rotation = RotationRequestOf(s, context.program_folder, f);
+    const RotationResult turned = RotateCopy(target, rotation);
+    if (turned.Rotated()) ++report.counters.rotated_count;
+    if (turned.LeftUnturned()) report.Fail(FailureStep::kRotation, target, turned.reason);
+
+    lamps.Set(2);
+    PreparedPictures prepared =
+        pictures.Take(jpeg.index, target, turned.Rotated() ? RequestedTurn(rotation) : 0);
+    const bool scene = pictures.Needs().scene;
+    const bool wanted = context.wants_strip_pictures || scene;
+    // Without strip or scene, a picture that does not load fails as the thumbnail's.
+    const bool loaded = !wanted || prepared.loaded;
+    if (context.wants_strip_pictures && loaded) {
+        StripEntry entry;
+        entry.kind = StripEntry::Kind::kPicture;
+        entry.text = StripName(target);
+        entry.height = prepared.strip_height;
+        entry.picture = std::move(prepared.strip);
+        entry.target = target;
+        observer.AddStripEntry(entry);
+    } else if (context.wants_strip_pictures) {
+        AddStripEntry(observer, StripEntry::Kind::kLoadError, "JPEG LOAD ERROR", 30, {});
+    }
+    lamps.Set(1);
+
+    if (!cancel && scene && loaded && prepared.has_scene)
+        observer.AddScenePicture({std::move(prepared.scene), prepared.scene_aspect, f.shot_time});
+    if (cancel || !s.b_thumb || thumb.empty()) return turned.Rotated();
+    lamps.Set(2);
+    if (!loaded) {
+        report.Fail(FailureStep::kThumbnail, thumb, "the copy does not load as a picture");
+    } else if (!jpeg.thumb_allowed) {
+        report.Fail(FailureStep::kThumbnail, thumb,
+                    "no free serial number for its name; not written");
+    } else if (protected_files.WouldReplace(thumb, list)) {
+        report.Fail(FailureStep::kThumbnail, thumb,
+                    "a photo of this job is there (copy or original); the thumbnail was not "
+                    "written");
+    } else {
+        std::string why = prepared.thumbnail_error;
+        if (!prepared.thumbnail.empty() &&
+            ReplaceFileContents(thumb, prepared.thumbnail.data(), prepared.thumbnail.size(),
+                                /*durable=*/false, &why)) {
+            StampFileTime(thumb, f.file_time);
+            ++report.counters.thumb_count;
+        } else {
+            report.Fail(FailureStep::kThumbnail, thumb, why.empty() ? "not written" : why);
+        }
+    }
+    return turned.Rotated();
+}
+
+}  // namespace tavio
