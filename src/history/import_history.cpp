@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/file_ops.h"
+#include "platform/file_status.h"
 #include "platform/user_dirs.h"
 
 namespace tavio {
@@ -18,7 +19,8 @@ constexpr const char* kSchema =
     " shot_time INTEGER NOT NULL,"
     " source TEXT NOT NULL,"
     " volume_label TEXT NOT NULL,"
-    " imported_at INTEGER NOT NULL);"
+    " imported_at INTEGER NOT NULL,"
+    " verified INTEGER NOT NULL DEFAULT 1);"
     "CREATE INDEX IF NOT EXISTS imports_by_hash ON imports(hash, size);"
     "CREATE TABLE IF NOT EXISTS targets ("
     " import_id INTEGER NOT NULL REFERENCES imports(id),"
@@ -26,6 +28,12 @@ constexpr const char* kSchema =
     " path TEXT NOT NULL,"
     " hash TEXT NOT NULL,"
     " PRIMARY KEY (import_id, position));";
+
+// After the schema: histories written before copies were recorded unverified hold only verified
+// records.
+constexpr const char* kUnverifiedSchema =
+    "CREATE INDEX IF NOT EXISTS imports_unverified ON imports(source) WHERE verified = 0;"
+    "CREATE INDEX IF NOT EXISTS targets_by_path ON targets(path);";
 
 struct StatementDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -64,6 +72,7 @@ bool ReadRecords(sqlite3* db, sqlite3_stmt* query,
         r.source = Text(query, 4);
         r.volume_label = Text(query, 5);
         r.imported_at = sqlite3_column_int64(query, 6);
+        r.verified = sqlite3_column_int(query, 7) != 0;
         sqlite3_reset(targets.get());
         sqlite3_bind_int64(targets.get(), 1, id);
         int trc;
@@ -79,7 +88,14 @@ bool ReadRecords(sqlite3* db, sqlite3_stmt* query,
 }
 
 constexpr const char* kRecordColumns =
-    "SELECT id, hash, size, shot_time, source, volume_label, imported_at FROM imports ";
+    "SELECT id, hash, size, shot_time, source, volume_label, imported_at, verified FROM imports ";
+
+bool HasColumn(sqlite3* db, const char* table, const char* column) {
+    Statement info = Prepare(db, (std::string("PRAGMA table_info(") + table + ")").c_str());
+    while (info && sqlite3_step(info.get()) == SQLITE_ROW)
+        if (Text(info.get(), 1) == column) return true;
+    return false;
+}
 
 // Creates the folders along `path` up to its file name.
 void MakeParentFolders(const std::string& path) {
@@ -131,13 +147,23 @@ bool ImportHistory::Open(const std::string& path, std::string* error) {
     if (rc != SQLITE_OK) return refuse(false);
     // Another job writing waits a little; a writer that stays longer is a locked history.
     sqlite3_busy_timeout(m_db, 2000);
-    // WAL keeps every committed transaction whole across a killed process; FULL makes each
-    // commit durable, as the copies it describes are.
-    if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", error) ||
+    // WAL keeps every committed transaction whole across a killed process, and NORMAL commits
+    // without a sync of their own; the commits that mark copies verified are synced
+    // (Transaction), as the copies they describe are.
+    if (!Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;",
+              error) ||
         !Exec(kSchema, error))
         return refuse(true);
+    if (!HasColumn(m_db, "imports", "verified") &&
+        !Exec("ALTER TABLE imports ADD COLUMN verified INTEGER NOT NULL DEFAULT 1", error))
+        return refuse(true);
+    if (!Exec(kUnverifiedSchema, error)) return refuse(true);
+    const FileStatus opened = ReadFileStatus(path);
+    m_path = path;
+    m_device = opened.device;
+    m_inode = opened.inode;
     m_sizes.clear();
-    Statement sizes = Prepare(m_db, "SELECT DISTINCT size FROM imports");
+    Statement sizes = Prepare(m_db, "SELECT DISTINCT size FROM imports WHERE verified = 1");
     if (!sizes) return refuse(false);
     int src;
     while ((src = sqlite3_step(sizes.get())) == SQLITE_ROW)
@@ -149,9 +175,10 @@ bool ImportHistory::Open(const std::string& path, std::string* error) {
 std::optional<ImportRecord> ImportHistory::Find(const ContentHash& hash, std::uint64_t size,
                                                 std::string* error) {
     if (!m_db) return std::nullopt;
-    Statement query = Prepare(
-        m_db, (std::string(kRecordColumns) + "WHERE hash = ? AND size = ? ORDER BY id DESC LIMIT 1")
-                  .c_str());
+    Statement query =
+        Prepare(m_db, (std::string(kRecordColumns) +
+                       "WHERE hash = ? AND size = ? AND verified = 1 ORDER BY id DESC LIMIT 1")
+                          .c_str());
     if (!query) {
         Fail(error);
         return std::nullopt;
@@ -169,56 +196,183 @@ std::optional<ImportRecord> ImportHistory::Find(const ContentHash& hash, std::ui
     return found;
 }
 
-bool ImportHistory::Add(const std::vector<ImportRecord>& records, std::string* error) {
-    if (!m_db) return false;
-    if (records.empty()) return true;
-    if (!Exec("BEGIN IMMEDIATE", error)) return false;
-    Statement add = Prepare(m_db,
-                            "INSERT INTO imports (hash, size, shot_time, source, volume_label, "
-                            "imported_at) VALUES (?, ?, ?, ?, ?, ?)");
-    Statement add_target =
-        Prepare(m_db, "INSERT INTO targets (import_id, position, path, hash) VALUES (?, ?, ?, ?)");
-    bool ok = add && add_target;
-    for (const ImportRecord& r : records) {
-        if (!ok) break;
-        sqlite3_reset(add.get());
-        BindText(add.get(), 1, r.hash.Hex());
-        sqlite3_bind_int64(add.get(), 2, static_cast<sqlite3_int64>(r.size));
-        sqlite3_bind_int64(add.get(), 3, r.shot_time);
-        BindText(add.get(), 4, r.source);
-        BindText(add.get(), 5, r.volume_label);
-        sqlite3_bind_int64(add.get(), 6, r.imported_at);
-        ok = sqlite3_step(add.get()) == SQLITE_DONE;
-        const sqlite3_int64 id = sqlite3_last_insert_rowid(m_db);
-        for (std::size_t k = 0; ok && k < r.targets.size(); ++k) {
-            sqlite3_reset(add_target.get());
-            sqlite3_bind_int64(add_target.get(), 1, id);
-            sqlite3_bind_int(add_target.get(), 2, static_cast<int>(k));
-            BindText(add_target.get(), 3, r.targets[k].path);
-            BindText(add_target.get(), 4, r.targets[k].hash.Hex());
-            ok = sqlite3_step(add_target.get()) == SQLITE_DONE;
-        }
+std::vector<ImportRecord> ImportHistory::FindUnverified(const std::string& source,
+                                                        std::uint64_t size, std::string* error) {
+    std::vector<ImportRecord> found;
+    if (!m_db) return found;
+    Statement query =
+        Prepare(m_db, (std::string(kRecordColumns) +
+                       "WHERE source = ? AND size = ? AND verified = 0 ORDER BY id DESC")
+                          .c_str());
+    if (!query) {
+        Fail(error);
+        return found;
     }
-    if (!ok) {
+    BindText(query.get(), 1, source);
+    sqlite3_bind_int64(query.get(), 2, static_cast<sqlite3_int64>(size));
+    if (!ReadRecords(m_db, query.get(), [&](const ImportRecord& r) {
+            found.push_back(r);
+            return true;
+        })) {
+        Fail(error);
+        found.clear();
+    }
+    return found;
+}
+
+std::vector<ImportRecord> ImportHistory::FindByTarget(const std::string& target,
+                                                      std::string* error) {
+    std::vector<ImportRecord> found;
+    if (!m_db) return found;
+    Statement query = Prepare(m_db, (std::string(kRecordColumns) +
+                                     "WHERE id IN (SELECT import_id FROM targets WHERE path = ?) "
+                                     "ORDER BY id DESC")
+                                        .c_str());
+    if (!query) {
+        Fail(error);
+        return found;
+    }
+    BindText(query.get(), 1, target);
+    if (!ReadRecords(m_db, query.get(), [&](const ImportRecord& r) {
+            found.push_back(r);
+            return true;
+        })) {
+        Fail(error);
+        found.clear();
+    }
+    return found;
+}
+
+bool ImportHistory::Transaction(bool durable, const std::function<bool()>& write,
+                                std::string* error) {
+    if (!m_db) return false;
+    // The setting holds for the commits that follow; none is open here.
+    if (durable && !Exec("PRAGMA synchronous=FULL", error)) return false;
+    bool ok = Exec("BEGIN IMMEDIATE", error);
+    if (ok && !write()) {
         Fail(error);
         Exec("ROLLBACK", nullptr);
-        return false;
-    }
-    if (!Exec("COMMIT", error)) {
+        ok = false;
+    } else if (ok && !Exec("COMMIT", error)) {
         Exec("ROLLBACK", nullptr);
-        return false;
+        ok = false;
     }
-    for (const ImportRecord& r : records)
-        m_sizes.insert(r.size);
+    if (durable) Exec("PRAGMA synchronous=NORMAL", nullptr);
+    return ok;
+}
+
+bool ImportHistory::Insert(const ImportRecord& r) {
+    Statement add = Prepare(m_db,
+                            "INSERT INTO imports (hash, size, shot_time, source, volume_label, "
+                            "imported_at, verified) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    Statement add_target =
+        Prepare(m_db, "INSERT INTO targets (import_id, position, path, hash) VALUES (?, ?, ?, ?)");
+    if (!add || !add_target) return false;
+    // An unverified record's hashes may not be known yet.
+    const auto hex = [&r](const ContentHash& h) {
+        return r.verified || !(h == ContentHash{}) ? h.Hex() : std::string();
+    };
+    BindText(add.get(), 1, hex(r.hash));
+    sqlite3_bind_int64(add.get(), 2, static_cast<sqlite3_int64>(r.size));
+    sqlite3_bind_int64(add.get(), 3, r.shot_time);
+    BindText(add.get(), 4, r.source);
+    BindText(add.get(), 5, r.volume_label);
+    sqlite3_bind_int64(add.get(), 6, r.imported_at);
+    sqlite3_bind_int(add.get(), 7, r.verified ? 1 : 0);
+    if (sqlite3_step(add.get()) != SQLITE_DONE) return false;
+    const sqlite3_int64 id = sqlite3_last_insert_rowid(m_db);
+    for (std::size_t k = 0; k < r.targets.size(); ++k) {
+        sqlite3_reset(add_target.get());
+        sqlite3_bind_int64(add_target.get(), 1, id);
+        sqlite3_bind_int(add_target.get(), 2, static_cast<int>(k));
+        BindText(add_target.get(), 3, r.targets[k].path);
+        BindText(add_target.get(), 4, hex(r.targets[k].hash));
+        if (sqlite3_step(add_target.get()) != SQLITE_DONE) return false;
+    }
     return true;
 }
 
-bool ImportHistory::ForEach(const std::function<bool(const ImportRecord&)>& visit,
-                            std::string* error) {
+bool ImportHistory::RemoveUnverified(const ImportRecord& r) {
+    if (r.targets.empty()) return true;
+    Statement ids = Prepare(m_db,
+                            "SELECT i.id FROM imports i JOIN targets t ON t.import_id = i.id "
+                            "AND t.position = 0 WHERE i.verified = 0 AND i.source = ? "
+                            "AND t.path = ?");
+    Statement drop_targets = Prepare(m_db, "DELETE FROM targets WHERE import_id = ?");
+    Statement drop = Prepare(m_db, "DELETE FROM imports WHERE id = ?");
+    if (!ids || !drop_targets || !drop) return false;
+    BindText(ids.get(), 1, r.source);
+    BindText(ids.get(), 2, r.targets.front().path);
+    std::vector<sqlite3_int64> found;
+    int rc;
+    while ((rc = sqlite3_step(ids.get())) == SQLITE_ROW)
+        found.push_back(sqlite3_column_int64(ids.get(), 0));
+    if (rc != SQLITE_DONE) return false;
+    for (const sqlite3_int64 id : found) {
+        for (sqlite3_stmt* s : {drop_targets.get(), drop.get()}) {
+            sqlite3_reset(s);
+            sqlite3_bind_int64(s, 1, id);
+            if (sqlite3_step(s) != SQLITE_DONE) return false;
+        }
+    }
+    return true;
+}
+
+bool ImportHistory::Add(const std::vector<ImportRecord>& records, std::string* error) {
+    return Settle(records, {}, error);
+}
+
+bool ImportHistory::AddUnverified(const std::vector<ImportRecord>& records, std::string* error) {
     if (!m_db) return false;
-    Statement query = Prepare(m_db, (std::string(kRecordColumns) + "ORDER BY id DESC").c_str());
+    if (records.empty()) return true;
+    return Transaction(
+        false,
+        [&] {
+            for (ImportRecord r : records) {
+                r.verified = false;
+                if (!RemoveUnverified(r) || !Insert(r)) return false;
+            }
+            return true;
+        },
+        error);
+}
+
+bool ImportHistory::Settle(const std::vector<ImportRecord>& verified,
+                           const std::vector<ImportRecord>& dropped, std::string* error) {
+    if (!m_db) return false;
+    if (verified.empty() && dropped.empty()) return true;
+    const bool ok = Transaction(
+        true,
+        [&] {
+            for (const ImportRecord& r : dropped)
+                if (!RemoveUnverified(r)) return false;
+            for (ImportRecord r : verified) {
+                r.verified = true;
+                if (!RemoveUnverified(r) || !Insert(r)) return false;
+            }
+            return true;
+        },
+        error);
+    if (ok)
+        for (const ImportRecord& r : verified)
+            m_sizes.insert(r.size);
+    return ok;
+}
+
+bool ImportHistory::ForEach(const std::function<bool(const ImportRecord&)>& visit,
+                            std::string* error, bool unverified) {
+    if (!m_db) return false;
+    Statement query = Prepare(m_db, (std::string(kRecordColumns) +
+                                     (unverified ? "" : "WHERE verified = 1 ") + "ORDER BY id DESC")
+                                        .c_str());
     if (!query || !ReadRecords(m_db, query.get(), visit)) return Fail(error);
     return true;
+}
+
+bool ImportHistory::StillAtPath() const {
+    if (!m_db) return false;
+    const FileStatus now = ReadFileStatus(m_path);
+    return now.exists && now.device == m_device && now.inode == m_inode;
 }
 
 std::string HistoryPath() {

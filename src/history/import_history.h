@@ -29,12 +29,17 @@ struct ImportRecord {
     std::string volume_label;    // the card's label, empty when unknown
     std::int64_t imported_at = 0;
     std::vector<ImportTarget> targets;
+    // False while the copies are made but not yet checked: the hashes are then unknown (zero).
+    bool verified = true;
 };
 
 // The import history: an SQLite database of every file a job copied, keyed by content. Writes
 // are transactions in WAL mode, so a killed job leaves every committed record whole and none
-// half-written. Every failure answers false with the reason in `error`. Not synchronised: a user
-// on several threads holds one lock around every call (Add also updates the sizes KnowsSize reads).
+// half-written. A copy is recorded as soon as it has its name, not yet verified, in a commit that
+// costs no sync (a killed process loses nothing committed); it is marked verified, with its
+// hashes, in a durable commit. Every failure answers false with the reason in `error`. Not
+// synchronised: a user on several threads holds one lock around every call (Add and Settle also
+// update the sizes KnowsSize reads).
 class ImportHistory {
 public:
     ImportHistory() = default;
@@ -55,17 +60,49 @@ public:
     std::optional<ImportRecord> Find(const ContentHash& hash, std::uint64_t size,
                                      std::string* error);
 
-    // Adds the records in one transaction: all of them or none.
+    // The unverified records of this source file and size, newest first: copies a job made and
+    // was stopped before it could check them.
+    std::vector<ImportRecord> FindUnverified(const std::string& source, std::uint64_t size,
+                                             std::string* error);
+
+    // The records, verified or not, that name `target` among their copies, newest first.
+    std::vector<ImportRecord> FindByTarget(const std::string& target, std::string* error);
+
+    // Adds verified records in one durable transaction: all of them or none.
     bool Add(const std::vector<ImportRecord>& records, std::string* error);
 
-    // Every record, newest first, until `visit` answers false.
-    bool ForEach(const std::function<bool(const ImportRecord&)>& visit, std::string* error);
+    // Adds records of copies not yet verified, replacing unverified records of the same source
+    // and first copy. Their hashes are stored where known (not zero). One transaction without a
+    // sync of its own.
+    bool AddUnverified(const std::vector<ImportRecord>& records, std::string* error);
+
+    // In one durable transaction: each of `verified` marks the unverified records of its source
+    // and first copy verified, with its hashes and targets, or is added when there are none; the
+    // unverified records of each of `dropped` (source and first copy) are removed.
+    bool Settle(const std::vector<ImportRecord>& verified, const std::vector<ImportRecord>& dropped,
+                std::string* error);
+
+    // Every verified record (with `unverified`, every record), newest first, until `visit`
+    // answers false.
+    bool ForEach(const std::function<bool(const ImportRecord&)>& visit, std::string* error,
+                 bool unverified = false);
+
+    // Whether the file at the path opened is still the database in use: not deleted, moved or
+    // replaced since (its records would then go nowhere).
+    bool StillAtPath() const;
 
 private:
     bool Exec(const char* sql, std::string* error);
     bool Fail(std::string* error) const;
+    // Runs `write` in one transaction; a durable one is synced before it answers true.
+    bool Transaction(bool durable, const std::function<bool()>& write, std::string* error);
+    bool Insert(const ImportRecord& r);
+    bool RemoveUnverified(const ImportRecord& r);
 
     sqlite3* m_db = nullptr;
+    std::string m_path;
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
     std::set<std::uint64_t> m_sizes;
 };
 
