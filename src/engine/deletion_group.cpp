@@ -73,6 +73,17 @@ bool MayDelete(JobReport& report, const GroupedFile& f) {
     return true;
 }
 
+// Whether the file's copies would survive a restart; else the original stays, said once here.
+bool CopiesLast(JobReport& report, LastingCopies& lasting, const GroupedFile& f) {
+    std::vector<std::string> copies;
+    for (const GroupedCopy& c : f.copies)
+        copies.push_back(c.path);
+    const std::string why = lasting.WhyNotLasting(copies);
+    if (why.empty()) return true;
+    report.Fail(FailureStep::kDeletion, f.source, why + "; the original was kept");
+    return false;
+}
+
 // A copy of this job that turned out bad: the file counts as failed, not as copied.
 void CountAsFailed(JobReport& report, CDcimList& list, const GroupedFile& f) {
     if (!f.copied_now) return;
@@ -209,7 +220,7 @@ void DeletionGroup::StartChecks(JobReport& report, CDcimList& list) {
             f.delete_original = false;
             f.copied_now = false;  // neither counted again nor recorded
         } else if (f.delete_original) {
-            f.delete_original = MayDelete(report, f);
+            f.delete_original = MayDelete(report, f) && CopiesLast(report, m_lasting, f);
         }
     }
     m_closed = std::move(m_files);

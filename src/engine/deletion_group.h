@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/grouped_file.h"
+#include "engine/lasting_copies.h"
 #include "history/import_history.h"
 
 namespace tavio {
@@ -78,6 +79,7 @@ private:
     JobHistory& m_history;
     std::vector<GroupedFile> m_files;
     std::vector<bool> m_failed;  // a copy of the file did not match before its turn
+    LastingCopies m_lasting;
     std::uint64_t m_bytes = 0;
     std::chrono::steady_clock::time_point m_first;
     std::vector<GroupedFile> m_closed;  // the closed group, owned by the checker while it runs
