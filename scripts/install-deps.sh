@@ -12,7 +12,7 @@ packages=(
     libsqlite3-dev libxxhash-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-vlgothic xdg-utils tzdata
-    xvfb xauth libgl1-mesa-dri dbus python3-dbusmock
+    xvfb xauth libgl1-mesa-dri xdotool dbus python3-dbusmock
     clang-format
     libpng-dev desktop-file-utils appstream man-db lintian debootstrap
 )

@@ -1,6 +1,7 @@
 #include "ui/dialog_builder.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -29,6 +30,19 @@ Qt::WindowFlags WindowFlagsFor(uint32_t style) {
     if (style & TAVIO_DS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (style & TAVIO_DS_MINIMIZE_BOX) flags |= Qt::WindowMinimizeButtonHint;
     return flags;
+}
+
+// The first control of a template is topmost, as dialogs stack them. A group box only
+// frames what it surrounds: it lets every click through and lies beneath all other controls,
+// wherever the template lists it, so neither its area nor its frame covers a control.
+void StackAsTemplated(const std::vector<QWidget*>& made) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        if (!qobject_cast<QGroupBox*>(*it)) (*it)->raise();
+    for (QWidget* w : made)
+        if (qobject_cast<QGroupBox*>(w)) {
+            w->setAttribute(Qt::WA_TransparentForMouseEvents);
+            w->lower();
+        }
 }
 
 }  // namespace
@@ -74,10 +88,7 @@ bool PopulateDialog(QDialog& dialog, const ResourceSet& set, int dialogId) {
         made.push_back(w);
         factory.previous = w;
     }
-    // The first control of a template is topmost, so group boxes listed after the controls
-    // they surround stay beneath them.
-    for (auto it = made.rbegin(); it != made.rend(); ++it)
-        (*it)->raise();
+    StackAsTemplated(made);
     return true;
 }
 

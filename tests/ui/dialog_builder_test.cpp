@@ -202,6 +202,27 @@ TEST_P(Layouts, EveryControlIsFoundByItsNumber) {
     }
 }
 
+// A press at the centre of a control reaches that control: no group box, label or other
+// control listed before or after it in the template lies on top of it.
+TEST_P(Layouts, EveryVisibleControlTakesThePressAtItsCentre) {
+    for (int id : kDialogIds) {
+        auto dialog = Build(id);
+        ASSERT_TRUE(dialog);
+        const TavioDialog& tpl = *Set().FindDialog(id);
+        for (int i = 0; i < tpl.control_count; ++i) {
+            const TavioControl& c = tpl.controls[i];
+            if (c.id == TAVIO_ID_STATIC || (c.flags & TAVIO_HIDDEN)) continue;
+            QWidget* w = FindControl(dialog.get(), c.id);
+            ASSERT_NE(w, nullptr);
+            QWidget* hit = dialog->childAt(w->geometry().center());
+            EXPECT_TRUE(hit == w || w->isAncestorOf(hit))
+                << "dialog " << id << ": the centre of " << c.id << " belongs to "
+                << (hit ? hit->metaObject()->className() : "nothing") << " "
+                << (hit ? ControlId(hit) : 0);
+        }
+    }
+}
+
 TEST_P(Layouts, GroupStartsMakeExclusiveRadioGroups) {
     auto main = Build(102);
     auto options = Build(103);
