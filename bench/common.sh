@@ -9,6 +9,13 @@ need_built() {
     done
 }
 
+# bench_cli BUILD: tavio-cli as the benchmarks run it, with the switches they set (strip
+# pictures, no read-back); the shipped tavio-cli reads none. A build older than that front end
+# has only tavio-cli, which read them itself.
+bench_cli() {
+    if [ -x "$1/bin/tavio-cli-bench" ]; then echo "$1/bin/tavio-cli-bench"; else echo "$1/bin/tavio-cli"; fi
+}
+
 # need_peers COMMAND...: the peer tools measured against (or the timer itself).
 need_peers() {
     local tool

@@ -55,12 +55,17 @@ git -C "$repo" worktree remove --force "$scratch" 2> /dev/null || rm -rf "$scrat
 git -C "$repo" worktree add --detach "$scratch" "$old" > /dev/null
 (cd "$scratch" && cmake --preset ci -DTAVIO_BUILD_UI=OFF -DTAVIO_BUILD_TESTS=OFF \
     -DTAVIO_FIXTURES_DIR="$fixtures" > "$results/old-configure.log")
-"${slow[@]}" cmake --build "$scratch/build/ci" -j"$(nproc)" --target "${targets[@]}" \
+# The benchmarks' own build of tavio-cli, where that revision has one (run_bench.sh picks it).
+old_targets=("${targets[@]}")
+[ "$whole" = 1 ] && [ -f "$scratch/bench/bench_front_end.cpp" ] && old_targets+=(tavio-cli-bench)
+"${slow[@]}" cmake --build "$scratch/build/ci" -j"$(nproc)" --target "${old_targets[@]}" \
     > "$results/old-build.log" || { tail -20 "$results/old-build.log"; exit 1; }
 
 echo "== building this checkout ($(git rev-parse --short HEAD)) in $build"
 [ -f "$build/CMakeCache.txt" ] || cmake --preset ci -B "$build" > "$results/new-configure.log"
-"${slow[@]}" cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" \
+new_targets=("${targets[@]}")
+[ "$whole" = 1 ] && new_targets+=(tavio-cli-bench)
+"${slow[@]}" cmake --build "$build" -j"$(nproc)" --target "${new_targets[@]}" \
     > "$results/new-build.log" || { tail -20 "$results/new-build.log"; exit 1; }
 
 # run SIDE PROGRAM ROUND: one run's aggregates as CSV in $results/SIDE-PROGRAM-ROUND.csv.

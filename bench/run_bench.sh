@@ -24,6 +24,7 @@ VIDEO_MB=${TAVIO_BENCH_VIDEO_MB:-150}
 CLI=$BUILD/bin/tavio-cli
 GEN=$BUILD/bin/tavio-sample-card
 source bench/common.sh
+BENCH_CLI=$(bench_cli "$BUILD")
 need_built "$CLI" "$GEN"
 need_peers cp rsync exiftool vipsthumbnail djpeg /usr/bin/time
 
@@ -93,7 +94,7 @@ settings "outdir=$dst/" "m_extensions_video=" "b_add_serial=1" "b_nocopy=0" "b_t
     "thumbdir=$dst/thumbs/" "thumbwidth=128"
 # A terminal has no strip: the variable makes tavio-cli decode and resample the strip pictures
 # as the window does.
-run tavio_full env TAVIO_BENCH_STRIP_PICTURES=1 "$CLI"
+run tavio_full env TAVIO_BENCH_STRIP_PICTURES=1 "$BENCH_CLI"
 run vipsthumbnail sh -c "mkdir -p '$dst/t' && vipsthumbnail -s 128x '$photos_dir'/*.JPG -o '$dst/t/%s.jpg[Q=90]'"
 run djpeg_eighth sh -c "for f in '$photos_dir'/*.JPG; do djpeg -scale 1/8 -ppm \"\$f\" > /dev/null; done"
 

@@ -3,7 +3,8 @@
 # one run:
 #   1. a job deleting the originals on the bench card, with its copies read back from the disk
 #      and compared before each original goes, against the same job without the read-back
-#      (TAVIO_BENCH_NO_READBACK): the price of the verification (aim: >= 0.8 of the throughput);
+#      (TAVIO_BENCH_NO_READBACK, obeyed only by tavio-cli-bench, the benchmarks' build of the
+#      front end): the price of the verification (aim: >= 0.8 of the throughput);
 #   2. the same deleting job against `cp -p -r CARD OUT && sync && rm -r CARD`, on 2,000 small
 #      photos and on the bench card (aim: at least as fast);
 #   3. a rerun on the bench card after it was imported: -skipimported on against smart copy
@@ -36,9 +37,10 @@ SMALL=${TAVIO_BENCH_SMALL_PHOTOS:-2000}
 REPEAT=${TAVIO_BENCH_REPEAT:-3}
 CARDS=${TAVIO_BENCH_CARDS:-all}
 case $CARDS in all|card|small) ;; *) echo "TAVIO_BENCH_CARDS must be all, card or small"; exit 1 ;; esac
-CLI=$BUILD/bin/tavio-cli
 GEN=$BUILD/bin/tavio-sample-card
 source bench/common.sh
+# Every side runs the benchmarks' build of tavio-cli: only it can skip the read-back.
+CLI=$(bench_cli "$BUILD")
 need_built "$CLI" "$GEN"
 need_peers /usr/bin/time
 [ "$(stat -f -c %T "$(dirname "$WORK")")" != tmpfs ] || { echo "$WORK is on tmpfs"; exit 1; }

@@ -28,7 +28,7 @@ if [ ! -x "$BUILD_ARG/bin/tavio-cli" ] || [ ! -x "$BUILD_ARG/bin/jpgrotw" ] ||
     if [ "$BUILD_ARG" != build/ci ]; then echo "missing tools in $BUILD_ARG: build them first"; exit 1; fi
     echo "building tavio-cli, jpgrotw and tavio-sample-card in build/ci ..."
     { cmake --preset ci && cmake --build --preset ci -j"$(nproc)" \
-          --target tavio-cli jpgrotw tavio-sample-card; } > /dev/null
+          --target tavio-cli tavio-cli-bench jpgrotw tavio-sample-card; } > /dev/null
 fi
 BUILD=$(realpath "$BUILD_ARG")
 CLI=$BUILD/bin/tavio-cli
@@ -36,6 +36,7 @@ ROT=$BUILD/bin/jpgrotw
 GEN=$BUILD/bin/tavio-sample-card
 [ "$(id -u)" = 0 ] && renice -n -15 -p $$ > /dev/null
 source bench/common.sh
+BENCH_CLI=$(bench_cli "$BUILD")
 need_peers vipsthumbnail jpegtran /usr/bin/time
 
 mkdir -p "$WORK"
@@ -53,14 +54,14 @@ settings() {  # the settings file of a tavio-cli run
       printf '%s\n' "$@"; } > "$ini"
 }
 full() { settings "b_thumb=1" "thumbdir=$dst/thumbs/" "thumbwidth=128"
-         TAVIO_PREP_THREADS=$1 TAVIO_BENCH_STRIP_PICTURES=1 "$CLI"; }
+         TAVIO_PREP_THREADS=$1 TAVIO_BENCH_STRIP_PICTURES=1 "$BENCH_CLI"; }
 default() { settings "b_thumb=1" "thumbdir=$dst/thumbs/" "thumbwidth=128"
-            env -u TAVIO_PREP_THREADS TAVIO_BENCH_STRIP_PICTURES=1 "$CLI"; }
+            env -u TAVIO_PREP_THREADS TAVIO_BENCH_STRIP_PICTURES=1 "$BENCH_CLI"; }
 copy_only() { settings "b_thumb=0"; "$CLI"; }
 vips() { mkdir -p "$dst/t"; vipsthumbnail -s 128x "$photos_dir"/*.JPG -o "$dst/t/%s.jpg[Q=90]"; }
 vips1() { VIPS_CONCURRENCY=1 vips; }
 export -f settings full default copy_only vips vips1
-export card dst ini CLI photos_dir
+export card dst ini CLI BENCH_CLI photos_dir
 
 declare -A best mem cpu
 run() {  # NAME COMMAND...: a fresh target, the card in the page cache, dirty pages written out

@@ -21,6 +21,7 @@ CLI=$BUILD/bin/tavio-cli
 GEN=$BUILD/bin/tavio-sample-card
 WIN=$BUILD/bin/window_timing
 source bench/common.sh
+BENCH_CLI=$(bench_cli "$BUILD")
 need_built "$CLI" "$GEN" "$WIN"
 command -v xvfb-run > /dev/null || { echo "missing xvfb-run: run scripts/install-deps.sh"; exit 1; }
 
@@ -65,7 +66,7 @@ for round in $(seq "$REPEAT"); do
     fresh
     start=$(date +%s.%N)
     # A terminal has no strip: the variable makes tavio-cli decode the strip pictures too.
-    TAVIO_BENCH_STRIP_PICTURES=1 "$CLI" > "$WORK/cli.log" 2>&1 ||
+    TAVIO_BENCH_STRIP_PICTURES=1 "$BENCH_CLI" > "$WORK/cli.log" 2>&1 ||
         { echo "tavio-cli failed:"; tail -5 "$WORK/cli.log"; exit 1; }
     secs=$(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f", b - a }')
     echo "round $round: tavio-cli $secs s"

@@ -59,4 +59,9 @@ bool CliWorld::Start(SpawnedProcess& process, const std::vector<std::string>& ar
     return process.Start(TAVIO_CLI, args, Options("started", extra_environment));
 }
 
+bool CliWorld::StartHooked(SpawnedProcess& process, const std::vector<std::string>& args,
+                           const std::map<std::string, std::string>& hooks) const {
+    return process.Start(TAVIO_CLI_HOOKED, args, Options("started", hooks));
+}
+
 }  // namespace tavio::test

@@ -36,9 +36,13 @@ public:
     Result Run(const std::vector<std::string>& args,
                std::chrono::milliseconds limit = std::chrono::seconds(120)) const;
 
-    // Starts tavio-cli and leaves it running; its output goes to Path("out.txt").
+    // Starts tavio-cli and leaves it running; its output goes to Path("started-out.txt").
     bool Start(SpawnedProcess& process, const std::vector<std::string>& args,
                const std::map<std::string, std::string>& extra_environment = {}) const;
+    // The same with tavio-cli-hooked, the test build of the front end, and the faults or kill
+    // points that `hooks` name (TAVIO_TEST_* variables, see hooked_front_end.cpp).
+    bool StartHooked(SpawnedProcess& process, const std::vector<std::string>& args,
+                     const std::map<std::string, std::string>& hooks) const;
     SpawnOptions Options(const std::string& tag,
                          const std::map<std::string, std::string>& extra = {}) const;
 

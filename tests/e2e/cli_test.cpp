@@ -234,7 +234,8 @@ TEST_F(CliTest, RefusedStartsHelpAndVersion) {
 TEST_F(CliTest, OnlyOneInstanceRuns) {
     // A slow job holds the lock while a second start is refused.
     SpawnedProcess first;
-    ASSERT_TRUE(world.Start(first, Args({"-ow_addsn"}), {{"TAVIO_TEST_FILE_DELAY_MS", "1000"}}));
+    ASSERT_TRUE(
+        world.StartHooked(first, Args({"-ow_addsn"}), {{"TAVIO_TEST_FILE_DELAY_MS", "1000"}}));
     // The first prints its first line only once it holds the lock.
     ASSERT_TRUE(WaitForOutput("準備しています..."));
     const auto second = world.Run(Args());
@@ -253,7 +254,8 @@ TEST_F(CliTest, SignalsCancelLikeTheCancelButton) {
         fs::remove_all(world.Path("out"));
         fs::remove(world.Path("lumex_exp_tavio.dat"));
         SpawnedProcess job;
-        ASSERT_TRUE(world.Start(job, Args({"-ow_addsn"}), {{"TAVIO_TEST_FILE_DELAY_MS", "200"}}));
+        ASSERT_TRUE(
+            world.StartHooked(job, Args({"-ow_addsn"}), {{"TAVIO_TEST_FILE_DELAY_MS", "200"}}));
         // Wait until the second file is under way, then send the signal.
         const fs::path out = world.Path("started-out.txt");
         ASSERT_TRUE(WaitForOutput("[2/7]"));
@@ -296,8 +298,8 @@ TEST_F(CliTest, ABrokenOutputPipeDoesNotStopTheJob) {
 TEST_F(CliTest, AFullTargetFailsTheBigFilesAndKeepsTheirOriginals) {
     // Every copy's writes fail with ENOSPC after 200 kB: the photos fit, the video does not.
     SpawnedProcess job;
-    ASSERT_TRUE(world.Start(job, Args({"-ow_addsn", "-deleteorg", "on"}),
-                            {{"TAVIO_TEST_WRITE_FAULT", "200000:28"}}));
+    ASSERT_TRUE(world.StartHooked(job, Args({"-ow_addsn", "-deleteorg", "on"}),
+                                  {{"TAVIO_TEST_WRITE_FAULT", "200000:28"}}));
     const auto exit = job.WaitFor(60s);
     ASSERT_TRUE(exit);
     EXPECT_EQ(exit->code, 1);
@@ -370,7 +372,7 @@ TEST_F(CliTest, SurvivesBeingKilledAtAnyMoment) {
     std::mt19937 random(20261215);
     for (int round = 0; round < 8; ++round) {
         SpawnedProcess job;
-        ASSERT_TRUE(world.Start(job, args, {{"TAVIO_TEST_FILE_DELAY_MS", "20"}}));
+        ASSERT_TRUE(world.StartHooked(job, args, {{"TAVIO_TEST_FILE_DELAY_MS", "20"}}));
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 160));
         job.Kill();
         job.WaitFor(10s);
@@ -528,7 +530,7 @@ protected:
 TEST_F(InterruptedJobTest, ASecondInterruptAbandonsTheFileInProgress) {
     SpawnedProcess job;
     // The video (the last file, 1 MB) takes about 1.3 s on this slow card.
-    ASSERT_TRUE(world.Start(job, DeletingArgs(), {{"TAVIO_TEST_SLOW_COPY", "16384:20"}}));
+    ASSERT_TRUE(world.StartHooked(job, DeletingArgs(), {{"TAVIO_TEST_SLOW_COPY", "16384:20"}}));
     ASSERT_TRUE(WaitForTemporaryOf("230214_133456.MOV"));
     ASSERT_TRUE(job.Interrupt());
     // Two signals sent at once may arrive as one: the second goes once the first was heard.
@@ -609,7 +611,7 @@ TEST_F(InterruptedJobTest, EveryPhotoSurvivesSignalsAtRandomMoments) {
         fs::remove_all(card);
         ASSERT_TRUE(MakeSampleCard(card));
         SpawnedProcess job;
-        ASSERT_TRUE(world.Start(job, DeletingArgs(), {{"TAVIO_TEST_SLOW_COPY", "16384:5"}}));
+        ASSERT_TRUE(world.StartHooked(job, DeletingArgs(), {{"TAVIO_TEST_SLOW_COPY", "16384:5"}}));
         ASSERT_TRUE(WaitForOutput("準備しています..."));
         std::this_thread::sleep_for(first);
         for (size_t k = 0; k < signals.size(); ++k) {

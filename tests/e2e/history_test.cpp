@@ -91,7 +91,7 @@ TEST_F(HistoryCli, AJobKilledMidwayLeavesEveryCompletedFileRecordedAndNoneHalfWr
     // Files come 600 ms apart, so groups close every second's worth: the first group's originals
     // are gone before the process dies as the video's copy, the last file, is about to be synced.
     SpawnedProcess job;
-    ASSERT_TRUE(world.Start(
+    ASSERT_TRUE(world.StartHooked(
         job, Args({"-deleteorg", "on"}),
         {{"TAVIO_TEST_FILE_DELAY_MS", "600"}, {"TAVIO_TEST_KILL_AT_SYNC", "230214_133456.MOV"}}));
     const auto end = job.WaitFor(60s);
@@ -111,8 +111,8 @@ TEST_F(HistoryCli, AnOriginalIsDeletedOnlyAfterItsGroupIsRecorded) {
     // The whole card is one group; the process dies right after the first photo's original
     // went, before the job could record anything more.
     SpawnedProcess job;
-    ASSERT_TRUE(world.Start(job, Args({"-deleteorg", "on"}),
-                            {{"TAVIO_TEST_KILL_AFTER_DELETE", "IMG_0001.JPG"}}));
+    ASSERT_TRUE(world.StartHooked(job, Args({"-deleteorg", "on"}),
+                                  {{"TAVIO_TEST_KILL_AFTER_DELETE", "IMG_0001.JPG"}}));
     const auto end = job.WaitFor(60s);
     ASSERT_TRUE(end.has_value());
     ASSERT_EQ(end->signal, SIGKILL);

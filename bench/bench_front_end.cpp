@@ -1,0 +1,22 @@
+// tavio-cli-bench: tavio-cli built for the benchmarks, with what they ask for in its environment.
+// The shipped tavio-cli reads none of these.
+//
+//   TAVIO_BENCH_NO_READBACK       copies are synced but not read back before their originals go:
+//                                 the price of the read-back, measured against a normal run
+//   TAVIO_BENCH_STRIP_PICTURES    the strip's pictures are made as the window's job makes them
+
+#include "cli/front_end.h"
+#include "engine/copy_job.h"
+#include "platform/environment.h"
+#include "platform/fault_inject.h"
+
+int main(int argc, char** argv) {
+    using namespace tavio;
+    if (GetEnvironment("TAVIO_BENCH_NO_READBACK")) SkipReadBackForBenchmark(true);
+    const bool strip_pictures = GetEnvironment("TAVIO_BENCH_STRIP_PICTURES").has_value();
+    FrontEndSeams seams;
+    seams.adjust_job = [strip_pictures](JobContext& context) {
+        context.wants_strip_pictures = strip_pictures;
+    };
+    return RunFrontEnd(argc, argv, seams);
+}
