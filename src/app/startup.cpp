@@ -19,6 +19,8 @@ StartupState StartUp(const std::vector<std::string>& command_line, std::int64_t 
 
 void ReadControlValues(JobSettings& s) {
     NormalizeFolderList(s.indir);
+    // Several output folders may be typed into one edit, so its items are completed one by one:
+    // completing only the last one would run the first folder into the file names.
     NormalizeFolderList(s.outdir);
     NormalizeFolderList(s.video_dir);
     NormalizeFolder(s.thumbdir);

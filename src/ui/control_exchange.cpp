@@ -4,30 +4,26 @@
 #include <algorithm>
 #include <array>
 
-#include "naming/normalize.h"
+#include "app/startup.h"
 
 namespace tavio {
 
 namespace {
 
-enum class Cleaning { kFolderList, kFolder, kPattern };
-
 struct TextRow {
     QLineEdit* MainControls::*control;
     std::string JobSettings::*field;
-    Cleaning cleaning;
 };
 
-// The folder and pattern edits, in the order they are read and written. Several output
-// folders may be typed into 1003, so its items are completed one by one: completing only the
-// last one would run the first folder into the file names.
+// The folder and pattern edits, in the order they are read and written; ReadControlValues
+// cleans what they hold.
 const TextRow kTextRows[] = {
-    {&MainControls::sourceFolders, &JobSettings::indir, Cleaning::kFolderList},
-    {&MainControls::outputFolders, &JobSettings::outdir, Cleaning::kFolderList},
-    {&MainControls::thumbFolder, &JobSettings::thumbdir, Cleaning::kFolder},
-    {&MainControls::videoFolders, &JobSettings::video_dir, Cleaning::kFolderList},
-    {&MainControls::naming, &JobSettings::naming, Cleaning::kPattern},
-    {&MainControls::thumbNaming, &JobSettings::thumbnaming, Cleaning::kPattern},
+    {&MainControls::sourceFolders, &JobSettings::indir},
+    {&MainControls::outputFolders, &JobSettings::outdir},
+    {&MainControls::thumbFolder, &JobSettings::thumbdir},
+    {&MainControls::videoFolders, &JobSettings::video_dir},
+    {&MainControls::naming, &JobSettings::naming},
+    {&MainControls::thumbNaming, &JobSettings::thumbnaming},
 };
 
 struct SizeRow {
@@ -83,20 +79,6 @@ constexpr auto kWriteOrder = [] {
     return order;
 }();
 
-void Clean(std::string& text, Cleaning cleaning) {
-    switch (cleaning) {
-        case Cleaning::kFolderList:
-            NormalizeFolderList(text);
-            break;
-        case Cleaning::kFolder:
-            NormalizeFolder(text);
-            break;
-        case Cleaning::kPattern:
-            NormalizePattern(text);
-            break;
-    }
-}
-
 // Sets a button's check as the settings hold it. Radio buttons of one group are set one by one
 // like check boxes, so that a file holding both or neither shows what it holds.
 void SetCheck(QAbstractButton* button, bool checked) {
@@ -123,11 +105,8 @@ int ClampedThumbnailSize(const QString& text) {
 }
 
 void ReadControls(const MainControls& c, JobSettings& s, const std::string& carddir) {
-    for (const TextRow& row : kTextRows) {
-        std::string text = (c.*row.control)->text().toStdString();
-        Clean(text, row.cleaning);
-        s.*row.field = text;
-    }
+    for (const TextRow& row : kTextRows)
+        s.*row.field = (c.*row.control)->text().toStdString();
     for (const SizeRow& row : kSizeRows) {
         s.*row.field = ClampedThumbnailSize((c.*row.control)->text());
         (c.*row.control)->setText(QString::number(s.*row.field));
@@ -135,6 +114,7 @@ void ReadControls(const MainControls& c, JobSettings& s, const std::string& card
     s.thumb_method = c.thumbMethod->currentIndex();
     for (const CheckRow& row : kChecks)
         s.*row.field = row.control(c)->isChecked() ? 1 : 0;
+    ReadControlValues(s);
     WriteControls(c, s, carddir);
 }
 
