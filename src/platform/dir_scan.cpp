@@ -11,19 +11,6 @@
 namespace tavio {
 namespace {
 
-void FillStatus(FileStatus& status, const struct stat& st) {
-    status.exists = true;
-    status.error = 0;
-    status.is_directory = S_ISDIR(st.st_mode);
-    status.is_regular = S_ISREG(st.st_mode);
-    status.size = static_cast<std::uint64_t>(st.st_size);
-    status.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec);
-    status.modified_ns = static_cast<std::int32_t>(st.st_mtim.tv_nsec);
-    status.permissions = static_cast<std::uint32_t>(st.st_mode & 07777);
-    status.device = static_cast<std::uint64_t>(st.st_dev);
-    status.inode = static_cast<std::uint64_t>(st.st_ino);
-}
-
 FolderScan::Kind KindOf(const FileStatus& status) {
     if (status.is_directory) return FolderScan::Kind::kFolder;
     if (status.is_regular) return FolderScan::Kind::kFile;
@@ -111,7 +98,7 @@ bool FolderScan::Stat(Entry& entry) {
         entry.status.error = errno;
         return false;
     }
-    FillStatus(entry.status, st);
+    entry.status = FileStatusOf(st);
     entry.has_status = true;
     return true;
 }

@@ -1,7 +1,5 @@
 #include "platform/file_status.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 namespace tavio {
@@ -17,6 +15,11 @@ FileStatus ReadFileStatus(const std::string& path) {
         status.error = errno;
         return status;
     }
+    return FileStatusOf(st);
+}
+
+FileStatus FileStatusOf(const struct stat& st) {
+    FileStatus status;
     status.exists = true;
     status.is_directory = S_ISDIR(st.st_mode);
     status.is_regular = S_ISREG(st.st_mode);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace tavio {
 
 // What the file system says about one path (symbolic links followed).
@@ -20,6 +22,9 @@ struct FileStatus {
 };
 
 FileStatus ReadFileStatus(const std::string& path);
+
+// The status of an existing file as a stat call gave it.
+FileStatus FileStatusOf(const struct stat& st);
 
 // Whether two statuses name the same file (same device and inode, both existing).
 bool IsSameFile(const FileStatus& a, const FileStatus& b);
