@@ -17,6 +17,7 @@
 #include "cli/history_commands.h"
 #include "cli/terminal_observer.h"
 #include "engine/card_ejector.h"
+#include "engine/clash.h"
 #include "engine/copy_job.h"
 #include "engine/dcim_list.h"
 #include "naming/escaped_text.h"
@@ -78,7 +79,7 @@ void WarnAboutSettings(const JobSettings& s) {
     };
     beyond_the_last("output folders", s.outdir);
     if (s.b_video_dir) beyond_the_last("video folders", s.video_dir);
-    if (s.b_deleteok && !s.b_add_serial && !s.b_nocopy) {
+    if (s.b_deleteok && ClashModeOf(s) == ClashMode::kOverwrite) {
         Err("tavio-cli: warning: " + ResourceString(140));
         Err("tavio-cli: -deleteorg stays on for this run.");
     }

@@ -6,26 +6,37 @@ namespace tavio {
 
 struct JobSettings;
 
-// The settings that decide a name clash (keys of the job settings).
+class NameLookup;
+
+// What a clash does to the file there.
+enum class ClashMode {
+    kSerial,     // b_add_serial: the copy takes the first free numbered name
+    kDoNotCopy,  // b_nocopy: the file is not copied
+    kOverwrite,  // neither: the copy replaces the file there
+};
+
+// The settings that decide a name clash (keys of the job settings), with Tavio.ini's defaults.
 struct ClashSettings {
-    bool b_add_serial = true;    // serial mode
-    bool b_nocopy = false;       // do-not-copy mode (when not serial); else overwrite mode
-    bool m_SMARTREPLACE = true;  // skip when the existing target holds the same bytes
-    bool m_ALWAYSSN = false;     // serial number 1 even without a clash
+    ClashMode mode = ClashMode::kDoNotCopy;
+    bool m_SMARTREPLACE = false;  // skip when the existing target holds the same bytes
+    bool m_ALWAYSSN = false;      // serial number 1 even without a clash
     std::string m_serialChar = "_";
     int m_serialColumn = 2;
-
-    // Neither serial nor do-not-copy mode: a clash replaces the file there.
-    bool Overwrites() const { return !b_add_serial && !b_nocopy; }
 };
 
 // The clash settings of a job's settings.
 ClashSettings ClashSettingsOf(const JobSettings& settings);
+// The clash mode of a job's settings: serial mode wins over do-not-copy mode.
+ClashMode ClashModeOf(const JobSettings& settings);
 
 enum class ClashDecision { kCopy, kSkip };
 
 struct ClashOutcome {
     ClashDecision decision = ClashDecision::kCopy;
+    std::string target;  // the target's name as resolved: the planned one or a numbered one
+    std::string thumb;   // likewise the thumbnail's (empty for none)
+    bool target_numbered = false;  // the target got a serial number (the job counts them)
+    bool thumb_numbered = false;
     // False when the thumbnail needed a serial number and none was free: writing it under
     // its planned name would replace another picture's thumbnail, so it is not made.
     bool thumb_allowed = true;
@@ -35,19 +46,20 @@ struct ClashOutcome {
 };
 
 // Decides what to do with the source `source` planned for `target` with the thumbnail
-// `thumb`, just before copying. May give `target` and `thumb` serial numbers and then adds
-// to `serial_count` and `thumb_serial_count`. An empty `thumb` means no thumbnail: it is
-// left alone. A path "exists" when anything (file or folder) answers to it.
-ClashOutcome ResolveNameClash(const std::string& source, std::string& target, std::string& thumb,
-                              const ClashSettings& settings, unsigned& serial_count,
-                              unsigned& thumb_serial_count);
+// `thumb`, just before copying, from what `names` finds at the names it looks at. May give the
+// target and the thumbnail serial numbers. An empty `thumb` means no thumbnail: it is left
+// alone. A name "exists" when anything (file or folder) answers to it.
+ClashOutcome ResolveNameClash(const std::string& source, const std::string& target,
+                              const std::string& thumb, const ClashSettings& settings,
+                              const NameLookup& names);
 
 // Looks for the first free name base + separator + k (zero-padded to `digits`, clamped to
 // 1..9) + extension, k = 1 .. 10^digits - 1, where the extension starts at the last "." of
-// the file name. On success replaces `path` by it and answers true. With `smart`, an existing
-// candidate holding the same bytes as `compare_with` ends the search with false (the file is
-// already there). False, `path` unchanged, when the name has no "." or every number is taken.
+// the file name, as `names` finds them. On success replaces `path` by it and answers true. With
+// `smart`, an existing candidate holding the same bytes as `compare_with` ends the search with
+// false (the file is already there). False, `path` unchanged, when the name has no "." or every
+// number is taken.
 bool MakeSerialName(std::string& path, const std::string& separator, int digits, bool smart,
-                    const std::string& compare_with);
+                    const std::string& compare_with, const NameLookup& names);
 
 }  // namespace tavio

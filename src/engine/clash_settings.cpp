@@ -3,10 +3,14 @@
 
 namespace tavio {
 
+ClashMode ClashModeOf(const JobSettings& s) {
+    if (s.b_add_serial) return ClashMode::kSerial;
+    return s.b_nocopy ? ClashMode::kDoNotCopy : ClashMode::kOverwrite;
+}
+
 ClashSettings ClashSettingsOf(const JobSettings& s) {
     ClashSettings c;
-    c.b_add_serial = s.b_add_serial != 0;
-    c.b_nocopy = s.b_nocopy != 0;
+    c.mode = ClashModeOf(s);
     c.m_SMARTREPLACE = s.m_SMARTREPLACE != 0;
     c.m_ALWAYSSN = s.m_ALWAYSSN != 0;
     c.m_serialChar = s.m_serialChar;

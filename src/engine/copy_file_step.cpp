@@ -9,6 +9,7 @@
 #include "engine/copy_to_outputs.h"
 #include "engine/grouped_file.h"
 #include "engine/job_report.h"
+#include "engine/name_lookup.h"
 #include "engine/picture_steps.h"
 #include "engine/rotation.h"
 #include "engine/skip_file.h"
@@ -84,9 +85,11 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         parts.folders.Make(f.dst_dirs[j], report);
     if (s.b_thumb) parts.folders.Make(f.thumb_dir, report);  // for every kind, as designed
 
-    const ClashOutcome decision =
-        ResolveNameClash(source, target, thumb, in.clash, report.counters.serial_count,
-                         report.counters.thumb_serial_count);
+    const ClashOutcome decision = ResolveNameClash(source, target, thumb, in.clash, DiskNames());
+    target = decision.target;
+    thumb = decision.thumb;
+    if (decision.target_numbered) ++report.counters.serial_count;
+    if (decision.thumb_numbered) ++report.counters.thumb_serial_count;
     if (decision.decision == ClashDecision::kSkip) {
         SkipFile(source, target, context.strip_width, observer, report);
         return FileStepResult::kSkipped;
@@ -107,7 +110,7 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     // Copies whose originals go soon start to the disk at once; one to be turned, once turned.
     options.start_writeback = s.b_deleteok && !may_be_turned;
     const OutputCopies copied =
-        CopyToEveryOutput(source, copies, options, in.clash.Overwrites(), report);
+        CopyToEveryOutput(source, copies, options, in.clash.mode == ClashMode::kOverwrite, report);
     if (!copied.copied) {
         parts.lamps.Set(0);
         list.SetCopied(i, false);

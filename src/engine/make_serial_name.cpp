@@ -1,13 +1,12 @@
 #include <cstdio>
 
 #include "engine/clash.h"
-#include "engine/same_content.h"
-#include "platform/file_ops.h"
+#include "engine/name_lookup.h"
 
 namespace tavio {
 
 bool MakeSerialName(std::string& path, const std::string& separator, int digits, bool smart,
-                    const std::string& compare_with) {
+                    const std::string& compare_with, const NameLookup& names) {
     // The extension's dot must lie in the file name, not in a folder name before it.
     const std::size_t slash = path.rfind('/');
     const std::size_t dot = path.rfind('.');
@@ -25,11 +24,11 @@ bool MakeSerialName(std::string& path, const std::string& separator, int digits,
     for (long k = 1; k <= highest; ++k) {
         std::snprintf(number, sizeof number, "%0*ld", d, k);
         std::string candidate = base + separator + number + ext;
-        if (!PathExists(candidate)) {
+        if (!names.Exists(candidate)) {
             path = std::move(candidate);
             return true;
         }
-        if (smart && IsSameContent(compare_with, candidate)) return false;
+        if (smart && names.SameContent(compare_with, candidate)) return false;
     }
     return false;
 }

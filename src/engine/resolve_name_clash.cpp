@@ -1,44 +1,44 @@
 #include "engine/clash.h"
-#include "engine/same_content.h"
-#include "platform/file_ops.h"
+#include "engine/name_lookup.h"
 
 namespace tavio {
 
-ClashOutcome ResolveNameClash(const std::string& source, std::string& target, std::string& thumb,
-                              const ClashSettings& settings, unsigned& serial_count,
-                              unsigned& thumb_serial_count) {
+ClashOutcome ResolveNameClash(const std::string& source, const std::string& target,
+                              const std::string& thumb, const ClashSettings& settings,
+                              const NameLookup& names) {
     ClashOutcome outcome;
+    outcome.target = target;
+    outcome.thumb = thumb;
     const bool smart = settings.m_SMARTREPLACE;
 
-    if (!settings.b_add_serial) {
-        if (!PathExists(target)) {
+    if (settings.mode != ClashMode::kSerial) {
+        if (!names.Exists(target)) {
             outcome.target_free = true;
             return outcome;
         }
-        if (settings.b_nocopy || (smart && IsSameContent(source, target))) {
+        if (settings.mode == ClashMode::kDoNotCopy || (smart && names.SameContent(source, target)))
             outcome.decision = ClashDecision::kSkip;
-        }
         return outcome;
     }
 
     // Serial mode. Numbered candidates of the target are compared with the source itself,
     // so a file imported earlier under a numbered name is found again.
     const auto serial_target = [&] {
-        return MakeSerialName(target, settings.m_serialChar, settings.m_serialColumn, smart,
-                              source);
+        return MakeSerialName(outcome.target, settings.m_serialChar, settings.m_serialColumn, smart,
+                              source, names);
     };
     bool skip = false;
     if (settings.m_ALWAYSSN) {
         if (serial_target()) {
-            ++serial_count;
+            outcome.target_numbered = true;
         } else {
             skip = true;
         }
-    } else if (PathExists(target)) {
-        if (smart && IsSameContent(source, target)) {
+    } else if (names.Exists(target)) {
+        if (smart && names.SameContent(source, target)) {
             skip = true;
         } else if (serial_target()) {
-            ++serial_count;
+            outcome.target_numbered = true;
         } else {
             skip = true;
         }
@@ -48,20 +48,16 @@ ClashOutcome ResolveNameClash(const std::string& source, std::string& target, st
 
     if (!thumb.empty()) {
         // A thumbnail's candidates can only be compared with the thumbnail already there.
-        const auto serial_thumb = [&] {
-            const std::string planned = thumb;
-            return MakeSerialName(thumb, settings.m_serialChar, settings.m_serialColumn, smart,
-                                  planned);
-        };
         bool wants_serial = false;
         if (settings.m_ALWAYSSN) {
             wants_serial = true;
-        } else if (PathExists(thumb)) {
-            wants_serial = !(smart && IsSameContent(source, target));
+        } else if (names.Exists(thumb)) {
+            wants_serial = !(smart && names.SameContent(source, outcome.target));
         }
         if (wants_serial) {
-            if (serial_thumb()) {
-                ++thumb_serial_count;
+            if (MakeSerialName(outcome.thumb, settings.m_serialChar, settings.m_serialColumn, smart,
+                               thumb, names)) {
+                outcome.thumb_numbered = true;
             } else {
                 outcome.thumb_allowed = false;
             }

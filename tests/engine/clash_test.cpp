@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "app/settings.h"
 #include "engine/clash.h"
+#include "engine/name_lookup.h"
 #include "engine/same_content.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
@@ -31,8 +34,9 @@ struct Row {
 
 ClashSettings SettingsFor(const Row& row) {
     ClashSettings settings;
-    settings.b_add_serial = row.mode == Mode::kSerial;
-    settings.b_nocopy = row.mode == Mode::kNoCopy;
+    settings.mode = row.mode == Mode::kSerial   ? ClashMode::kSerial
+                    : row.mode == Mode::kNoCopy ? ClashMode::kDoNotCopy
+                                                : ClashMode::kOverwrite;
     settings.m_ALWAYSSN = row.always_sn;
     settings.m_SMARTREPLACE = row.smart;
     return settings;
@@ -90,21 +94,17 @@ TEST_P(ClashTable, DecidesAsTheTableSays) {
             fs::create_directories(dir / "out/p.JPG");
             break;
     }
-    std::string target = dir / "out/p.JPG";
-    std::string thumb = dir / "thumbs/p.JPG";
-    unsigned serials = 5;
-    unsigned thumb_serials = 7;
-    const ClashOutcome outcome =
-        ResolveNameClash(source, target, thumb, SettingsFor(row), serials, thumb_serials);
+    const ClashOutcome outcome = ResolveNameClash(source, dir / "out/p.JPG", dir / "thumbs/p.JPG",
+                                                  SettingsFor(row), DiskNames());
     EXPECT_EQ(outcome.decision, row.decision);
-    EXPECT_EQ(target, dir / (std::string("out/") + row.final_name));
+    EXPECT_EQ(outcome.target, dir / (std::string("out/") + row.final_name));
     // Only a copy to a name nothing answers to may refuse to replace what appears there.
-    EXPECT_EQ(outcome.target_free, row.decision == kCopy && !fs::exists(target));
-    EXPECT_EQ(serials, 5 + row.serial_count);
+    EXPECT_EQ(outcome.target_free, row.decision == kCopy && !fs::exists(outcome.target));
+    EXPECT_EQ(outcome.target_numbered, row.serial_count == 1);
     // No thumbnail exists: it gets a number only with serial number 1 always.
     const bool thumb_numbered = row.mode == Mode::kSerial && row.always_sn;
-    EXPECT_EQ(thumb, dir / (thumb_numbered ? "thumbs/p_01.JPG" : "thumbs/p.JPG"));
-    EXPECT_EQ(thumb_serials, thumb_numbered ? 8u : 7u);
+    EXPECT_EQ(outcome.thumb, dir / (thumb_numbered ? "thumbs/p_01.JPG" : "thumbs/p.JPG"));
+    EXPECT_EQ(outcome.thumb_numbered, thumb_numbered);
     EXPECT_TRUE(outcome.thumb_allowed);
 }
 
@@ -117,24 +117,19 @@ TEST(ResolveNameClash, AFileImportedUnderANumberedNameIsSkippedWithSmartCopy) {
     WriteTextFile(dir / "out/p_01.JPG", "earlier file");
     WriteTextFile(dir / "out/p_02.JPG", "source bytes");
     ClashSettings settings;
-    settings.m_ALWAYSSN = true;
+    settings.mode = ClashMode::kSerial;
     settings.m_SMARTREPLACE = true;
     for (bool plain_exists : {false, true}) {
         SCOPED_TRACE(plain_exists);
         settings.m_ALWAYSSN = !plain_exists;
         if (plain_exists) WriteTextFile(dir / "out/p.JPG", "different...");
-        std::string target = dir / "out/p.JPG";
-        std::string thumb;
-        unsigned serials = 0;
-        unsigned thumb_serials = 0;
-        EXPECT_EQ(
-            ResolveNameClash(dir / "card/p.JPG", target, thumb, settings, serials, thumb_serials)
-                .decision,
-            ClashDecision::kSkip);
-        EXPECT_EQ(target, dir / "out/p.JPG");
-        EXPECT_EQ(serials, 0u);
-        EXPECT_EQ(thumb, "");
-        EXPECT_EQ(thumb_serials, 0u);
+        const ClashOutcome outcome =
+            ResolveNameClash(dir / "card/p.JPG", dir / "out/p.JPG", "", settings, DiskNames());
+        EXPECT_EQ(outcome.decision, ClashDecision::kSkip);
+        EXPECT_EQ(outcome.target, dir / "out/p.JPG");
+        EXPECT_FALSE(outcome.target_numbered);
+        EXPECT_EQ(outcome.thumb, "");
+        EXPECT_FALSE(outcome.thumb_numbered);
     }
 }
 
@@ -144,28 +139,25 @@ TEST(ResolveNameClash, ThumbnailGetsANumberOrIsRefusedWhenNoneIsFree) {
     fs::create_directories(dir / "out");
     WriteTextFile(dir / "th/p.JPG", "thumb of another picture");
     ClashSettings settings;
+    settings.mode = ClashMode::kSerial;
     settings.m_serialColumn = 1;
 
-    std::string target = dir / "out/p.JPG";
-    std::string thumb = dir / "th/p.JPG";
-    unsigned serials = 0;
-    unsigned thumb_serials = 0;
-    ClashOutcome outcome =
-        ResolveNameClash(dir / "card/p.JPG", target, thumb, settings, serials, thumb_serials);
+    ClashOutcome outcome = ResolveNameClash(dir / "card/p.JPG", dir / "out/p.JPG", dir / "th/p.JPG",
+                                            settings, DiskNames());
     EXPECT_EQ(outcome.decision, ClashDecision::kCopy);
     EXPECT_TRUE(outcome.thumb_allowed);
-    EXPECT_EQ(target, dir / "out/p.JPG");
-    EXPECT_EQ(thumb, dir / "th/p_1.JPG");
-    EXPECT_EQ(thumb_serials, 1u);
+    EXPECT_EQ(outcome.target, dir / "out/p.JPG");
+    EXPECT_EQ(outcome.thumb, dir / "th/p_1.JPG");
+    EXPECT_TRUE(outcome.thumb_numbered);
 
     for (int k = 1; k <= 9; ++k)
         WriteTextFile(dir / ("th/p_" + std::to_string(k) + ".JPG"), "t");
-    thumb = dir / "th/p.JPG";
-    outcome = ResolveNameClash(dir / "card/p.JPG", target, thumb, settings, serials, thumb_serials);
+    outcome = ResolveNameClash(dir / "card/p.JPG", dir / "out/p.JPG", dir / "th/p.JPG", settings,
+                               DiskNames());
     EXPECT_EQ(outcome.decision, ClashDecision::kCopy);
     EXPECT_FALSE(outcome.thumb_allowed);
-    EXPECT_EQ(thumb, dir / "th/p.JPG");
-    EXPECT_EQ(thumb_serials, 1u);
+    EXPECT_EQ(outcome.thumb, dir / "th/p.JPG");
+    EXPECT_FALSE(outcome.thumb_numbered);
 }
 
 TEST(ResolveNameClash, IdenticalTargetWithSmartCopyGivesTheThumbnailNoNumber) {
@@ -173,15 +165,73 @@ TEST(ResolveNameClash, IdenticalTargetWithSmartCopyGivesTheThumbnailNoNumber) {
     WriteTextFile(dir / "card/p.JPG", "source");
     WriteTextFile(dir / "out/p.JPG", "source");
     WriteTextFile(dir / "th/p.JPG", "thumb");
-    std::string target = dir / "out/p.JPG";
-    std::string thumb = dir / "th/p.JPG";
-    unsigned serials = 0;
-    unsigned thumb_serials = 0;
-    const ClashOutcome outcome = ResolveNameClash(dir / "card/p.JPG", target, thumb,
-                                                  ClashSettings{}, serials, thumb_serials);
+    ClashSettings settings;
+    settings.mode = ClashMode::kSerial;
+    settings.m_SMARTREPLACE = true;
+    const ClashOutcome outcome = ResolveNameClash(dir / "card/p.JPG", dir / "out/p.JPG",
+                                                  dir / "th/p.JPG", settings, DiskNames());
     EXPECT_EQ(outcome.decision, ClashDecision::kSkip);
-    EXPECT_EQ(thumb, dir / "th/p.JPG");
-    EXPECT_EQ(thumb_serials, 0u);
+    EXPECT_EQ(outcome.thumb, dir / "th/p.JPG");
+    EXPECT_FALSE(outcome.thumb_numbered);
+}
+
+// The names a caller found taken, none of them on the disk (as a plan sees its earlier rows).
+class TakenNames : public NameLookup {
+public:
+    explicit TakenNames(std::map<std::string, std::string> taken) : m_taken(std::move(taken)) {}
+    bool Exists(const std::string& path) const override { return m_taken.contains(path); }
+    bool SameContent(const std::string& source, const std::string& path) const override {
+        const auto found = m_taken.find(path);
+        return found != m_taken.end() && found->second == source;
+    }
+
+private:
+    std::map<std::string, std::string> m_taken;  // name: the source whose bytes it holds
+};
+
+TEST(ResolveNameClash, DecidesFromWhatTheCallerFoundNotFromTheDisk) {
+    const TakenNames names({{"/out/p.JPG", "/card/other.JPG"},
+                            {"/out/p_01.JPG", "/card/other.JPG"},
+                            {"/out/q.JPG", "/card/q.JPG"}});
+    struct Row {
+        const char* name;
+        ClashMode mode;
+        bool smart;
+        const char* source;
+        const char* target;
+        ClashDecision decision;
+        const char* resolved;
+    };
+    const Row rows[] = {
+        {"SerialTakesTheFirstFreeNumber", ClashMode::kSerial, false, "/card/p.JPG", "/out/p.JPG",
+         ClashDecision::kCopy, "/out/p_02.JPG"},
+        {"SmartSkipsTheSameBytes", ClashMode::kSerial, true, "/card/q.JPG", "/out/q.JPG",
+         ClashDecision::kSkip, "/out/q.JPG"},
+        {"DoNotCopySkipsATakenName", ClashMode::kDoNotCopy, false, "/card/p.JPG", "/out/p.JPG",
+         ClashDecision::kSkip, "/out/p.JPG"},
+        {"AFreeNameIsFree", ClashMode::kDoNotCopy, false, "/card/r.JPG", "/out/r.JPG",
+         ClashDecision::kCopy, "/out/r.JPG"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClashSettings settings;
+        settings.mode = row.mode;
+        settings.m_SMARTREPLACE = row.smart;
+        const ClashOutcome outcome = ResolveNameClash(row.source, row.target, "", settings, names);
+        EXPECT_EQ(outcome.decision, row.decision);
+        EXPECT_EQ(outcome.target, row.resolved);
+    }
+}
+
+TEST(ClashSettings, DefaultsAreThoseOfTheSettingsFile) {
+    const ClashSettings defaults;
+    const ClashSettings loaded =
+        ClashSettingsOf(LoadSettingsFromText("", DefaultJobSettings(MachineFolders{})));
+    EXPECT_EQ(defaults.mode, loaded.mode);
+    EXPECT_EQ(defaults.m_SMARTREPLACE, loaded.m_SMARTREPLACE);
+    EXPECT_EQ(defaults.m_ALWAYSSN, loaded.m_ALWAYSSN);
+    EXPECT_EQ(defaults.m_serialChar, loaded.m_serialChar);
+    EXPECT_EQ(defaults.m_serialColumn, loaded.m_serialColumn);
 }
 
 TEST(MakeSerialName, NumbersUpToExhaustionWithOneDigit) {
@@ -189,12 +239,12 @@ TEST(MakeSerialName, NumbersUpToExhaustionWithOneDigit) {
     WriteTextFile(dir / "p.JPG", "x");
     for (int k = 1; k <= 9; ++k) {
         std::string path = dir / "p.JPG";
-        ASSERT_TRUE(MakeSerialName(path, "_", 1, false, path));
+        ASSERT_TRUE(MakeSerialName(path, "_", 1, false, path, DiskNames()));
         EXPECT_EQ(path, dir / ("p_" + std::to_string(k) + ".JPG"));
         WriteTextFile(path, "y");
     }
     std::string path = dir / "p.JPG";
-    EXPECT_FALSE(MakeSerialName(path, "_", 1, false, path));
+    EXPECT_FALSE(MakeSerialName(path, "_", 1, false, path, DiskNames()));
     EXPECT_EQ(path, dir / "p.JPG");
 }
 
@@ -217,7 +267,7 @@ TEST(MakeSerialName, FormatsDigitsAndSeparator) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::string path = dir / row.name;
-        EXPECT_TRUE(MakeSerialName(path, row.separator, row.digits, false, path));
+        EXPECT_TRUE(MakeSerialName(path, row.separator, row.digits, false, path, DiskNames()));
         EXPECT_EQ(path, dir / row.expected);
     }
 }
@@ -226,7 +276,7 @@ TEST(MakeSerialName, NeedsADotInTheFileName) {
     TempFolder dir;
     for (const std::string& name : {std::string("README"), std::string("a.b/README")}) {
         std::string path = dir / name;
-        EXPECT_FALSE(MakeSerialName(path, "_", 2, false, path));
+        EXPECT_FALSE(MakeSerialName(path, "_", 2, false, path, DiskNames()));
         EXPECT_EQ(path, dir / name);
     }
 }
@@ -237,9 +287,9 @@ TEST(MakeSerialName, SmartSearchStopsAtACandidateWithTheComparedBytes) {
     WriteTextFile(dir / "p_01.JPG", "xyz");
     WriteTextFile(dir / "p_02.JPG", "abc");
     std::string path = dir / "p.JPG";
-    EXPECT_FALSE(MakeSerialName(path, "_", 2, true, dir / "src"));
+    EXPECT_FALSE(MakeSerialName(path, "_", 2, true, dir / "src", DiskNames()));
     EXPECT_EQ(path, dir / "p.JPG");
-    EXPECT_TRUE(MakeSerialName(path, "_", 2, false, dir / "src"));
+    EXPECT_TRUE(MakeSerialName(path, "_", 2, false, dir / "src", DiskNames()));
     EXPECT_EQ(path, dir / "p_03.JPG");
 }
 
