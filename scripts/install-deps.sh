@@ -11,7 +11,7 @@ packages=(
     libjpeg62-turbo-dev libturbojpeg0-dev libexif-dev
     libsqlite3-dev libxxhash-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-vlgothic xdg-utils tzdata
+    fonts-vlgothic qt6-translations-l10n libc-l10n xdg-utils tzdata
     xvfb xauth libgl1-mesa-dri xdotool dbus python3-dbusmock
     clang-format
     libpng-dev desktop-file-utils appstream man-db lintian debootstrap

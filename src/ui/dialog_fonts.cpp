@@ -1,7 +1,9 @@
 #include "ui/dialog_fonts.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QStringList>
+#include <QToolTip>
 
 #include <cmath>
 
@@ -39,6 +41,12 @@ QFont DialogFont(const TavioDialog& dialog) {
     font.setPixelSize(int(std::lround(dialog.font_point_size * 96.0 / 72.0)));
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+void UseDialogFontEverywhere(const TavioDialog& dialog) {
+    const QFont font = DialogFont(dialog);
+    QApplication::setFont(font);
+    QToolTip::setFont(font);
 }
 
 DialogUnits DialogUnits::ForFont(const QFont& font) {

@@ -11,6 +11,11 @@ namespace tavio {
 // Gothic. Safe to call more than once; needs a QGuiApplication.
 void RegisterDialogFontSubstitutions();
 
+// Makes the font of `dialog` the application's: the boxes and dialogs of Qt's own (message
+// boxes, the folder picker, the colour dialog) and tool tips then draw every text, Latin and
+// Japanese alike, in the one Japanese font of the dialogs. Needs a QApplication.
+void UseDialogFontEverywhere(const TavioDialog& dialog);
+
 // The font a dialog template asks for (family and point size), at 96 dots per inch as the
 // dialog units were laid out for.
 QFont DialogFont(const TavioDialog& dialog);

@@ -1,6 +1,10 @@
 #include "ui/failure_box.h"
 
 #include <QPointer>
+#include <optional>
+#include <string>
+
+#include "platform/error_text.h"
 
 namespace tavio {
 
@@ -35,6 +39,24 @@ QString StepText(FailureStep step) {
     return QString::fromUtf8(FailureStepName(step));
 }
 
+// The reason of a failure with the system's error text in Japanese. The reason holds the text
+// as the system gave it under the process's locale, which the C locale leaves English.
+QString ReasonText(const JobFailure& failure, const MessageCatalogue* systemTexts) {
+    const std::string& reason = failure.reason;
+    if (failure.error == 0 || !systemTexts) return QString::fromStdString(reason);
+    const std::string english = UntranslatedSystemErrorText(failure.error);
+    const std::optional<std::string> japanese = systemTexts->Translate(english);
+    if (!japanese) return QString::fromStdString(reason);
+    for (const std::string& given : {english, SystemErrorText(failure.error)}) {
+        const auto at = reason.rfind(given);
+        if (given.empty() || at == std::string::npos) continue;
+        std::string translated = reason;
+        translated.replace(at, given.size(), *japanese);
+        return QString::fromStdString(translated);
+    }
+    return QString::fromStdString(reason);
+}
+
 }  // namespace
 
 QMessageBox::Icon BoxIcon(MessageIcon icon) {
@@ -49,18 +71,19 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-QString FailureLine(const JobFailure& failure) {
+QString FailureLine(const JobFailure& failure, const MessageCatalogue* systemTexts) {
     // A name may hold a line break; it must not split the failure over two lines.
     QString path = QString::fromStdString(failure.path);
     path.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     return path + QStringLiteral(": ") + StepText(failure.step) + QStringLiteral(" (") +
-           QString::fromStdString(failure.reason) + QStringLiteral(")");
+           ReasonText(failure, systemTexts) + QStringLiteral(")");
 }
 
 QString FailureDetails(const std::vector<JobFailure>& failures) {
+    const std::optional<MessageCatalogue> systemTexts = LoadSystemCatalogue("ja");
     QStringList lines;
     for (const JobFailure& failure : failures)
-        lines << FailureLine(failure);
+        lines << FailureLine(failure, systemTexts ? &*systemTexts : nullptr);
     return lines.join(QLatin1Char('\n'));
 }
 

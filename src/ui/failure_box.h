@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/job_observer.h"
+#include "platform/message_catalogue.h"
 
 class QWidget;
 
@@ -13,10 +14,13 @@ namespace tavio {
 // The message box icon of the design's icon.
 QMessageBox::Icon BoxIcon(MessageIcon icon);
 
-// One line for one failure: the file or folder, the step that failed, and why.
-QString FailureLine(const JobFailure& failure);
+// One line for one failure: the file or folder, the step that failed, and why. The system's
+// error text in the reason is given in Japanese from `systemTexts` (the C library's catalogue)
+// where it has the text; as the system gave it otherwise.
+QString FailureLine(const JobFailure& failure, const MessageCatalogue* systemTexts = nullptr);
 
-// The failures of a job, one line each, in the order they happened.
+// The failures of a job, one line each, in the order they happened, with the system's error
+// texts from its Japanese catalogue where one is installed.
 QString FailureDetails(const std::vector<JobFailure>& failures);
 
 // A message box captioned "Tavio" with an OK button. The final message of a job that met

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 #include "app/command_line.h"
 #include "app/settings.h"
@@ -16,6 +18,7 @@
 #include "ui/dialog_fonts.h"
 #include "ui/instance_channel.h"
 #include "ui/main_window.h"
+#include "ui/qt_translations.h"
 
 namespace tavio {
 
@@ -110,8 +113,10 @@ int CTavioApp::InitInstance(int& argc, char** argv) {
     QApplication qt(argc, argv);
     const std::vector<std::string> arguments = TokensFromArguments(argc, argv);
     RegisterDialogFontSubstitutions();
-    MainWindowStart start{AppResources().module.Set(), settings_file, arguments, &m_cancel,
-                          &m_miniSize};
+    const ResourceSet resources = AppResources().module.Set();
+    if (const TavioDialog* main = resources.FindDialog(102)) UseDialogFontEverywhere(*main);
+    const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations();
+    MainWindowStart start{resources, settings_file, arguments, &m_cancel, &m_miniSize};
     CTavioDlg window(start);
     if (!window.Valid()) {
         std::fprintf(stderr, "tavio: %s\n", window.ConstructionError().c_str());

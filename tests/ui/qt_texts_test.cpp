@@ -1,0 +1,89 @@
+// Qt's own boxes and dialogs as the window shows them: in Japanese, in the dialogs' one font.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolTip>
+#include <QTranslator>
+
+#include "resources/normal_layout.h"
+#include "resources/resource_set.h"
+#include "ui/dialog_fonts.h"
+#include "ui/qt_translations.h"
+
+namespace tavio {
+namespace {
+
+bool HasJapanese(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x3040) return true;
+    return false;
+}
+
+TEST(QtTexts, QtsOwnDialogsSpeakJapaneseWhateverTheLanguageOfTheEnvironment) {
+    const QLocale before;
+    const std::unique_ptr<QTranslator> texts = InstallQtTranslations();
+    ASSERT_TRUE(texts) << "Qt's Japanese translations (qt6-translations-l10n) are not installed";
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+
+    QMessageBox box(QMessageBox::Information, "Tavio", "text", QMessageBox::Ok);
+    box.setDetailedText("details");
+    QStringList buttons;
+    for (QAbstractButton* b : box.buttons())
+        if (box.buttonRole(b) == QMessageBox::ActionRole) buttons << b->text();
+    ASSERT_EQ(buttons.size(), 1);  // the details button
+    EXPECT_TRUE(HasJapanese(buttons[0])) << buttons[0].toStdString();
+
+    QFileDialog picker(nullptr, "title");
+    picker.setOption(QFileDialog::DontUseNativeDialog);
+    picker.setFileMode(QFileDialog::Directory);
+    picker.setOption(QFileDialog::ShowDirsOnly, true);
+    for (const char* name : {"lookInLabel", "fileNameLabel"}) {
+        auto* label = picker.findChild<QLabel*>(name);
+        ASSERT_TRUE(label) << name;
+        EXPECT_TRUE(HasJapanese(label->text())) << label->text().toStdString();
+    }
+    auto* choose = picker.findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_TRUE(choose);
+    for (QAbstractButton* b : choose->buttons())
+        EXPECT_TRUE(HasJapanese(b->text())) << b->text().toStdString();
+
+    QColorDialog colours;
+    colours.setOption(QColorDialog::DontUseNativeDialog);
+    EXPECT_TRUE(HasJapanese(colours.windowTitle())) << colours.windowTitle().toStdString();
+    QLocale::setDefault(before);
+}
+
+// A line of Latin and Japanese characters is drawn in one font: the dialogs' Japanese one,
+// which holds every character of it.
+TEST(QtTexts, MessageBoxesAndToolTipsUseTheDialogsFont) {
+    const QFont appFont = QApplication::font();
+    const QFont tipFont = QToolTip::font();
+    const TavioDialog& main = *ResourceSet(NormalLayoutResources()).FindDialog(102);
+    UseDialogFontEverywhere(main);
+    const QString line = QString::fromUtf8("終了しました(5782.7 Mbytes / 0:00:13)");
+    QMessageBox box(QMessageBox::Information, "Tavio", line, QMessageBox::Ok);
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_TRUE(label);
+    const QString want = QFontInfo(DialogFont(main)).family();
+    for (const QFont& used : {label->font(), QToolTip::font()}) {
+        EXPECT_EQ(QFontInfo(used).family(), want);
+        const QFontMetrics fm(used);
+        for (QChar c : line)
+            EXPECT_TRUE(fm.inFont(c)) << QString(c).toStdString() << " is not in "
+                                      << QFontInfo(used).family().toStdString();
+    }
+    QApplication::setFont(appFont);
+    QToolTip::setFont(tipFont);
+}
+
+}  // namespace
+}  // namespace tavio
