@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "app/path_text_rules.h"
 #include "app/settings.h"
 
 namespace tavio {
@@ -23,6 +24,28 @@ bool IsAbsolutePath(const std::string& token) {
 
 }  // namespace
 
+std::string ValueRuleBroken(ValueRule rule, std::string_view value) {
+    if (rule == ValueRule::kAny) return {};
+    if (value.size() > kMaxPathTextBytes)
+        return "longer than " + std::to_string(kMaxPathTextBytes) + " bytes (" +
+               std::to_string(value.size()) + ")";
+    switch (rule) {
+        case ValueRule::kFolder:
+            if (HasDotPart(value)) return "no folder of the path may be \".\" or \"..\"";
+            break;
+        case ValueRule::kFolders:
+            if (FolderListHasDotPart(value)) return "no folder of the path may be \".\" or \"..\"";
+            break;
+        case ValueRule::kFilePattern:
+            if (value.find('/') != std::string_view::npos)
+                return "a file name pattern cannot hold \"/\"";
+            break;
+        case ValueRule::kAny:
+            break;
+    }
+    return {};
+}
+
 bool ApplyCommandLine(const std::vector<std::string>& tokens, JobSettings& s,
                       CommandLineRequest& request, const OptionMessageSink& show,
                       CommandLineFront front) {
@@ -31,12 +54,20 @@ bool ApplyCommandLine(const std::vector<std::string>& tokens, JobSettings& s,
         request.auto_exec = false;
         return false;
     };
+    // The designed text, with the reason on a line of its own.
+    auto refuse_value = [&](const std::string& option, const std::string& value,
+                            const std::string& why) {
+        return refuse(OptionErrorText(option, TextHead(value)) + why + "\n");
+    };
     size_t i = 0;
     while (i < tokens.size()) {
         const std::string option = LowerAscii(tokens[i]);
         const CommandLineOption* o = FindCommandLineOption(option);
         if (!o || !ReadHere(*o, front)) {
             if (IsAbsolutePath(tokens[i])) {
+                // It stands for -indir and follows its rule.
+                const std::string why = ValueRuleBroken(ValueRule::kFolders, tokens[i]);
+                if (!why.empty()) return refuse_value("-indir", tokens[i], why);
                 // File names are case-sensitive here: the path is taken as given.
                 s.indir = tokens[i];
                 ++i;
@@ -57,6 +88,8 @@ bool ApplyCommandLine(const std::vector<std::string>& tokens, JobSettings& s,
             o->apply(s, request, lowered);
         } else {
             if (value.empty()) return refuse(OptionErrorText(option, value));
+            const std::string why = ValueRuleBroken(o->rule, value);
+            if (!why.empty()) return refuse_value(option, value, why);
             o->apply(s, request, value);
         }
         i += 2;

@@ -35,6 +35,18 @@ enum class CommandLineFront { kWindow, kTerminal };
 // next token whatever it looks like, and refuse an empty one.
 enum class OptionValue { kNone, kOnOff, kText, kNumber };
 
+// What a text value may hold besides not being empty. A value that breaks its rule is refused
+// as a bad option: it would write where the user did not mean.
+enum class ValueRule {
+    kAny,
+    kFolder,       // one folder: no part "." or "..", at most kMaxPathTextBytes
+    kFolders,      // comma-separated folders, each as kFolder
+    kFilePattern,  // a file naming pattern: no "/", at most kMaxPathTextBytes
+};
+
+// Why a value breaks its rule; empty when it does not.
+std::string ValueRuleBroken(ValueRule rule, std::string_view value);
+
 // Where an option is read.
 enum class OptionPlace {
     kAnywhere,       // by Tavio and tavio-cli, in order
@@ -54,6 +66,7 @@ struct CommandLineOption {
     // nothing for the options of the first argument, which tavio-cli handles itself.
     void (*apply)(JobSettings&, CommandLineRequest&, const std::string& value);
     std::string_view alias = {};  // a second name
+    ValueRule rule = ValueRule::kAny;
 };
 
 // Every option, in the order --help lists them.

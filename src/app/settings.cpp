@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/ini_file.h"
+#include "app/path_text_rules.h"
 #include "platform/folders.h"
 #include "platform/local_time.h"
 #include "platform/user_dirs.h"
@@ -33,15 +34,16 @@ std::string VideoDirDefault(const MachineFolders& f) {
 
 constexpr std::string_view kData = kSettingsSection;
 constexpr bool kCounter = true;
+constexpr bool kPathText = true;
 
 // The keys in the order of a first Save.
 constexpr SettingsKey kKeys[] = {
-    {kData, "indir", &JobSettings::indir, "", IndirDefault},
-    {kData, "outdir", &JobSettings::outdir, "", OutdirDefault},
-    {kData, "thumbdir", &JobSettings::thumbdir, "", ThumbdirDefault},
-    {kData, "naming", &JobSettings::naming, "%y%m%d_%H%M%S"},
-    {kData, "thumbnaming", &JobSettings::thumbnaming, "%y%m%d_%H%M%S"},
-    {kData, "video_dir", &JobSettings::video_dir, "", VideoDirDefault},
+    {kData, "indir", &JobSettings::indir, "", IndirDefault, false, kPathText},
+    {kData, "outdir", &JobSettings::outdir, "", OutdirDefault, false, kPathText},
+    {kData, "thumbdir", &JobSettings::thumbdir, "", ThumbdirDefault, false, kPathText},
+    {kData, "naming", &JobSettings::naming, "%y%m%d_%H%M%S", nullptr, false, kPathText},
+    {kData, "thumbnaming", &JobSettings::thumbnaming, "%y%m%d_%H%M%S", nullptr, false, kPathText},
+    {kData, "video_dir", &JobSettings::video_dir, "", VideoDirDefault, false, kPathText},
     {kData, "thumbwidth", &JobSettings::thumbwidth, "128"},
     {kData, "thumbheight", &JobSettings::thumbheight, "128"},
     {kData, "thumbpad", &JobSettings::thumbpad, "0"},
@@ -72,7 +74,8 @@ constexpr SettingsKey kKeys[] = {
     {kData, "m_ex_upper", &JobSettings::m_ex_upper, "2"},
     {kData, "m_SMARTREPLACE", &JobSettings::m_SMARTREPLACE, "0"},
     {kData, "m_CHECK_LUMEX_SUPPORT", &JobSettings::m_CHECK_LUMEX_SUPPORT, "0"},
-    {kData, "m_EDIT_LUMEX_DIR", &JobSettings::m_EDIT_LUMEX_DIR, "/opt/Lumex"},
+    {kData, "m_EDIT_LUMEX_DIR", &JobSettings::m_EDIT_LUMEX_DIR, "/opt/Lumex", nullptr, false,
+     kPathText},
     {kData, "m_ALWAYSSN", &JobSettings::m_ALWAYSSN, "0"},
     {kData, "m_CHECK_OTHERTHANDCIM", &JobSettings::m_CHECK_OTHERTHANDCIM, "0"},
     {kData, "m_counter_byday", &JobSettings::m_counter_byday, "0", nullptr, kCounter},
@@ -173,16 +176,27 @@ std::string PrepareSettingsFile(const std::string& file_name) {
     return folder + file_name;
 }
 
-JobSettings LoadSettings(const std::string& path, const JobSettings& defaults) {
+JobSettings LoadSettings(const std::string& path, const JobSettings& defaults,
+                         std::vector<std::string>* warnings) {
     auto text = ReadIniText(path);
-    return text ? LoadSettingsFromText(*text, defaults) : defaults;
+    return text ? LoadSettingsFromText(*text, defaults, warnings) : defaults;
 }
 
-JobSettings LoadSettingsFromText(std::string_view ini_text, const JobSettings& defaults) {
+JobSettings LoadSettingsFromText(std::string_view ini_text, const JobSettings& defaults,
+                                 std::vector<std::string>* warnings) {
     JobSettings s = defaults;
     const IniDocument doc = IniDocument::Parse(ini_text);
     for (const SettingsKey& k : kKeys) {
-        if (auto value = doc.Get(k.section, k.key)) TakeValue(s, k, *value);
+        auto value = doc.Get(k.section, k.key);
+        if (!value) continue;
+        if (k.path_text && value->size() > kMaxPathTextBytes) {
+            if (warnings)
+                warnings->push_back("Tavio.ini: " + std::string(k.key) + " is longer than " +
+                                    std::to_string(kMaxPathTextBytes) + " bytes (" +
+                                    std::to_string(value->size()) + "); its default is used");
+            continue;
+        }
+        TakeValue(s, k, *value);
     }
     return s;
 }

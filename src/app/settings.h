@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace tavio {
 
@@ -95,11 +96,15 @@ std::string SettingsFilePath(const std::string& local_app_data, const std::strin
 std::string PrepareSettingsFile(const std::string& file_name = "Tavio.ini");
 
 // Fills a record from section ProgramData: every key absent from the file (or a missing
-// or unreadable file) keeps its value of defaults. Values are taken as they stand.
-JobSettings LoadSettings(const std::string& path, const JobSettings& defaults);
+// or unreadable file) keeps its value of defaults. Values are taken as they stand, but for a
+// folder text or pattern longer than a path can be (kMaxPathTextBytes): that keeps its default,
+// and a line in `warnings` says so.
+JobSettings LoadSettings(const std::string& path, const JobSettings& defaults,
+                         std::vector<std::string>* warnings = nullptr);
 
 // The same, from an INI text already read (UTF-8).
-JobSettings LoadSettingsFromText(std::string_view ini_text, const JobSettings& defaults);
+JobSettings LoadSettingsFromText(std::string_view ini_text, const JobSettings& defaults,
+                                 std::vector<std::string>* warnings = nullptr);
 
 // Writes every key of SettingsKeys in its order. True on success;
 // a failed write leaves the file as it was.
@@ -134,6 +139,7 @@ struct SettingsKey {
     std::string_view default_text;
     std::string (*machine_default)(const MachineFolders&) = nullptr;
     bool usage_counter = false;  // written also by SaveCounters
+    bool path_text = false;      // a folder text or pattern: no longer than a path when read
 };
 
 // Every key of the Job settings, in the order of a first Save. Loading takes each key wherever

@@ -10,7 +10,8 @@ StartupState StartUp(const std::vector<std::string>& command_line, std::int64_t 
                      const OptionMessageSink& show, CommandLineFront front) {
     StartupState state;
     state.settings_file = PrepareSettingsFile();
-    state.settings = LoadSettings(state.settings_file, DefaultJobSettings(ReadMachineFolders()));
+    state.settings = LoadSettings(state.settings_file, DefaultJobSettings(ReadMachineFolders()),
+                                  &state.settings_warnings);
     CountProgramStart(state.settings, now);
     state.command_line_ok =
         ApplyCommandLine(command_line, state.settings, state.request, show, front);

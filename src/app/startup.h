@@ -14,8 +14,9 @@ namespace tavio {
 struct StartupState {
     std::string settings_file;
     JobSettings settings;
-    bool command_line_ok = true;  // false: a bad option, whose message was shown
-    CommandLineRequest request;   // -autoexec and tavio-cli's own requests
+    bool command_line_ok = true;                 // false: a bad option, whose message was shown
+    CommandLineRequest request;                  // -autoexec and tavio-cli's own requests
+    std::vector<std::string> settings_warnings;  // values of Tavio.ini that were not taken
 };
 
 // The start in the designed order: the settings file is fixed, the settings are loaded over

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/job_start_check.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/version.h"
@@ -126,6 +127,8 @@ int RunFrontEnd(int argc, char** argv, const FrontEndSeams& seams) {
     StartupState start = StartUp(
         tokens, CurrentTime(), [](const std::string& text) { Err(text); },
         CommandLineFront::kTerminal);
+    for (const std::string& warning : start.settings_warnings)
+        Err("tavio-cli: warning: " + warning);
     const bool plan_only = start.request.plan_only;
     JobSettings& settings = start.settings;
     // The counters are written at the end, whatever happens (a bad option too: the start was
@@ -134,6 +137,10 @@ int RunFrontEnd(int argc, char** argv, const FrontEndSeams& seams) {
     if (plan_only) counter_writer.Disarm();
     if (!start.command_line_ok) return kExitRefused;
     ReadControlValues(settings);
+    if (const std::string problem = JobStartProblem(settings, true); !problem.empty()) {
+        Err("tavio-cli: " + problem);
+        return kExitRefused;
+    }
     WarnAboutSettings(settings);
 
     const bool interactive = IsTerminal(Stream::kOutput);

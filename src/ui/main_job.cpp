@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "app/job_start_check.h"
 #include "history/import_history.h"
 #include "platform/folders.h"
 #include "ui/main_window.h"
@@ -10,6 +11,11 @@
 namespace tavio {
 
 void CTavioDlg::StartJob() {
+    if (const std::string problem = JobStartProblem(m_settings, m_droppedCount == 0);
+        !problem.empty()) {
+        ShowMessageBox(QString::fromStdString(problem), MessageIcon::kError);
+        return;
+    }
     // The worker gets values: its own copy of the settings and of the sources, the facts of
     // this window, and an observer that carries every call over to this thread.
     m_observer = std::make_unique<QueuedObserver>(this, m_displayTarget);

@@ -115,8 +115,12 @@ void CTavioDlg::OnInitDialog() {
     // 5.
     m_carddir.clear();
     // 6. The settings, shown in the controls.
-    m_settings = LoadSettings(m_start.settings_file, DefaultJobSettings(ReadMachineFolders()));
+    std::vector<std::string> warnings;
+    m_settings =
+        LoadSettings(m_start.settings_file, DefaultJobSettings(ReadMachineFolders()), &warnings);
     WriteControls();
+    for (const std::string& warning : warnings)
+        ShowMessageBox(QString::fromStdString(warning), MessageIcon::kWarning);
     // 7. The start counted.
     CountProgramStart(m_settings, CurrentTime());
     // 8. The command line, over the settings for this run.

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/path_text_rules.h"
 #include "app/settings.h"
 #include "support/files.h"
 
@@ -164,6 +165,56 @@ TEST(ApplyCommandLine, BadTokensShowTheirMessageAndStopTheAutomaticStart) {
     // Settings changed before the bad token stay changed.
     const Applied a = Apply("-deleteorg on -confirm maybe");
     EXPECT_EQ(a.settings.b_deleteok, 1);
+}
+
+// Folders and file patterns that would write where the user did not mean are refused as bad
+// options, before anything is changed by them.
+TEST(ApplyCommandLine, RefusesFoldersAndPatternsThatLeaveTheirFolder) {
+    const std::string long_text = "/" + std::string(kMaxPathTextBytes, 'a');
+    const std::string head = long_text.substr(0, 64) + "...";
+    const std::string kDots = "no folder of the path may be \".\" or \"..\"\n";
+    const std::string kSlash = "a file name pattern cannot hold \"/\"\n";
+    const std::string kLong = "longer than 4096 bytes (4097)\n";
+    struct Case {
+        std::vector<std::string> tokens;
+        std::string message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"-outfile", "../../escape_%o"},
+         "Illegal Option Error:\n-outfile\n../../escape_%o\n" + kSlash},
+        {{"-thumbnailoutfile", "%Y/%o"},
+         "Illegal Option Error:\n-thumbnailoutfile\n%Y/%o\n" + kSlash},
+        {{"-OUTDIR", "/a/../b/"}, "Illegal Option Error:\n-outdir\n/a/../b/\n" + kDots},
+        {{"-outdir", "/a/,/b/./"}, "Illegal Option Error:\n-outdir\n/a/,/b/./\n" + kDots},
+        {{"-videooutdir", ".."}, "Illegal Option Error:\n-videooutdir\n..\n" + kDots},
+        {{"-thumbnailoutdir", "/t/.."}, "Illegal Option Error:\n-thumbnailoutdir\n/t/..\n" + kDots},
+        {{"-indir", "/card/../DCIM/"}, "Illegal Option Error:\n-indir\n/card/../DCIM/\n" + kDots},
+        {{"/card/./DCIM"}, "Illegal Option Error:\n-indir\n/card/./DCIM\n" + kDots},
+        {{"-outdir", long_text}, "Illegal Option Error:\n-outdir\n" + head + "\n" + kLong},
+        {{"-outfile", long_text.substr(1) + "b"},
+         "Illegal Option Error:\n-outfile\n" + std::string(64, 'a') + "...\n" + kLong},
+        // Names that only look like them, and the longest text taken.
+        {{"-outdir", "/a/..b/.c/...", "-outfile", "%Y.%m..%d", "-indir", "/x,/y"}, ""},
+        {{"-outdir", long_text.substr(1)}, ""},
+    };
+    for (const Case& c : cases) {
+        JobSettings s;
+        CommandLineRequest request;
+        request.auto_exec = true;
+        std::vector<std::string> shown;
+        const bool ok = ApplyCommandLine(
+            c.tokens, s, request, [&](const std::string& t) { shown.push_back(t); },
+            CommandLineFront::kTerminal);
+        const std::string what = c.tokens[0] + " " + TextHead(c.tokens.back());
+        if (c.message.empty()) {
+            EXPECT_TRUE(ok) << what << (shown.empty() ? "" : shown[0]);
+            continue;
+        }
+        EXPECT_FALSE(ok) << what;
+        EXPECT_FALSE(request.auto_exec) << what;
+        EXPECT_EQ(shown, std::vector<std::string>{c.message}) << what;
+        EXPECT_EQ(s, JobSettings()) << what << " changed the settings";
+    }
 }
 
 // Every row of the option table is read with its value rule, at its place only.

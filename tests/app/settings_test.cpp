@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/path_text_rules.h"
 #include "support/files.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
@@ -292,6 +293,29 @@ TEST(Settings, LoadTakesValuesAsTheyStandAndDefaultsTheRest) {
     test::WriteTextFile(path, "[ProgramData2]\nthumbwidth=5000\n");
     EXPECT_EQ(LoadSettings(path, defaults), defaults);
     EXPECT_EQ(LoadSettings(tmp / "missing.ini", defaults), defaults);
+}
+
+// A folder text or pattern longer than any path keeps its default, said once; every other
+// value, and those of the longest path, are taken.
+TEST(Settings, FolderTextsAndPatternsLongerThanAPathKeepTheirDefaults) {
+    const JobSettings defaults = DefaultJobSettings(Folders("/w"));
+    const std::string longest = "/" + std::string(kMaxPathTextBytes - 1, 'p');
+    const std::string too_long = longest + "q";
+    std::string ini = "[ProgramData]\nm_serialChar=" + too_long + "\noutdir=" + longest + "\n";
+    std::vector<std::string> expected_warnings;
+    for (const char* key :
+         {"indir", "thumbdir", "naming", "thumbnaming", "video_dir", "m_EDIT_LUMEX_DIR"}) {
+        ini += std::string(key) + "=" + too_long + "\n";
+        expected_warnings.push_back("Tavio.ini: " + std::string(key) +
+                                    " is longer than 4096 bytes (4097); its default is used");
+    }
+    std::vector<std::string> warnings;
+    const JobSettings s = LoadSettingsFromText(ini, defaults, &warnings);
+    JobSettings expected = defaults;
+    expected.outdir = longest;
+    expected.m_serialChar = too_long;  // no path
+    EXPECT_EQ(s, expected);
+    EXPECT_EQ(warnings, expected_warnings);
 }
 
 TEST(Settings, WindowFileFromWindowsInCodePage932IsRead) {

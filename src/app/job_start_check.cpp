@@ -1,0 +1,76 @@
+#include "app/job_start_check.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/path_text_rules.h"
+#include "app/settings.h"
+#include "naming/lists.h"
+#include "naming/pattern.h"
+
+namespace tavio {
+namespace {
+
+// Whether a folder pattern names an absolute path once expanded: %p gives the pictures folder.
+bool IsAbsolutePattern(std::string_view pattern) {
+    std::string expanded;
+    ExpandPattern(expanded, 0, pattern, 0, "", "DCIM", "Maker", "Model", "JPG", 0);
+    return !expanded.empty() && expanded.front() == '/';
+}
+
+// The first item of a folder list that is not absolute. An empty output folder would be the
+// current one; an empty source folder names no source.
+std::optional<std::string> FirstRelative(const std::string& list, bool is_list, bool output) {
+    const std::vector<std::string> items =
+        is_list ? SplitList(list, ',') : std::vector<std::string>{list};
+    for (const std::string& item : items) {
+        if (Trim(item).empty() ? output : !IsAbsolutePattern(item)) return item;
+    }
+    if (items.empty() && output) return std::string();
+    return std::nullopt;
+}
+
+std::string NotAbsolute(const char* what, const std::string& folder) {
+    return std::string(what) + "は / で始まる絶対パスで指定してください: [" + TextHead(folder) +
+           "]\n";
+}
+
+}  // namespace
+
+std::string JobStartProblem(const JobSettings& s, bool manual_sources) {
+    struct Folder {
+        const char* what;
+        const std::string& text;
+        bool used;
+        bool is_list;
+        bool output;
+    };
+    const Folder folders[] = {
+        {"入力元ディレクトリ", s.indir, manual_sources && s.b_manual_detect != 0, true, false},
+        {"出力ディレクトリ", s.outdir, true, true, true},
+        {"動画出力ディレクトリ", s.video_dir, s.b_video_dir != 0, true, true},
+        {"サムネイル出力ディレクトリ", s.thumbdir, s.b_thumb != 0, false, true},
+    };
+    for (const Folder& f : folders) {
+        if (!f.used) continue;
+        if (const auto relative = FirstRelative(f.text, f.is_list, f.output))
+            return NotAbsolute(f.what, *relative);
+    }
+    struct Pattern {
+        const char* what;
+        const std::string& text;
+        bool used;
+    };
+    const Pattern patterns[] = {
+        {"出力ファイル名", s.naming, true},
+        {"サムネイルファイル名", s.thumbnaming, s.b_thumb != 0},
+    };
+    for (const Pattern& p : patterns)
+        if (p.used && HasDotPart(p.text))
+            return std::string(p.what) + "の命名規則に \".\" や \"..\" は使えません: [" +
+                   TextHead(p.text) + "]\n";
+    return {};
+}
+
+}  // namespace tavio

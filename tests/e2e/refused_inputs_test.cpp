@@ -1,0 +1,99 @@
+// tavio-cli refuses folders and patterns that would put copies where the user did not mean
+// (above the output folder, below the current one), before it touches a file; and it leaves
+// settings longer than any path at their defaults.
+
+#include <gtest/gtest.h>
+
+#include "cli_driver.h"
+
+namespace tavio::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RefusedInputsCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        card = world.Path("card");
+        if (!MakeSampleCard(card)) GTEST_SKIP() << "sample-card tool not built";
+        originals = FilesBelow(card);
+    }
+    // The entries of the world that a job could have written: all but the settings folder, the
+    // card, the runtime folder and tavio-cli's captured output.
+    std::vector<std::string> Written() const {
+        std::vector<std::string> written;
+        for (const std::string& name : FilesBelow(world.root()))
+            if (!name.starts_with("config/") && !name.starts_with("card/") &&
+                !name.starts_with("run-") && !name.starts_with("run/"))
+                written.push_back(name);
+        return written;
+    }
+
+    CliWorld world;
+    fs::path card;
+    std::vector<std::string> originals;
+};
+
+TEST_F(RefusedInputsCli, FoldersAndPatternsThatLeaveTheirFolderAreBadOptions) {
+    const std::string out = world.Folder("out/a/b");
+    struct Case {
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"-outdir", out, "-outfile", "../../escape_%o"},
+         "Illegal Option Error:\n-outfile\n../../escape_%o\na file name pattern cannot hold "
+         "\"/\"\n"},
+        {{"-outdir", out + "../../"},
+         "Illegal Option Error:\n-outdir\n" + out +
+             "../../\nno folder of the path may be \".\" "
+             "or \"..\"\n"},
+        {{"-outdir", out, "-videooutdir", out + "./v/"},
+         "Illegal Option Error:\n-videooutdir\n" + out +
+             "./v/\nno folder of the path may be "
+             "\".\" or \"..\"\n"},
+        {{"-outdir", "C:\\Photos\\%Y%m\\"},
+         "tavio-cli: 出力ディレクトリは / で始まる絶対パスで指定してください: "
+         "[C:\\Photos\\%Y%m\\/]\n"},
+        {{"-outdir", out, "-makethumbnails", "on", "-thumbnailoutdir", "thumbs"},
+         "tavio-cli: サムネイル出力ディレクトリは / で始まる絶対パスで指定してください: "
+         "[thumbs/]\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {
+            "-autodetect", "off", "-indir",   world.Folder("card/DCIM"),
+            "-deleteorg",  "on",  "-ow_addsn"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const auto r = world.Run(args);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.code, 2) << c.message << r.out << r.err;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(Written(), std::vector<std::string>{}) << c.message;
+        EXPECT_EQ(FilesBelow(card), originals) << c.message;
+    }
+}
+
+TEST_F(RefusedInputsCli, RelativeFoldersOfTavioIniAreRefusedAndTooLongOnesKeepTheirDefaults) {
+    world.WriteSettings({{"outdir", "Photos/%Y%m/"}});
+    auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM")});
+    EXPECT_EQ(r.code, 2) << r.out << r.err;
+    EXPECT_EQ(r.err,
+              "tavio-cli: 出力ディレクトリは / で始まる絶対パスで指定してください: "
+              "[Photos/%Y%m/]\n");
+    EXPECT_EQ(Written(), std::vector<std::string>{});
+
+    // A pattern longer than a path is not taken: the default names the copies.
+    world.WriteSettings(
+        {{"naming", std::string(5000, 'n')}, {"b_nocopy", "0"}, {"b_add_serial", "1"}});
+    r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"), "-outdir",
+                   world.Folder("out")});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(r.err,
+              "tavio-cli: warning: Tavio.ini: naming is longer than 4096 bytes (5000); its "
+              "default is used\n");
+    EXPECT_TRUE(fs::exists(world.Path("out/230214_123456.JPG")));
+    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 7u);
+}
+
+}  // namespace
+}  // namespace tavio::test
