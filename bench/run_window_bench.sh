@@ -79,7 +79,12 @@ for round in $(seq "$REPEAT"); do
     xvfb-run -a -s "-screen 0 1280x1024x24" "$WIN" "$ini" > "$WORK/window.txt" 2> "$WORK/window.log" ||
         { echo "window_timing failed:"; tail -5 "$WORK/window.log"; exit 1; }
     secs=$(sed -n 's/^job_seconds=//p' "$WORK/window.txt")
-    echo "round $round: window   $secs s"
+    # Each round's latest ticks; a stall (no tick for 100 ms) leaves the window thread's stack
+    # in window.log, kept per round.
+    late=$(sed -n 's/^timer\(10[14]\)_max=/\1 /p' "$WORK/window.txt" | awk '{ printf "%s timer %s max %s ms", (NR > 1 ? "," : ""), $1, $2 }')
+    stalls=$(sed -n 's/^stalls=//p' "$WORK/window.txt")
+    echo "round $round: window   $secs s ($late; stalls $stalls)"
+    if [ "${stalls:-0}" != 0 ]; then cp "$WORK/window.log" "$WORK/stall-round$round.log"; fi
     if [ -z "$best_win" ] || awk -v a="$secs" -v b="$best_win" 'BEGIN { exit !(a < b) }'; then
         best_win=$secs
         win_report=$(cat "$WORK/window.txt")

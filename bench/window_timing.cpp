@@ -8,14 +8,24 @@
 // With a screenshot folder, the window is saved as during.png half-way through the job and as
 // after.png once the strip's end picture has scrolled in.
 
+#include <execinfo.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "app/settings.h"
@@ -27,6 +37,70 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The window thread's own stack, written by itself when the watchdog signals it.
+void WriteOwnStack(int) {
+    void* frames[48];
+    const int n = backtrace(frames, 48);
+    backtrace_symbols_fd(frames, n, STDERR_FILENO);
+}
+
+std::string ReadProcFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Watches the window's thread while a job runs: when no tick came for `late` ms, it writes
+// what the kernel says the thread waits in and the thread's stack to stderr, once per stall.
+class StallReporter {
+public:
+    StallReporter(pid_t tid, pthread_t thread, std::chrono::milliseconds late)
+        : tid_(tid), thread_(thread), late_(late) {
+        std::signal(SIGUSR2, WriteOwnStack);
+        watcher_ = std::thread([this] { Watch(); });
+    }
+    ~StallReporter() {
+        stop_ = true;
+        watcher_.join();
+    }
+    void Ticked() { last_.store(Clock::now().time_since_epoch().count()); }
+    int Stalls() const { return stalls_; }
+
+private:
+    void Watch() {
+        Ticked();
+        bool reported = false;
+        while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const auto since = Clock::now() - Clock::time_point(Clock::duration(last_.load()));
+            if (since < late_) {
+                reported = false;
+                continue;
+            }
+            if (reported) continue;
+            reported = true;
+            ++stalls_;
+            const std::string task = "/proc/self/task/" + std::to_string(tid_);
+            std::fprintf(
+                stderr, "stall: no tick for %lld ms; wchan=%s syscall=%s\nkernel stack:\n%s",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(since).count()),
+                ReadProcFile(task + "/wchan").c_str(), ReadProcFile(task + "/syscall").c_str(),
+                ReadProcFile(task + "/stack").c_str());
+            pthread_kill(thread_, SIGUSR2);
+        }
+    }
+
+    pid_t tid_;
+    pthread_t thread_;
+    std::chrono::milliseconds late_;
+    std::atomic<Clock::rep> last_{0};
+    std::atomic<bool> stop_{false};
+    std::atomic<int> stalls_{0};
+    std::thread watcher_;
+};
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -58,8 +132,11 @@ int main(int argc, char** argv) {
 
     std::map<int, std::vector<Clock::time_point>> ticks;
     bool measuring = false;
+    StallReporter stalls(static_cast<pid_t>(syscall(SYS_gettid)), pthread_self(),
+                         std::chrono::milliseconds(100));
     window.Timers()->SetTickProbe([&](int id) {
         if (measuring && (id == 101 || id == 104)) ticks[id].push_back(Clock::now());
+        stalls.Ticked();
     });
     // The window's thread waits in its event loop, as in the program: the ticks meet only the
     // work of the window itself.
@@ -92,6 +169,7 @@ int main(int argc, char** argv) {
     const tavio::JobSettings& s = window.Settings();
     std::printf("job_seconds=%.3f\n", seconds);
     std::printf("messages=%d\n", messages);
+    std::printf("stalls=%d\n", stalls.Stalls());
     for (const auto& [id, stamps] : ticks) {
         std::vector<double> gaps;
         for (size_t i = 1; i < stamps.size(); ++i)

@@ -24,7 +24,7 @@ ProgressPanel::ProgressPanel(QSize counterClient, QSize barClient, QSize stripCl
     : digits_(std::move(digits)),
       counter_(BlackSurface(counterClient)),
       bar_(BlackSurface(barClient)),
-      strip_(std::make_shared<ThumbnailStrip>(stripClient, stripPattern)) {}
+      strip_(stripClient, stripPattern) {}
 
 ProgressPanel::ProgressPanel(const Views& views, QImage digits, const QImage& stripPattern)
     : ProgressPanel(ClientOf(views.counter), ClientOf(views.bar), ClientOf(views.strip),
@@ -46,12 +46,11 @@ void ProgressPanel::ShowPercentageBar() {
 }
 
 void ProgressPanel::ShowStrip() {
-    QImage visible;
-    if (views_.strip && strip_->CopyVisible(&visible)) views_.strip->Show(visible);
+    if (views_.strip) views_.strip->Show(strip_.Visible());
 }
 
 void ProgressPanel::StripTick() {
-    if (strip_->ScrollTick()) ShowStrip();
+    if (strip_.ScrollTick()) ShowStrip();
 }
 
 void ProgressPanel::GaugeTick() {

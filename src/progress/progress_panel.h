@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
-#include <memory>
 
 #include "progress/gauge.h"
 #include "progress/surface_view.h"
@@ -12,11 +10,7 @@ namespace tavio {
 
 // The three displays of the main window's progress panel: the remaining-files counter
 // (control 1075), the percentage bar (1023) and the thumbnail strip (1018). Each is drawn into
-// its own surface and shown on its control in one copy.
-//
-// Everything here belongs to the window's thread except the strip's worker side
-// (Strip().AddEntry, Strip().DrawEndPicture), which the job calls from its own thread; the
-// window then shows the strip with ShowStrip on its thread.
+// its own surface and shown on its control in one copy. It lives on the window's thread.
 class ProgressPanel {
 public:
     struct Views {
@@ -42,11 +36,8 @@ public:
     void DrawPercentageBar();
     void ShowPercentageBar();
 
-    ThumbnailStrip& Strip() { return *strip_; }
-    // The strip for the worker's side: it may outlive the panel while a job runs out.
-    std::shared_ptr<ThumbnailStrip> SharedStrip() const { return strip_; }
-    // Shows the visible top of the strip; skipped while the worker draws into it (the worker
-    // makes its entry pending, so the next scroll tick shows it).
+    ThumbnailStrip& Strip() { return strip_; }
+    // Shows the visible top of the strip.
     void ShowStrip();
 
     // Timer 101: one scroll step of the strip, shown when it moved.
@@ -62,7 +53,7 @@ private:
     QImage digits_;
     QImage counter_;
     QImage bar_;
-    std::shared_ptr<ThumbnailStrip> strip_;
+    ThumbnailStrip strip_;
     GaugeState gauge_;
     int remaining_ = 0;
 };

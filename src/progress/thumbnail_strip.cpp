@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/folders.h"
@@ -30,6 +31,36 @@ QFont StripFont() {
     return font;
 }
 
+// The 24-bit picture as 32-bit pixels, converted here on the window's thread. Drawn as it comes,
+// Qt would convert a picture of this size on its thread pool and the window's thread would
+// wait for the pool's threads, which a busy job can leave without a core for a third of a
+// second.
+QImage Rgb32Of(const RgbPicture& pic) {
+    QImage image(pic.width, pic.height, QImage::Format_RGB32);
+    for (int y = 0; y < pic.height; ++y) {
+        const std::uint8_t* from = pic.rgb.data() + static_cast<size_t>(y) * pic.width * 3;
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < pic.width; ++x, from += 3)
+            to[x] = qRgb(from[0], from[1], from[2]);
+    }
+    return image;
+}
+
+// The same for the end picture, as far as it is shown. Pictures with alpha are drawn as they
+// are: they blend with the surface.
+QImage Rgb32Of(const QImage& picture, QSize shown) {
+    if (picture.format() == QImage::Format_RGB32 || picture.hasAlphaChannel()) return picture;
+    const int width = std::min(picture.width(), shown.width());
+    const int height = std::min(picture.height(), shown.height());
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            to[x] = picture.pixel(x, y) | 0xFF000000u;
+    }
+    return image;
+}
+
 }  // namespace
 
 int StripScrollDistance(int pending) {
@@ -37,35 +68,15 @@ int StripScrollDistance(int pending) {
     return std::max(1, static_cast<int>(pending * 0.2));
 }
 
-ThumbnailStrip::ThumbnailStrip(QSize client, const QImage& pattern, Sleeper sleeper)
+ThumbnailStrip::ThumbnailStrip(QSize client, const QImage& pattern)
     : client_(client.expandedTo(QSize(1, 1))),
       surface_(client_.width(), client_.height() + kExtraHeight, QImage::Format_RGB32),
-      font_(StripFont()),
-      sleeper_(std::move(sleeper)) {
+      font_(StripFont()) {
     QPainter p(&surface_);
     if (pattern.isNull())
         p.fillRect(surface_.rect(), kGrey);
     else
         p.fillRect(surface_.rect(), QBrush(pattern));
-}
-
-bool ThumbnailStrip::TryTake() {
-    bool idle = true;
-    return idle_.compare_exchange_strong(idle, false, std::memory_order_acquire);
-}
-
-void ThumbnailStrip::Release() {
-    idle_.store(true, std::memory_order_release);
-}
-
-void ThumbnailStrip::TakeWaiting() {
-    for (int i = 0; i < kGuardTries; ++i) {
-        if (TryTake()) return;
-        sleeper_(std::chrono::milliseconds(1));
-    }
-    // Held for a whole second: the design draws regardless. The surface is never reallocated,
-    // so the worst outcome is one garbled frame.
-    idle_.exchange(false, std::memory_order_acquire);
 }
 
 void ThumbnailStrip::ScrollUp(int dy) {
@@ -99,10 +110,7 @@ void ThumbnailStrip::DrawEntry(const StripEntry& entry, int top) {
             break;
         case StripEntry::Kind::kPicture:
             if (entry.picture.IsValid()) {
-                const RgbPicture& pic = entry.picture;
-                const QImage image(pic.rgb.data(), pic.width, pic.height, pic.width * 3,
-                                   QImage::Format_RGB888);
-                p.drawImage(rect, image);
+                p.drawImage(rect, Rgb32Of(entry.picture));
             }
             FrameRect(p, rect, Qt::black);
             break;
@@ -113,16 +121,13 @@ void ThumbnailStrip::DrawEntry(const StripEntry& entry, int top) {
 }
 
 void ThumbnailStrip::AddEntry(const StripEntry& entry) {
-    TakeWaiting();
-    ScrollUp(pending_.load(std::memory_order_relaxed));
+    ScrollUp(pending_);
     DrawEntry(entry, client_.height());
-    pending_.store(std::max(0, entry.height), std::memory_order_release);
-    Release();
+    pending_ = std::max(0, entry.height);
 }
 
 void ThumbnailStrip::DrawEndPicture(const QImage& picture) {
-    TakeWaiting();
-    ScrollUp(pending_.load(std::memory_order_relaxed));
+    ScrollUp(pending_);
     {
         QPainter p(&surface_);
         const QRect below(0, client_.height(), client_.width(), kExtraHeight);
@@ -130,27 +135,22 @@ void ThumbnailStrip::DrawEndPicture(const QImage& picture) {
         if (picture.isNull())
             p.fillRect(below, kGrey);
         else
-            p.drawImage(below.topLeft(), picture);
+            p.drawImage(below.topLeft(), Rgb32Of(picture, below.size()));
     }
-    pending_.store(client_.height(), std::memory_order_release);
-    Release();
+    pending_ = client_.height();
 }
 
 bool ThumbnailStrip::ScrollTick() {
-    if (Pending() == 0 || !TryTake()) return false;
-    const int pending = pending_.load(std::memory_order_relaxed);
-    const int distance = StripScrollDistance(pending);
+    const int distance = StripScrollDistance(pending_);
+    if (distance == 0) return false;
     ScrollUp(distance);
-    pending_.store(pending - distance, std::memory_order_release);
-    Release();
-    return distance > 0;
+    pending_ -= distance;
+    return true;
 }
 
-bool ThumbnailStrip::CopyVisible(QImage* out) {
-    if (!TryTake()) return false;
-    *out = surface_.copy(0, 0, client_.width(), client_.height());
-    Release();
-    return true;
+QImage ThumbnailStrip::Visible() const {
+    // A deep copy: the surface is scrolled in place and must never be shared.
+    return surface_.copy(0, 0, client_.width(), client_.height());
 }
 
 QImage LoadStripPicture() {

@@ -47,7 +47,7 @@ void JobDisplay::ShowStrip() {
     if (ProgressPanel* panel = m_window.Panel()) panel->ShowStrip();
 }
 
-// Strip entries arrive here in the job's order; the strip takes its guard for each.
+// Strip entries arrive here in the job's order.
 void JobDisplay::AddStripEntry(const StripEntry& entry) {
     if (ProgressPanel* panel = m_window.Panel()) {
         panel->Strip().AddEntry(entry);
@@ -67,7 +67,7 @@ void JobDisplay::UpdateControlStates() {
 }
 
 void JobDisplay::ShowCaption(const std::string& caption) {
-    m_window.ShowSceneCaption(caption);
+    m_window.Panels().ShowSceneCaption(caption);
 }
 
 void JobDisplay::SetSceneActive(bool active) {

@@ -1,13 +1,11 @@
 // The three displays as pixels: counter glyphs out of the digit picture, the bar's colours,
-// and strip entries sliding in under the worker/timer guard.
+// and strip entries sliding in.
 
 #include <gtest/gtest.h>
 
 #include <QColor>
 #include <QImage>
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <QPainter>
 
 #include "progress/counter_display.h"
 #include "progress/percentage_bar.h"
@@ -103,10 +101,8 @@ StripEntry FileEntry(int height, std::string text = "") {
     return e;
 }
 
-QImage Visible(ThumbnailStrip& strip) {
-    QImage out;
-    EXPECT_TRUE(strip.CopyVisible(&out));
-    return out;
+QImage Visible(const ThumbnailStrip& strip) {
+    return strip.Visible();
 }
 
 TEST(ThumbnailStripDisplay, AnEntrySlidesInFromBelow) {
@@ -166,6 +162,30 @@ TEST(ThumbnailStripDisplay, PendingDistanceIsScrolledAtOnceBeforeTheNextEntry) {
     EXPECT_EQ(Px(v, 32, 50), Rgb(0x40, 0x80, 0x40));
 }
 
+TEST(ThumbnailStripDisplay, AnEighthScalePictureIsShrunkAsQtDrawsItsPixels) {
+    // 500 x 375 (a 4000 x 3000 photo at an eighth) into a 64 x 48 entry: the strip converts the
+    // pixels itself; the result is what painting the 24-bit picture gives.
+    StripEntry pic;
+    pic.kind = StripEntry::Kind::kPicture;
+    pic.height = 48;
+    pic.picture = {500, 375, std::vector<uint8_t>(500 * 375 * 3)};
+    for (size_t i = 0; i < pic.picture.rgb.size(); ++i)
+        pic.picture.rgb[i] = static_cast<uint8_t>(i * 7 + i / 1500);
+    ThumbnailStrip strip(kClient, QImage());
+    strip.AddEntry(pic);
+    while (strip.ScrollTick()) {
+    }
+    QImage want(64, 48, QImage::Format_RGB32);
+    {
+        QPainter p(&want);
+        p.drawImage(want.rect(),
+                    QImage(pic.picture.rgb.data(), 500, 375, 500 * 3, QImage::Format_RGB888));
+    }
+    const QImage shown = Visible(strip).copy(0, 52, 64, 48);
+    // Inside the entry's frame.
+    EXPECT_EQ(shown.copy(1, 1, 62, 46), want.copy(1, 1, 62, 46));
+}
+
 TEST(ThumbnailStripDisplay, LabelsAreWhiteOnBlackAtTheEntrysTopLeft) {
     ThumbnailStrip strip(kClient, QImage());
     strip.AddEntry(FileEntry(48, "IMG_0001.JPG"));
@@ -215,64 +235,6 @@ TEST(ThumbnailStripDisplay, PatternTilesTheSurfaceAndTheEndPictureSlidesIn) {
     v = Visible(strip);
     EXPECT_EQ(Px(v, 5, 10), kGrey);
     EXPECT_EQ(Px(v, 40, 90), kGrey);
-}
-
-TEST(ThumbnailStripGuard, TheTimerSkipsWhileTheWorkerHoldsTheSurface) {
-    ThumbnailStrip strip(kClient, QImage());
-    strip.AddEntry(FileEntry(48));
-    ASSERT_TRUE(strip.TryTake());
-    EXPECT_FALSE(strip.ScrollTick());
-    EXPECT_EQ(strip.Pending(), 48);
-    QImage out;
-    EXPECT_FALSE(strip.CopyVisible(&out));
-    EXPECT_TRUE(out.isNull());
-    strip.Release();
-    EXPECT_TRUE(strip.ScrollTick());
-    EXPECT_EQ(strip.Pending(), 39);
-}
-
-TEST(ThumbnailStripGuard, TheWorkerWaitsForTheGuardThenDrawsRegardlessAfterASecond) {
-    struct Case {
-        int releaseAfter;  // sleeps before the holder lets go; 0: never
-        int sleeps;
-    };
-    for (const Case c : {Case{5, 5}, Case{0, ThumbnailStrip::kGuardTries}}) {
-        ThumbnailStrip* self = nullptr;
-        int sleeps = 0;
-        ThumbnailStrip strip(kClient, QImage(), [&](std::chrono::milliseconds ms) {
-            EXPECT_EQ(ms.count(), 1);
-            // The entry is not drawn while the guard is held.
-            EXPECT_EQ(self->Pending(), 0);
-            if (++sleeps == c.releaseAfter) self->Release();
-        });
-        self = &strip;
-        ASSERT_TRUE(strip.TryTake());
-        strip.AddEntry(FileEntry(48));
-        EXPECT_EQ(sleeps, c.sleeps);
-        EXPECT_EQ(strip.Pending(), 48);
-        EXPECT_TRUE(strip.TryTake()) << "the worker frees the guard after drawing";
-    }
-}
-
-TEST(ThumbnailStripGuard, AWorkerThreadAndTheTimerShareTheSurface) {
-    ThumbnailStrip strip(kClient, QImage());
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        for (int i = 0; i < 200; ++i)
-            strip.AddEntry(FileEntry(48));
-        done = true;
-    });
-    int moved = 0;
-    while (!done)
-        moved += strip.ScrollTick();
-    worker.join();
-    while (strip.ScrollTick())
-        ++moved;
-    EXPECT_GT(moved, 0);
-    const QImage v = Visible(strip);
-    EXPECT_EQ(Px(v, 32, 75), kFileFill);  // the last entry sits whole at the bottom
-    EXPECT_EQ(Px(v, 32, 52), 0u);
-    EXPECT_EQ(Px(v, 32, 99), 0u);
 }
 
 TEST(ProgressPanelViews, EachDisplayIsShownAsItsOwnImage) {
