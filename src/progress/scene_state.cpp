@@ -72,9 +72,7 @@ void SceneCamera::Ease() {
 }
 
 void DriveObject::Update() {
-    double value = lamp.load(std::memory_order_relaxed);
-    if (value > 0 && value <= 1)
-        lamp.compare_exchange_strong(value, value - 0.05, std::memory_order_relaxed);
+    if (lamp > 0 && lamp <= 1) lamp -= 0.05;
     if (state != kDriveArriving && state != kDriveLeaving) return;
     EaseToward(position, target, state == kDriveArriving ? 0.1 : 0.005);
     if (Distance(position, target) < 0.1) {
@@ -137,11 +135,7 @@ SceneState::SceneState(SceneSystem system) : m_system(std::move(system)) {
     m_clockTarget = m_clockShown = m_system.now();
 }
 
-SceneState::~SceneState() {
-    for (auto& pending : m_pending)
-        delete pending.exchange(nullptr);
-    delete m_pendingCaption.exchange(nullptr);
-}
+SceneState::~SceneState() = default;
 
 void SceneState::Init(double aspect) {
     SetAspect(aspect);
@@ -199,13 +193,12 @@ void SceneState::AimAtSources(const std::string& list) {
 }
 
 void SceneState::ShowCaption(const std::string& text) {
-    // The frame takes the text over; a text it has not taken yet is replaced whole.
-    delete m_pendingCaption.exchange(new std::string(text), std::memory_order_acq_rel);
+    m_pendingCaption = text;
 }
 
 void SceneState::SetLamp(int index, double value) {
     if (index < 0 || index >= kDriveObjects) return;
-    m_drives[index].lamp.store(value, std::memory_order_relaxed);
+    m_drives[index].lamp = value;
 }
 
 void SceneState::AddPicture(const ScenePicture& picture) {
@@ -214,9 +207,8 @@ void SceneState::AddPicture(const ScenePicture& picture) {
 
 void SceneState::AddPicture(std::unique_ptr<PictureHandOver> handover) {
     if (!handover) return;
-    // One writer (the worker) counts slots; the frame owns whatever it exchanges out.
-    const std::uint32_t slot = m_slotCounter.fetch_add(1, std::memory_order_relaxed) % 2;
-    delete m_pending[slot].exchange(handover.release(), std::memory_order_acq_rel);
+    // The slots take turns; a picture the frames have not taken yet is replaced.
+    m_pending[m_slotCounter++ % kPictureSlots] = std::move(handover);
 }
 
 double SceneState::CaptionAlpha() const {
@@ -240,11 +232,10 @@ std::string SceneState::DateText(std::int64_t time) {
 }
 
 void SceneState::ApplyPendingCaption() {
-    std::unique_ptr<std::string> text(
-        m_pendingCaption.exchange(nullptr, std::memory_order_acq_rel));
-    if (!text) return;
+    if (!m_pendingCaption) return;
     m_captionFrames = kCaptionFrames;
-    m_caption = std::move(*text);
+    m_caption = std::move(*m_pendingCaption);
+    m_pendingCaption.reset();
     m_captionOn = true;
     m_captionCamera.target_eye = {0, 0, 4};
     m_captionCamera.target_centre = {0, 0, 0};
@@ -271,8 +262,7 @@ void SceneState::Advance() {
 void SceneState::TakePictures() {
     for (int s = 0; s < kPictureSlots; ++s) {
         PictureSlot& slot = m_slots[s];
-        std::unique_ptr<PictureHandOver> handover(
-            m_pending[s].exchange(nullptr, std::memory_order_acq_rel));
+        const std::unique_ptr<PictureHandOver> handover = std::move(m_pending[s]);
         if (handover) {
             m_clockLive = false;
             slot.histogram = handover->histogram;

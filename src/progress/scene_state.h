@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,9 +48,8 @@ struct DriveObject {
     Vec3 position, target;
     std::string capacity;
     char32_t letter = 0;
-    // Written by the worker (SetLamp) and faded by the frames; the fade never overwrites a
-    // value the worker stored meanwhile.
-    std::atomic<double> lamp{1.0};
+    // Set by the job (SetLamp) and faded by the frames.
+    double lamp = 1.0;
     int state = kDriveHidden;
 
     // One frame: the lamp fades, an arriving or leaving object eases toward its target.
@@ -63,7 +62,7 @@ std::array<double, 3> LampPlateColour(double lamp, std::uint32_t frame);
 
 using Histogram = std::array<std::int16_t, kHistogramBins>;
 
-// What the worker hands to the scene for one picture: the per-pixel work already done.
+// What the scene takes over from one picture: the per-pixel work already done.
 struct PictureHandOver {
     Histogram histogram{};
     std::vector<std::uint8_t> pixels;  // 128 x 128 RGB, bottom row first (as a texture wants)
@@ -114,16 +113,15 @@ struct SceneSystem {
     std::function<std::string(int)> capacity_of;
     // The current time, seconds since 1970.
     std::function<std::int64_t()> now;
-    // A uniform number from 0 to 1 (window's thread only).
+    // A uniform number from 0 to 1.
     std::function<double()> random;
 
     static SceneSystem Real();
 };
 
 // The state of the 3D progress scene, apart from its drawing: cameras, drive objects, caption,
-// picture slots and clock. The window's thread owns it and advances it once per frame. The
-// worker may call SetLamp, AddPicture, ShowCaption and SetSceneActive at any time; those
-// touch only atomics or hand values over through atomic pointers.
+// picture slots and clock. It lives on the window's thread, which advances it once per frame;
+// what the job shows (lamps, pictures, captions) is taken over by the next frame.
 class SceneState {
 public:
     explicit SceneState(SceneSystem system = SceneSystem::Real());
@@ -136,16 +134,15 @@ public:
     // The viewport's aspect (width / height) for both cameras and the clock panel.
     void SetAspect(double aspect);
 
-    // ---- operations of the window's thread ----
     void SetSources(const std::string& list);
     void AimAtSources(const std::string& list);
     // Everything a frame changes, in the frame's order; the renderer then draws the result.
     void Advance();
 
-    // ---- operations of any thread ----
+    // Shown from the next frame on; a text not yet taken over is replaced whole.
     void ShowCaption(const std::string& text);
     void SetLamp(int index, double value);
-    // Per-pixel work on the caller's thread; the next frame takes the picture over.
+    // The per-pixel work is done at once; the next frame takes the picture over.
     void AddPicture(const ScenePicture& picture);
     void AddPicture(std::unique_ptr<PictureHandOver> handover);
     void SetSceneActive(bool active) { m_sceneActive = active; }
@@ -196,22 +193,22 @@ private:
     std::array<DriveObject, kDriveObjects> m_drives;
     SceneCamera m_camera;
     std::array<PictureSlot, kPictureSlots> m_slots;
-    std::atomic<bool> m_sceneActive{false};
-    std::array<std::atomic<PictureHandOver*>, kPictureSlots> m_pending{};
-    std::atomic<std::uint32_t> m_slotCounter{0};
-    std::atomic<bool> m_flyingPictures{true};
+    bool m_sceneActive = false;
+    std::array<std::unique_ptr<PictureHandOver>, kPictureSlots> m_pending;
+    std::uint32_t m_slotCounter = 0;
+    bool m_flyingPictures = true;
     double m_viewportAspect = 1;
 
     std::int64_t m_clockTarget = 0;
     std::int64_t m_clockShown = 0;
-    std::atomic<bool> m_clockLive{true};
+    bool m_clockLive = true;
     double m_panelHeight = -50;
     double m_panelTarget = -50;
     ClockFace m_clockFace;
     std::int64_t m_clockPreviousTime = 0;  // 0: none yet
     int m_clockPreviousSecond = 0;
 
-    std::atomic<std::string*> m_pendingCaption{nullptr};
+    std::optional<std::string> m_pendingCaption;
     bool m_captionOn = false;
     bool m_captionDrawn = false;
     SceneCamera m_captionCamera;

@@ -104,7 +104,7 @@ void DrawDrive(const DriveObject& d, std::uint32_t frame) {
     for (size_t k = 0; k < d.capacity.size(); ++k)
         GlyphAt(static_cast<unsigned char>(d.capacity[k]), p.x + (double(k) - 1) * 0.175, p.y - 0.2,
                 p.z + 0.2, 0.25, 0.25, 0.25);
-    const auto colour = LampPlateColour(d.lamp.load(std::memory_order_relaxed), frame);
+    const auto colour = LampPlateColour(d.lamp, frame);
     glColor3d(colour[0], colour[1], colour[2]);
     glPushMatrix();
     glTranslated(p.x, p.y, p.z + 0.1);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <thread>
 
 #include "platform/local_time.h"
 
@@ -173,15 +172,15 @@ TEST_F(SceneStateTest, LampsOutOfRangeAreIgnoredAndOnlyLampsAboveOneKeepTheirVal
     for (int index : {-1, 26, 1000})
         m_scene.SetLamp(index, 2);
     for (int i = 0; i < kDriveObjects; ++i)
-        EXPECT_EQ(m_scene.Drive(i).lamp.load(), 1.0) << i;
+        EXPECT_EQ(m_scene.Drive(i).lamp, 1.0) << i;
 
     m_scene.SetLamp(0, 2);
     m_scene.SetLamp(1, 1);
     m_scene.SetLamp(2, 0);
     Frames(3);
-    EXPECT_EQ(m_scene.Drive(0).lamp.load(), 2.0);
-    EXPECT_NEAR(m_scene.Drive(1).lamp.load(), 0.85, 1e-12);  // fades 0.05 per frame
-    EXPECT_EQ(m_scene.Drive(2).lamp.load(), 0.0);
+    EXPECT_EQ(m_scene.Drive(0).lamp, 2.0);
+    EXPECT_NEAR(m_scene.Drive(1).lamp, 0.85, 1e-12);  // fades 0.05 per frame
+    EXPECT_EQ(m_scene.Drive(2).lamp, 0.0);
 }
 
 TEST(LampPlateColourTest, BlinksRedOnlyAboveOne) {
@@ -352,31 +351,17 @@ TEST_F(SceneStateTest, FlyingPicturesOffShowNoCardsNorClockButDrivesAndCaptionsS
     EXPECT_TRUE(m_scene.Slot(0).visible);
 }
 
-TEST_F(SceneStateTest, WorkerHandOversWhileFramesRunArriveWhole) {
-    // The worker replaces captions and pictures while frames take them over; every text and
-    // picture a frame sees must be one of those handed over, whole.
-    std::thread worker([this] {
-        for (int i = 0; i < 500; ++i) {
-            m_scene.ShowCaption(i % 2 ? "CANCELED" : "FINISHED");
-            m_scene.AddPicture(Uniform(i % 2 ? 255 : 0, i % 2 ? 255 : 0, i % 2 ? 255 : 0, i));
-            m_scene.SetLamp(i % 26, 2);
-        }
-    });
-    for (int f = 0; f < 800; ++f) {
-        m_scene.Advance();
-        if (m_scene.CaptionDrawn()) {
-            EXPECT_TRUE(m_scene.Caption() == "CANCELED" || m_scene.Caption() == "FINISHED");
-        }
-        for (int s = 0; s < kPictureSlots; ++s) {
-            const auto& h = m_scene.Slot(s).histogram;
-            if (m_scene.Slot(s).visible) {
-                EXPECT_TRUE(h[0] == 16384 || h[63] == 16384) << "slot " << s;
-            }
-        }
-    }
-    worker.join();
+TEST_F(SceneStateTest, WhatArrivesBetweenTwoFramesIsTakenOverByTheNext) {
+    // Captions and pictures shown between two frames: the last caption, and the last picture of
+    // each slot (the slots take turns), are the ones the next frame takes over.
+    m_scene.ShowCaption("FINISHED");
+    m_scene.ShowCaption("CANCELED");
+    m_scene.AddPicture(Uniform(0, 0, 0, 0));        // slot 0, replaced below
+    m_scene.AddPicture(Uniform(255, 255, 255, 1));  // slot 1
+    m_scene.AddPicture(Uniform(0, 0, 0, 2));        // slot 0
     m_scene.Advance();
-    // The last two pictures (498 black in slot 0, 499 white in slot 1) are the ones shown.
+    EXPECT_TRUE(m_scene.CaptionDrawn());
+    EXPECT_EQ(m_scene.Caption(), "CANCELED");
     EXPECT_EQ(m_scene.Slot(0).histogram[0], 16384);
     EXPECT_EQ(m_scene.Slot(1).histogram[63], 16384);
 }

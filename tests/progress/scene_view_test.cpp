@@ -181,7 +181,7 @@ TEST(SceneViewNoOpenGLTest, MessageOnceBlankControlAndEverythingElseWorks) {
     for (int i = 0; i < 40; ++i)
         scene.DrawFrame();
     EXPECT_EQ(scene.State().Drive(4).state, kDriveHidden);  // nothing is drawn or moved
-    EXPECT_EQ(scene.State().Drive(4).lamp.load(), 2.0);     // values are still taken
+    EXPECT_EQ(scene.State().Drive(4).lamp, 2.0);            // values are still taken
 
     const QImage shot = control.grab().toImage();
     EXPECT_EQ(Count(shot, [&](QColor c) { return c != shot.pixelColor(0, 0); }), 0);
