@@ -23,7 +23,6 @@ const std::string& Text(int id) {
 
 // Stage 1: the counter, the count and status texts and the hidden bar start from nothing.
 void Prepare(JobObserver& observer) {
-    std::srand(static_cast<unsigned>(CurrentTime()));  // the 3D scene draws from it
     observer.SetRemaining(0);
     observer.SetCountText("-/-");
     observer.SetStatusText(Text(111));
