@@ -9,6 +9,7 @@
 #include "ui/dialog_builder.h"
 #include "ui/folder_picker.h"
 #include "ui/help.h"
+#include "ui/job_runner.h"
 #include "ui/main_window.h"
 
 namespace tavio {
@@ -81,7 +82,7 @@ void CTavioDlg::OnExecute() {
     // A job's thread may still be finishing after the job has cleared m_running: it counts as
     // running until its end is handled, so that no second thread is started over it.
     if (m_running || JobThreadAlive()) return;
-    ShowSceneClockLive();
+    m_panels.ShowSceneClockLive();
     m_droppedCount = 0;
     m_dropped.clear();
     ReadControls();
@@ -105,7 +106,7 @@ void CTavioDlg::OnDrop(const std::vector<std::string>& paths) {
 
 void CTavioDlg::OnCancelJob() {
     if (!m_running) return;
-    if (m_start.cancel) m_start.cancel->store(true);
+    m_job->Cancel();
     m_c.cancel->setEnabled(false);
 }
 
@@ -146,7 +147,7 @@ void CTavioDlg::OnAddSource() {
     indir += chosen;
     NormalizeFolderList(indir);
     WriteControls();
-    SetSceneSources(indir);
+    SceneSources(indir);
 }
 
 void CTavioDlg::OnClearSource() {
@@ -157,7 +158,7 @@ void CTavioDlg::OnClearSource() {
     indir = (comma != std::string::npos && comma > 0) ? indir.substr(0, comma) : std::string();
     NormalizeFolderList(indir);
     WriteControls();
-    SetSceneSources(indir);
+    SceneSources(indir);
 }
 
 void CTavioDlg::ChooseFolderSetting(int title, std::string& setting) {
@@ -200,7 +201,7 @@ void CTavioDlg::OnSourceMode(bool automatic) {
     if (automatic) RefreshCardList();
     ReadControls();
     UpdateControlStates();
-    SetSceneSources(automatic ? m_carddir : m_settings.indir);
+    SceneSources(automatic ? m_carddir : m_settings.indir);
 }
 
 void CTavioDlg::OnThumbMethod(int index) {
@@ -221,7 +222,7 @@ void CTavioDlg::OnLiveEdit(int control) {
             std::string indir = text(1004);
             NormalizeFolderList(indir);
             m_settings.indir = indir;
-            SetSceneSources(m_settings.b_auto_detect ? m_carddir : m_settings.indir);
+            SceneSources(m_settings.b_auto_detect ? m_carddir : m_settings.indir);
             break;
         }
         case 1003: {

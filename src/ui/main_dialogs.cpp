@@ -12,8 +12,8 @@
 namespace tavio {
 
 void CTavioDlg::OnOptions() {
-    // Its button and menu entry are greyed during a job; a call that comes anyway is ignored,
-    // since the worker reads the settings without a lock.
+    // Its button and menu entry are greyed during a job; a call that comes anyway is ignored:
+    // the window goes on showing the settings the job was started with.
     if (m_running) return;
     const bool flyingBefore = m_settings.m_glPicture != 0;
     CTavioOption dialog(m_start.resources, OptionValuesFromSettings(m_settings), this);
@@ -21,18 +21,18 @@ void CTavioDlg::OnOptions() {
     // Applied in the design's order: the settings, the scene's switch, the timers, the cards
     // (whole cards or DCIM changes what is listed), then the camera.
     ApplyOptionValues(dialog.Values(), m_settings);
-    if (m_scene) m_scene->SetFlyingPictures(m_settings.m_glPicture != 0);
+    if (CglType* scene = Scene()) scene->SetFlyingPictures(m_settings.m_glPicture != 0);
     RestartTimers();
     if (m_settings.b_auto_detect) {
         RefreshCardList();
         ShowCardList();
     }
-    if (flyingBefore && !m_settings.m_glPicture && m_scene)
-        m_scene->AimAtSources(m_settings.b_auto_detect ? m_carddir : m_settings.indir);
+    if (CglType* scene = Scene(); flyingBefore && !m_settings.m_glPicture && scene)
+        scene->AimAtSources(m_settings.b_auto_detect ? m_carddir : m_settings.indir);
 }
 
 void CTavioDlg::OnAbout() {
-    ShowSceneCaption("1.51");
+    m_panels.ShowSceneCaption("1.51");
     CAboutDlg dialog(m_start.resources, this);
     if (dialog.Valid()) m_runDialog(dialog);
 }

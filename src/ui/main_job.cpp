@@ -1,12 +1,8 @@
-// A copy job run from the main window: the worker thread, and what the window does when it ends.
-
-#include <QCoreApplication>
+// A copy job started from the main window, and what the window does when its thread has ended.
 
 #include "app/job_start_check.h"
-#include "history/import_history.h"
-#include "platform/folders.h"
+#include "ui/job_runner.h"
 #include "ui/main_window.h"
-#include "ui/queued_observer.h"
 
 namespace tavio {
 
@@ -16,43 +12,22 @@ void CTavioDlg::StartJob() {
         ShowMessageBox(QString::fromStdString(problem), MessageIcon::kError);
         return;
     }
-    // The worker gets values: its own copy of the settings and of the sources, the facts of
-    // this window, and an observer that carries every call over to this thread.
-    m_observer = std::make_unique<QueuedObserver>(this, m_displayTarget);
-    JobContext context;
-    if (m_droppedCount != 0) context.sources.dropped = m_dropped;
-    context.sources.carddir = m_carddir;
-    context.cancel = m_start.cancel;
-    context.confirm_answer = &m_confirmAnswer;
-    context.observer = m_observer.get();
-    context.ejector = m_ejector;
-    context.program_folder = GetProgramFolder();
-    context.history_path = HistoryPath();
-    context.strip_width = m_c.strip->contentsRect().width();
-    context.wants_strip_pictures = true;
-    context.wants_scene_pictures = true;
-
-    BeginJob(context);
     m_running = true;
     UpdateControlStates();
     Display().ShowStrip();
     Display().SetSceneActive(true);
     m_failures.clear();
 
-    m_workerDone.store(false);
-    m_worker = std::thread([this, settings = m_settings, context, job = m_jobFunction] {
-        const JobOutcome outcome = job(settings, context);
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { OnJobThreadEnded(outcome); }, Qt::QueuedConnection);
-        m_workerDone.store(true);
-    });
+    JobRequest request;
+    request.settings = m_settings;
+    if (m_droppedCount != 0) request.sources.dropped = m_dropped;
+    request.sources.carddir = m_carddir;
+    request.strip_width = m_c.strip->contentsRect().width();
+    request.ejector = m_ejector;
+    m_job->Start(std::move(request));
 }
 
-void CTavioDlg::OnJobThreadEnded(const JobOutcome& outcome) {
-    if (m_destroying) return;  // the destructor joins
-    // The thread has made its last call: joining it takes no waiting worth the name.
-    m_worker.join();
-    m_observer.reset();
+void CTavioDlg::OnJobEnded(const JobOutcome& outcome) {
     CountFinishedJob(m_settings, static_cast<int>(outcome.counters.copied_count));
     emit jobEnded();
     if (m_closeWhenJobEnds) done(QDialog::Accepted);

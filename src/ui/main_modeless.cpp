@@ -5,30 +5,25 @@
 #include <QScrollBar>
 
 #include "resources/resource_library.h"
-#include "ui/confirm_list.h"
 #include "ui/dialog_builder.h"
+#include "ui/job_runner.h"
 #include "ui/main_window.h"
 #include "ui/naming_rules_window.h"
 
 namespace tavio {
 
 void CTavioDlg::CreateModelessWindows() {
-    m_confirmList = CCofirmDialog::Create(m_start.resources, this, m_confirmAnswer);
+    m_job->CreateConfirmList(m_start.resources, this);
     auto namingRules = std::make_unique<CNamigRulesDlg>(m_start.resources, this);
     if (namingRules->Valid()) m_namingRulesWindow = std::move(namingRules);
 }
 
 void CTavioDlg::ShowPlan(const std::vector<PlanRow>& plan) {
-    if (!m_confirmList) {
-        m_confirmAnswer = 0;  // nobody could answer: the plan counts as refused
-        return;
-    }
-    m_confirmList->Fill(plan);
-    m_confirmList->Show();
+    m_job->ShowPlan(plan);
 }
 
 void CTavioDlg::HidePlan() {
-    if (m_confirmList) m_confirmList->Hide();
+    m_job->HidePlan();
 }
 
 void CTavioDlg::ShowNamingRules() {

@@ -1,11 +1,11 @@
 // The main window's timers (101 to 106) and the automatic end after a job.
 
+#include "ui/main_timers.h"
+
 #include <QMetaObject>
 
 #include "progress/progress_panel.h"
-#include "sources/card_list.h"
 #include "ui/main_window.h"
-#include "ui/window_timers.h"
 
 namespace tavio {
 
@@ -32,8 +32,10 @@ public:
         m_window.ShowCardList();
     }
     bool NewCardPresent() override { return m_window.NewCardPresent(); }
-    void DrawSceneFrame() override { m_window.DrawSceneFrame(); }
-    void ShowCaption(const std::string& caption) override { m_window.ShowSceneCaption(caption); }
+    void DrawSceneFrame() override { m_window.Panels().DrawSceneFrame(); }
+    void ShowCaption(const std::string& caption) override {
+        m_window.Panels().ShowSceneCaption(caption);
+    }
     void ShowNormalAndPaint() override {
         m_window.showNormal();
         m_window.repaint();
@@ -55,20 +57,11 @@ private:
 
 }  // namespace
 
-void CTavioDlg::RestartTimers() {
-    if (!m_timers) {
-        m_timerHost = std::make_unique<MainTimerHost>(*this);
-        m_timers = std::make_unique<WindowTimers>(*m_timerHost);
-    }
-    m_timers->RestartTimers();
-}
+MainTimers::MainTimers(CTavioDlg& window, TimerClock* clock)
+    : m_host(std::make_unique<MainTimerHost>(window)),
+      m_ownClock(clock ? nullptr : std::make_unique<QtTimerClock>()),
+      m_timers(*m_host, clock ? *clock : *m_ownClock) {}
 
-void CTavioDlg::RequestAutoQuit() {
-    if (m_timers) m_timers->StartAutoQuit();
-}
-
-bool CTavioDlg::NewCardPresent() {
-    return IsNewCardPresent(m_carddir, m_lastcarddir);
-}
+MainTimers::~MainTimers() = default;
 
 }  // namespace tavio

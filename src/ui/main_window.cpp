@@ -1,9 +1,6 @@
 #include "ui/main_window.h"
 
-#include "progress/scene_view.h"
-
 #include <QColorDialog>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
@@ -12,14 +9,13 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QUrl>
-#include <chrono>
-#include <thread>
 
 #include "app/command_line.h"
 #include "naming/naming_preview.h"
 #include "naming/normalize.h"
 #include "platform/local_time.h"
 #include "progress/progress_panel.h"
+#include "progress/scene_view.h"
 #include "resources/normal_layout.h"
 #include "resources/resource_library.h"
 #include "sources/card_list.h"
@@ -31,8 +27,8 @@
 #include "ui/dialog_builder.h"
 #include "ui/failure_box.h"
 #include "ui/job_display.h"
-#include "ui/queued_observer.h"
-#include "ui/window_timers.h"
+#include "ui/job_runner.h"
+#include "ui/main_timers.h"
 
 namespace tavio {
 
@@ -58,9 +54,6 @@ CTavioDlg::CTavioDlg(const MainWindowStart& start, QWidget* parent)
         ShowTavioBox(this, text, icon);
     };
     m_runDialog = [](QDialog& dialog) { return dialog.exec(); };
-    m_jobFunction = [](JobSettings settings, const JobContext& context) {
-        return CopyJobThread(settings, context);
-    };
     m_cardListFunction = [](std::string& carddir, bool whole_card) {
         tavio::RefreshCardList(carddir, whole_card);
     };
@@ -72,7 +65,8 @@ CTavioDlg::CTavioDlg(const MainWindowStart& start, QWidget* parent)
     };
     m_ejector = &SystemEjector();
     m_display = std::make_unique<JobDisplay>(*this);
-    m_displayTarget = m_display.get();
+    m_job = std::make_unique<JobRunner>(*m_display, m_start.cancel,
+                                        [this](const JobOutcome& outcome) { OnJobEnded(outcome); });
 
     // 1. The dialog from its template, and its controls found once.
     if (!PopulateDialog(*this, m_start.resources, 102)) {
@@ -93,15 +87,8 @@ CTavioDlg::CTavioDlg(const MainWindowStart& start, QWidget* parent)
 
 CTavioDlg::~CTavioDlg() {
     // The window cannot end during a job; should it be destroyed anyway, the job is cancelled
-    // and run out without touching the window, and its thread is never left running.
-    m_destroying = true;
-    if (m_worker.joinable()) {
-        if (m_start.cancel) m_start.cancel->store(true);
-        if (m_observer) m_observer->Detach();
-        while (!m_workerDone.load())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        m_worker.join();
-    }
+    // and run out without touching the window, while everything else of it still stands.
+    m_job.reset();
 }
 
 void CTavioDlg::OnInitDialog() {
@@ -131,7 +118,7 @@ void CTavioDlg::OnInitDialog() {
         ShowCardList();
     }
     // 10. The drawing surfaces of the progress panel.
-    MakeDrawingSurfaces();
+    m_panels.MakeDrawingSurfaces(this, m_c, m_start.resources);
     // 11.
     UpdateControlStates();
     // 12. The 3D scene.
@@ -151,8 +138,34 @@ void CTavioDlg::OnInitDialog() {
         OnExecute();
     }
     // 18.
-    ShowSceneCaption("TAVIO");
+    m_panels.ShowSceneCaption("TAVIO");
     // 19. The focus stays where the platform puts it.
+}
+
+void CTavioDlg::InitScene() {
+    m_panels.InitScene(m_c.scene, m_settings.m_glPicture != 0,
+                       m_settings.b_auto_detect ? m_carddir : m_settings.indir);
+    // A click on the scene aims the camera at the sources.
+    connect(Scene(), &CglType::clicked, this, [this] {
+        Scene()->AimAtSources(m_settings.b_auto_detect ? m_carddir : m_settings.indir);
+    });
+}
+
+void CTavioDlg::RestartTimers() {
+    if (!m_timers) m_timers = std::make_unique<MainTimers>(*this, m_start.timer_clock);
+    m_timers->Restart();
+}
+
+WindowTimers* CTavioDlg::Timers() const {
+    return m_timers ? &m_timers->Timers() : nullptr;
+}
+
+void CTavioDlg::RequestAutoQuit() {
+    if (m_timers) m_timers->StartAutoQuit();
+}
+
+bool CTavioDlg::NewCardPresent() {
+    return IsNewCardPresent(m_carddir, m_lastcarddir);
 }
 
 void CTavioDlg::ReadControls() {
@@ -181,8 +194,8 @@ void CTavioDlg::UpdateControlStates() {
 }
 
 void CTavioDlg::UpdateEjectButton() {
-    m_settings.b_auto_detect = m_c.autoDetect->isChecked() ? 1 : 0;
-    m_c.eject->setEnabled(!m_running && m_settings.b_auto_detect &&
+    // Read off the controls, as the user has set them; the settings follow when they are read.
+    m_c.eject->setEnabled(!m_running && m_c.autoDetect->isChecked() &&
                           !m_c.cardList->toPlainText().isEmpty());
 }
 
@@ -193,7 +206,7 @@ void CTavioDlg::RefreshCardList() {
 void CTavioDlg::ShowCardList() {
     m_c.cardList->setPlainText(QString::fromStdString(m_carddir));
     UpdateEjectButton();
-    SetSceneSources(m_carddir);
+    SceneSources(m_carddir);
 }
 
 bool CTavioDlg::ApplyCommandLine() {
@@ -222,7 +235,19 @@ void CTavioDlg::ShowFromAnotherStart() {
 }
 
 void CTavioDlg::SetDisplayTarget(JobObserver* target) {
-    m_displayTarget = target ? target : m_display.get();
+    m_job->SetDisplayTarget(target);
+}
+
+void CTavioDlg::SetJobFunction(JobFunction f) {
+    m_job->SetJobFunction(std::move(f));
+}
+
+bool CTavioDlg::JobThreadAlive() const {
+    return m_job->ThreadAlive();
+}
+
+CCofirmDialog* CTavioDlg::ConfirmList() const {
+    return m_job->ConfirmList();
 }
 
 JobObserver& CTavioDlg::Display() {
@@ -262,7 +287,7 @@ void CTavioDlg::done(int result) {
         ShowMessageBox(Text(130), MessageIcon::kError);
         return;
     }
-    if (m_worker.joinable()) {
+    if (JobThreadAlive()) {
         // The job has left its running state but its thread is finishing: end with it.
         m_closeWhenJobEnds = true;
         return;

@@ -3,13 +3,11 @@
 #include <QColor>
 #include <QDialog>
 #include <QImage>
-#include <QPointer>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/settings.h"
@@ -17,8 +15,38 @@
 #include "engine/job_observer.h"
 #include "resources/resource_set.h"
 #include "ui/main_controls.h"
+#include "ui/main_panels.h"
 
 class QMenu;
+
+// The main window, and the one place that says how its threads meet.
+//
+// Two threads. The window's thread (Qt's main thread) owns every widget, the window's Job
+// settings record, the progress panel, the scene, the timers and the modeless windows; no
+// other thread touches any of them, so none of them has a lock or an atomic. A copy job runs
+// on one worker thread (JobRunner). It is given values when it starts: its own copy of the
+// settings, the sources and the strip's width. It never reads the window's state.
+//
+// What crosses:
+// - Every effect of the job is a call of its JobObserver. The worker's observer is a
+//   QueuedObserver: it posts each call, with copies of its values, to the window's thread,
+//   where JobDisplay carries it out in the order the worker made it. Pictures for the strip
+//   and the scene are decoded and resampled on the worker; the window's thread only draws them.
+// - The worker waits for the window's thread in three calls only: ShowMessage and
+//   ShowFinalMessage until the box is dismissed, ShowPlan until the plan is shown (the worker
+//   then polls the answer of the confirmation list, an atomic).
+// - The window asks the job to stop through the application's cancel flag (an atomic).
+// - The job's end is posted like its other calls: the window's thread then joins the thread,
+//   which has already returned, and applies the outcome.
+//
+// The window's thread never waits for the worker, nor for any other thread (Qt's thread pool
+// included: the strip converts its pictures itself). Only the destructor of a window destroyed
+// during a job waits, carrying calls out until the cancelled job has run to its end.
+//
+// Where things are: this shell holds the settings and the card list and dispatches the
+// commands (main_commands.cpp, main_dialogs.cpp, main_modeless.cpp); the job is a JobRunner
+// (job_runner.h), the displays are MainPanels (main_panels.h), the timers are MainTimers
+// (main_timers.h), and JobDisplay (job_display.h) is what each job call does to the window.
 
 namespace tavio {
 
@@ -26,9 +54,10 @@ class CCofirmDialog;
 class CglType;
 class ContextMenu;
 class JobDisplay;
+class JobRunner;
+class MainTimers;
 class ProgressPanel;
-class QueuedObserver;
-class TimerHost;
+class TimerClock;
 class WindowTimers;
 
 // What the application hands the main window when it makes it.
@@ -38,11 +67,11 @@ struct MainWindowStart {
     std::vector<std::string> arguments;   // the command line, one token per argument
     std::atomic<bool>* cancel = nullptr;  // the application's m_cancel
     int* mini_size = nullptr;             // the application's m_miniSize (bMiniSize)
+    TimerClock* timer_clock = nullptr;    // the timers' clock; null: Qt's timers
 };
 
 // The main window (dialog 102): the one Job settings record shown in its controls, the card
-// list, the job's state, and a copy job run on a worker thread. Its commands, timers, panels
-// and scene live in files of their own; this file is the dialog shell.
+// list and the job's state, with its job, displays and timers as parts of its own.
 class CTavioDlg : public QDialog {
     Q_OBJECT
 public:
@@ -103,12 +132,12 @@ public:
     const std::string& CardDir() const { return m_carddir; }
     bool Running() const { return m_running; }
     bool AutoExec() const { return m_autoExec; }
-    bool JobThreadAlive() const { return m_worker.joinable(); }
+    bool JobThreadAlive() const;
     std::int64_t SampleTime() const { return m_sampleTime; }
     QMenu* SystemMenu() const { return m_systemMenu; }
     // The failures the last job reported, in order.
     const std::vector<JobFailure>& JobFailures() const { return m_failures; }
-    CCofirmDialog* ConfirmList() const { return m_confirmList.get(); }
+    CCofirmDialog* ConfirmList() const;
     QDialog* NamingRulesWindow() const { return m_namingRulesWindow.get(); }
     // Runs a modal dialog of the window and answers its result (tests answer it themselves).
     using DialogRunner = std::function<int(QDialog&)>;
@@ -120,7 +149,7 @@ public:
     using MessageBoxFunction = std::function<void(const QString& text, MessageIcon icon)>;
     void SetMessageBox(MessageBoxFunction f) { m_messageBox = std::move(f); }
     using JobFunction = std::function<JobOutcome(JobSettings settings, const JobContext&)>;
-    void SetJobFunction(JobFunction f) { m_jobFunction = std::move(f); }
+    void SetJobFunction(JobFunction f);
     using CardListFunction = std::function<void(std::string& carddir, bool whole_card)>;
     void SetCardListFunction(CardListFunction f) { m_cardListFunction = std::move(f); }
     void SetDisplayTarget(JobObserver* target);
@@ -148,23 +177,17 @@ public:
     void ShowPlan(const std::vector<PlanRow>& plan);
     void HidePlan();
 
-    // Hooks of the progress panel, the scene and the timers, in their initialisation steps.
-    void MakeDrawingSurfaces();  // step 10
-    void InitScene();            // step 12
-    void RestartTimers();        // step 13
-    void ShowSceneCaption(const std::string& caption);
-    void DrawSceneFrame();                            // timer 104 and painting
-    CglType* Scene() const { return m_scene.get(); }  // null before step 12
+    // The displays: the progress panel and the scene (null before steps 10 and 12).
+    MainPanels& Panels() { return m_panels; }
+    ProgressPanel* Panel() const { return m_panels.Panel(); }
+    CglType* Scene() const { return m_panels.Scene(); }
     // A picture of the window as shown, the scene's own surface included.
-    QImage Snapshot();
-    void SetSceneSources(const std::string& sources);
-    void ShowSceneClockLive();
+    QImage Snapshot() { return m_panels.Snapshot(this); }
+    // The window timers (null before step 13).
+    WindowTimers* Timers() const;
     void RequestAutoQuit();
     // IsNewCardPresent(carddir, lastcarddir): the new-card test of the automatic start.
     bool NewCardPresent();
-    // The progress panel's displays and the window timers (null before their steps ran).
-    ProgressPanel* Panel() const { return m_panel.get(); }
-    WindowTimers* Timers() const { return m_timers.get(); }
 
 signals:
     // A job's worker thread has ended and been joined; its outcome is applied.
@@ -178,13 +201,16 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void InitScene();      // step 12
+    void RestartTimers();  // step 13 and after the options
+    void SceneSources(const std::string& sources) { m_panels.SetSceneSources(sources); }
+    void OnJobEnded(const JobOutcome& outcome);
     void ConnectCommands();
     void ExtendSystemMenu();
     void LoadAccelerators();
     void CreateModelessWindows();
     void CreateToolTips();
     void PaintSwatch();
-    void OnJobThreadEnded(const JobOutcome& outcome);
     void OnLiveEdit(int control);
     void ChooseFolderSetting(int title, std::string& setting);
     void ReportHelpNotOpened(const std::string& error);
@@ -207,31 +233,22 @@ private:
     int m_droppedCount = 0;
     std::vector<JobFailure> m_failures;
     bool m_closeWhenJobEnds = false;
-    bool m_destroying = false;
     bool m_countersSaved = false;
 
     QMenu* m_systemMenu = nullptr;  // the context menu's entries
     ContextMenu* m_contextMenu = nullptr;
-    std::unique_ptr<CCofirmDialog> m_confirmList;
     std::unique_ptr<QDialog> m_namingRulesWindow;
     DialogRunner m_runDialog;
 
     MessageBoxFunction m_messageBox;
     FailureBoxFunction m_failureBox;
-    JobFunction m_jobFunction;
     CardListFunction m_cardListFunction;
     ColourPicker m_colourPicker;
     CardEjector* m_ejector = nullptr;
     std::unique_ptr<JobDisplay> m_display;
-    std::unique_ptr<CglType> m_scene;  // control 1048
-    JobObserver* m_displayTarget = nullptr;
-    std::unique_ptr<QueuedObserver> m_observer;
-    std::unique_ptr<ProgressPanel> m_panel;
-    std::unique_ptr<TimerHost> m_timerHost;
-    std::unique_ptr<WindowTimers> m_timers;
-    std::atomic<int> m_confirmAnswer{-1};
-    std::thread m_worker;
-    std::atomic<bool> m_workerDone{true};
+    MainPanels m_panels;
+    std::unique_ptr<MainTimers> m_timers;
+    std::unique_ptr<JobRunner> m_job;
 };
 
 }  // namespace tavio

@@ -6,31 +6,27 @@
 
 namespace tavio {
 
-WindowTimers::WindowTimers(TimerHost& host, QObject* parent) : QObject(parent), host_(host) {}
+WindowTimers::WindowTimers(TimerHost& host, TimerClock& clock) : host_(host), clock_(clock) {}
+
+WindowTimers::~WindowTimers() {
+    for (int id = kStripScroll; id <= kAutoQuit; ++id)
+        clock_.Stop(id);
+}
 
 void WindowTimers::Start(int id, int period) {
-    QTimer*& timer = timers_[id];
-    if (!timer) {
-        timer = new QTimer(this);
-        timer->setTimerType(Qt::PreciseTimer);
-        connect(timer, &QTimer::timeout, this, [this, id] { Tick(id); });
-    }
-    timer->start(std::max(period, kMinimumPeriod));
+    clock_.Start(id, std::max(period, kMinimumPeriod), [this, id] { Tick(id); });
 }
 
 void WindowTimers::Stop(int id) {
-    const auto it = timers_.find(id);
-    if (it != timers_.end()) it->second->stop();
+    clock_.Stop(id);
 }
 
 bool WindowTimers::IsActive(int id) const {
-    const auto it = timers_.find(id);
-    return it != timers_.end() && it->second->isActive();
+    return clock_.Period(id) >= 0;
 }
 
 int WindowTimers::Period(int id) const {
-    const auto it = timers_.find(id);
-    return it != timers_.end() && it->second->isActive() ? it->second->interval() : -1;
+    return clock_.Period(id);
 }
 
 void WindowTimers::RestartTimers() {

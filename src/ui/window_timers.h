@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QObject>
-#include <QTimer>
 #include <functional>
-#include <map>
 #include <string>
+
+#include "ui/timer_clock.h"
 
 namespace tavio {
 
@@ -42,12 +41,11 @@ public:
     virtual void RequestClose() = 0;
 };
 
-// The main window's timers 101 to 106, one QTimer each on the window's thread: strip scroll
-// (101) and gauge easing (102) every m_picbar_time ms, card detection with automatic start
-// (103) every m_detect_time ms, the 3D frame (104) every m_gl_time ms, and the auto-quit pair
-// (105 once after 100 ms, then 106 every 1500 ms until the window closes).
-class WindowTimers : public QObject {
-    Q_OBJECT
+// The main window's timers 101 to 106, on the window's thread: strip scroll (101) and gauge
+// easing (102) every m_picbar_time ms, card detection with automatic start (103) every
+// m_detect_time ms, the 3D frame (104) every m_gl_time ms, and the auto-quit pair (105 once
+// after 100 ms, then 106 every 1500 ms until the window closes).
+class WindowTimers {
 public:
     enum Id {
         kStripScroll = 101,
@@ -62,7 +60,11 @@ public:
     // Shorter periods act as this one, as window timers do (a 0 would spin the window's thread).
     static constexpr int kMinimumPeriod = 10;
 
-    explicit WindowTimers(TimerHost& host, QObject* parent = nullptr);
+    WindowTimers(TimerHost& host, TimerClock& clock);
+    // Stops its timers: the clock may outlive it.
+    ~WindowTimers();
+    WindowTimers(const WindowTimers&) = delete;
+    WindowTimers& operator=(const WindowTimers&) = delete;
 
     // Starts 101 to 104 with their periods from the settings; running ones take the new period.
     void RestartTimers();
@@ -86,7 +88,7 @@ private:
     void Stop(int id);
 
     TimerHost& host_;
-    std::map<int, QTimer*> timers_;
+    TimerClock& clock_;
     std::function<void(int)> probe_;
 };
 

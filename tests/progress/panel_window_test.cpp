@@ -1,13 +1,12 @@
 // The main window with its panel and timers: automatic start on a card inserted while it runs
-// (on a fake system root), automatic quit after a job, and the displays during a job.
+// (on a fake system root), automatic quit after a job, and the displays during a job. The
+// window's timers run on a clock the tests move.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
+#include "fake_timer_clock.h"
 #include "main_window_fixture.h"
 #include "progress/progress_panel.h"
 #include "sources/card_list.h"
@@ -23,6 +22,8 @@ using test::WaitUntil;
 
 class PanelWindowTest : public test::MainWindowFixture {
 protected:
+    PanelWindowTest() { m_timerClock = &m_clock; }
+
     // Settings of an automatic-mode window that copies into `out` and shows everything.
     std::string Ini(int autoStart, int autoDetect, int autoQuit) const {
         const std::string out = m_home / "out";
@@ -41,17 +42,19 @@ protected:
             [](std::string& carddir, bool whole) { RefreshCardList(carddir, whole); });
         window->SetJobFunction([this](JobSettings settings, const JobContext& context) {
             ++m_jobs;
-            if (m_jobDelayMs) std::this_thread::sleep_for(std::chrono::milliseconds(m_jobDelayMs));
             return CopyJobThread(settings, context);
         });
         window->OnInitDialog();
         window->show();
         window->Timers()->SetTickProbe([this](int id) {
             if (id == WindowTimers::kCardDetection) ++m_polls;
-            if (id == WindowTimers::kAutoQuitNotice)
-                m_autoQuitNoticed = std::chrono::steady_clock::now().time_since_epoch().count();
         });
         return window;
+    }
+
+    // Whether `window`'s job thread has ended and its end been handled.
+    static bool JobOver(const CTavioDlg& window) {
+        return !window.Running() && !window.JobThreadAlive();
     }
 
     // A card with two photos on the fake system.
@@ -72,100 +75,99 @@ protected:
     }
 
     static constexpr int kDetect = 1000;
+    test::FakeTimerClock m_clock;
     test::FakeSystem m_system;
     test::FakeSystem::Volume m_card{
         test::FakeSystem::Kind::kUsbRemovable, "sdb", "sdb1", 8, 17, "CARD"};
     std::atomic<int> m_jobs{0};
     int m_polls = 0;
-    std::atomic<int> m_jobDelayMs{0};
-    // When the auto-quit notice ticked (steady clock ticks): the closing timer starts there, after
-    // the job asked for it, however late the test's polling sees the end. (The job asks before
-    // its function returns, so that return is no lower bound.)
-    std::atomic<std::chrono::steady_clock::rep> m_autoQuitNoticed{0};
 };
 
 TEST_F(PanelWindowTest, ACardInsertedWhileTheWindowRunsStartsOneJobAndRaisesTheWindow) {
     WriteSettings(Ini(/*autoStart=*/1, /*autoDetect=*/1, /*autoQuit=*/0));
     auto window = OpenWindow();
-    ASSERT_TRUE(WaitUntil([&] { return m_polls >= 1; }, 5000));
-    EXPECT_EQ(m_jobs, 0);
+    m_clock.Advance(kDetect);
+    EXPECT_EQ(m_polls, 1);
+    EXPECT_FALSE(window->JobThreadAlive());
     window->showMinimized();
 
     const std::string mp = Insert();
-    const int pollsBefore = m_polls;
-    ASSERT_TRUE(WaitUntil([&] { return m_jobs >= 1; }, 5 * kDetect));
-    EXPECT_EQ(m_polls, pollsBefore + 1) << "started at the first poll after the insertion";
+    m_clock.Advance(kDetect);
+    EXPECT_TRUE(window->JobThreadAlive()) << "started at the first poll after the insertion";
     EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(window->isVisible());
-    ASSERT_TRUE(WaitUntil([&] { return !window->Running() && !window->JobThreadAlive(); }));
+    ASSERT_TRUE(WaitUntil([&] { return JobOver(*window); }));
+    EXPECT_EQ(m_jobs, 1);
     EXPECT_TRUE(fs::exists(m_home / "out")) << "the job copied the card";
 
     // The same card staying in starts nothing more.
-    const int polls = m_polls;
-    ASSERT_TRUE(WaitUntil([&] { return m_polls >= polls + 2; }, 4 * kDetect));
-    EXPECT_EQ(m_jobs, 1);
+    m_clock.Advance(2 * kDetect);
+    EXPECT_EQ(m_polls, 4);
+    EXPECT_FALSE(window->JobThreadAlive());
 
     // Taken out and put back: another job.
     m_system.Unmount(mp);
-    const int removed = m_polls;
-    ASSERT_TRUE(WaitUntil([&] { return m_polls >= removed + 1; }, 3 * kDetect));
+    m_clock.Advance(kDetect);
     EXPECT_TRUE(window->CardDir().empty());
     Insert();
-    ASSERT_TRUE(WaitUntil([&] { return m_jobs >= 2; }, 3 * kDetect));
-    ASSERT_TRUE(WaitUntil([&] { return !window->Running() && !window->JobThreadAlive(); }));
+    m_clock.Advance(kDetect);
+    EXPECT_TRUE(window->JobThreadAlive());
+    ASSERT_TRUE(WaitUntil([&] { return JobOver(*window); }));
+    EXPECT_EQ(m_jobs, 2);
 }
 
 TEST_F(PanelWindowTest, ManualModeStartsNothingOnInsertion) {
     WriteSettings(Ini(/*autoStart=*/1, /*autoDetect=*/0, /*autoQuit=*/0));
     auto window = OpenWindow();
     Insert();
-    ASSERT_TRUE(WaitUntil([&] { return m_polls >= 3; }, 6 * kDetect));
-    EXPECT_EQ(m_jobs, 0);
+    m_clock.Advance(3 * kDetect);
+    EXPECT_EQ(m_polls, 3);
+    EXPECT_FALSE(window->JobThreadAlive());
     EXPECT_TRUE(window->CardDir().empty());
 }
 
-TEST_F(PanelWindowTest, AutoQuitClosesAboutOneAndAHalfSecondsAfterAJob) {
+TEST_F(PanelWindowTest, AutoQuitClosesOneAndAHalfSecondsAfterItsNoticeFollowingAJob) {
     bool closed = false;
     auto window = OpenAutoQuitWindow(closed);
     window->OnExecute();
     ASSERT_TRUE(window->Running());
     // The job's end: its final message shown (running is set again meanwhile) and its thread out.
-    ASSERT_TRUE(WaitUntil([&] { return !window->Running() && !window->JobThreadAlive(); }));
-    QElapsedTimer sinceEnd;
-    sinceEnd.start();
+    ASSERT_TRUE(WaitUntil([&] { return JobOver(*window); }));
     EXPECT_TRUE(m_messages.empty()) << "blinks instead of a message box";
-    ASSERT_TRUE(WaitUntil([&] { return closed; }, 5000));
-    ASSERT_NE(m_autoQuitNoticed.load(), 0) << "closed without the auto-quit notice";
-    const std::chrono::steady_clock::duration sinceNotice =
-        std::chrono::steady_clock::now().time_since_epoch() -
-        std::chrono::steady_clock::duration(m_autoQuitNoticed.load());
-    EXPECT_GE(sinceNotice, std::chrono::milliseconds(WindowTimers::kAutoQuitPeriod));
-    EXPECT_LE(sinceEnd.elapsed(), 3500);  // generous: the machine is shared
+    m_clock.Advance(WindowTimers::kAutoQuitNoticePeriod + WindowTimers::kAutoQuitPeriod - 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(closed);
+    m_clock.Advance(1);
+    QApplication::processEvents();  // the close request is posted, as the close box's is
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(PanelWindowTest, AutoQuitWaitsForAJobStartedInBetween) {
     bool closed = false;
     auto window = OpenAutoQuitWindow(closed);
     window->OnExecute();
-    ASSERT_TRUE(WaitUntil([&] { return !window->Running() && !window->JobThreadAlive(); }));
-    ASSERT_FALSE(closed);
+    ASSERT_TRUE(WaitUntil([&] { return JobOver(*window); }));
     // The announcement is over and the closing timer runs when the next job starts.
-    ASSERT_TRUE(
-        WaitUntil([&] { return window->Timers()->IsActive(WindowTimers::kAutoQuit); }, 1000));
+    m_clock.Advance(WindowTimers::kAutoQuitNoticePeriod);
+    ASSERT_TRUE(window->Timers()->IsActive(WindowTimers::kAutoQuit));
 
     bool duringJob = false;
     QObject::connect(window.get(), &QDialog::finished,
                      [&] { duringJob = window->Running() || window->JobThreadAlive(); });
-    m_jobDelayMs = 2500;  // longer than the whole auto-quit delay
-    QElapsedTimer sinceStart;
-    sinceStart.start();
+    test::HeldJob held;
+    window->SetJobFunction(held.Function());
     window->OnExecute();
     ASSERT_TRUE(window->Running());
-    ASSERT_TRUE(WaitUntil([&] { return closed; }, 12000));
-    EXPECT_FALSE(duringJob) << "closed during a job";
+    m_clock.Advance(2 * WindowTimers::kAutoQuitPeriod);  // two closing ticks during the job
+    QApplication::processEvents();
+    EXPECT_FALSE(closed) << "closed during a job";
+    held.release.set_value();
+    ASSERT_TRUE(WaitUntil([&] { return JobOver(*window); }));
+    m_clock.Advance(WindowTimers::kAutoQuitPeriod);
+    ASSERT_TRUE(WaitUntil([&] { return closed; }, 1000));
+    EXPECT_FALSE(duringJob);
     EXPECT_TRUE(m_messages.empty()) << "no close was asked for during the job (it is refused)";
-    EXPECT_GE(sinceStart.elapsed(), 2500);
-    EXPECT_EQ(m_jobs, 2);
+    EXPECT_EQ(held.runs, 1);
 }
 
 TEST_F(PanelWindowTest, TheJobsDisplayCallsReachThePanelsViews) {
@@ -187,7 +189,8 @@ TEST_F(PanelWindowTest, TheJobsDisplayCallsReachThePanelsViews) {
 
     display.SetRunning(true);
     display.SetGaugeTarget(50);
-    ASSERT_TRUE(WaitUntil([&] { return panel->Gauge().shown > 10; }, 3000)) << "timer 102 eases";
+    m_clock.Advance(10 * 45);  // timer 102 eases
+    EXPECT_GT(panel->Gauge().shown, 10);
     const QImage shown = bar->Shown();
     const QColor pulse = shown.pixelColor(3, shown.height() / 2);
     EXPECT_GT(pulse.blue(), 200);  // hue 295 at any pulse: blue full, green low
@@ -198,8 +201,8 @@ TEST_F(PanelWindowTest, TheJobsDisplayCallsReachThePanelsViews) {
     entry.kind = StripEntry::Kind::kFile;
     entry.height = 40;
     display.AddStripEntry(entry);
-    ASSERT_TRUE(WaitUntil([&] { return panel->Strip().Pending() == 0; }, 3000))
-        << "timer 101 scrolls it in";
+    m_clock.Advance(40 * 45);
+    EXPECT_EQ(panel->Strip().Pending(), 0) << "timer 101 scrolls it in";
     const QImage visible = strip->Shown();
     EXPECT_EQ(visible.pixelColor(visible.width() / 2, visible.height() - 20),
               QColor(0x40, 0x40, 0x80));

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QTest>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
+#include "fake_timer_clock.h"
 #include "sources/card_list.h"
 #include "support/sources_fake_system.h"
 
@@ -22,8 +21,8 @@ public:
     bool running = false;
     bool newCard = false;
     std::vector<std::string> calls;
-    QElapsedTimer clock;
-    qint64 closedAt = -1;
+    test::FakeTimerClock clock;
+    std::int64_t closedAt = -1;
 
     const JobSettings& TimerSettings() const override { return settings; }
     bool JobRunning() const override { return running; }
@@ -41,7 +40,7 @@ public:
     void BringToFront() override { calls.push_back("raise"); }
     void RequestClose() override {
         calls.push_back("close");
-        if (closedAt < 0) closedAt = clock.elapsed();
+        if (closedAt < 0) closedAt = clock.Now();
     }
 };
 
@@ -49,7 +48,7 @@ using Calls = std::vector<std::string>;
 
 TEST(WindowTimers, PeriodsComeFromTheSettingsAndARestartReplacesThem) {
     FakeHost host;
-    WindowTimers timers(host);
+    WindowTimers timers(host, host.clock);
     for (int id = 101; id <= 106; ++id)
         EXPECT_FALSE(timers.IsActive(id)) << id;
     timers.RestartTimers();
@@ -72,7 +71,7 @@ TEST(WindowTimers, PeriodsComeFromTheSettingsAndARestartReplacesThem) {
 
 TEST(WindowTimers, FastTicksDriveTheStripTheGaugeAndTheScene) {
     FakeHost host;
-    WindowTimers timers(host);
+    WindowTimers timers(host, host.clock);
     timers.Tick(101);
     timers.Tick(102);
     timers.Tick(104);
@@ -105,7 +104,7 @@ TEST(WindowTimers, DetectionPollsOnlyInAutomaticModeWithoutAJobAndStartsOnANewCa
         host.settings.b_auto_start = c.autoStart;
         host.running = c.running;
         host.newCard = c.newCard;
-        WindowTimers timers(host);
+        WindowTimers timers(host, host.clock);
         timers.Tick(103);
         EXPECT_EQ(host.calls, c.want) << c.name;
     }
@@ -114,7 +113,7 @@ TEST(WindowTimers, DetectionPollsOnlyInAutomaticModeWithoutAJobAndStartsOnANewCa
 TEST(WindowTimers, AutoQuitAnnouncesOnceThenClosesUnlessAJobRuns) {
     FakeHost host;
     host.settings.b_autoquit = 1;
-    WindowTimers timers(host);
+    WindowTimers timers(host, host.clock);
 
     // A job started within the first 100 ms: 105 ticks once and starts nothing.
     timers.StartAutoQuit();
@@ -146,32 +145,31 @@ TEST(WindowTimers, AutoQuitAnnouncesOnceThenClosesUnlessAJobRuns) {
     EXPECT_EQ(host.calls, (Calls{"caption AUTOQUIT", "close"}));
 }
 
-TEST(WindowTimers, AutoQuitClosesAboutOneAndAHalfSecondsAfterAJob) {
+TEST(WindowTimers, AutoQuitClosesOneAndAHalfSecondsAfterItsNotice) {
     FakeHost host;
     host.settings.b_autoquit = 1;
-    WindowTimers timers(host);
-    host.clock.start();
+    WindowTimers timers(host, host.clock);
     timers.StartAutoQuit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.closedAt >= 0; }, 5000))
-        << "the window was never closed";
-    EXPECT_GE(host.closedAt, 1550);
-    EXPECT_LT(host.closedAt, 3500);  // generous: the machine is shared
+    host.clock.Advance(WindowTimers::kAutoQuitNoticePeriod + WindowTimers::kAutoQuitPeriod - 1);
+    EXPECT_EQ(host.closedAt, -1);
+    host.clock.Advance(1);
+    EXPECT_EQ(host.closedAt, 1600);
 }
 
 TEST(WindowTimers, AutoQuitWaitsForAJobStartedInBetween) {
     FakeHost host;
     host.settings.b_autoquit = 1;
-    WindowTimers timers(host);
-    host.clock.start();
+    WindowTimers timers(host, host.clock);
     timers.StartAutoQuit();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return timers.IsActive(106); }, 2000));
+    host.clock.Advance(100);
+    ASSERT_TRUE(timers.IsActive(106));
     host.running = true;  // auto-start began another job
-    QTest::qWait(2000);
+    host.clock.Advance(3000);
     EXPECT_EQ(host.closedAt, -1) << "closed during a job";
     host.running = false;
-    const qint64 ended = host.clock.elapsed();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.closedAt >= 0; }, 4000));
-    EXPECT_LE(host.closedAt - ended, 2500);
+    const std::int64_t ended = host.clock.Now();
+    host.clock.Advance(3000);
+    EXPECT_EQ(host.closedAt, ended + WindowTimers::kAutoQuitPeriod) << "the next tick of 106";
 }
 
 // Detection on a fake system root: the real card list and new-card test behind the timer.
@@ -195,7 +193,7 @@ TEST(WindowTimers, CardPollingStartsAJobPerInsertion) {
     CardHost host;
     host.settings.b_auto_detect = 1;
     host.settings.b_auto_start = 1;
-    WindowTimers timers(host);
+    WindowTimers timers(host, host.clock);
     timers.Tick(103);
     EXPECT_EQ(host.carddir, mountPoint + "/DCIM/");
     EXPECT_EQ(host.jobs, 1) << "a card present at start counts as new at the first poll";

@@ -1,14 +1,13 @@
 // Copy jobs run from the main window on a sample card.
 
 #include <QProcess>
-#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <optional>
 #include <regex>
-#include <thread>
 
 #include "engine/card_ejector.h"
 #include "forwarding_observer.h"
@@ -60,33 +59,32 @@ TEST_F(MainJobTest, AJobFromTheWindowLandsFilesAsTavioCliDoes) {
     WriteSettings(Ini(out));
     auto window = MakeWindow(JobOptions(card, out));
 
-    // A timer on the window's thread; the worker is slowed down at every file so that the
-    // copying takes a while, and the ticks it meets are counted.
-    std::atomic<int> ticks{0};
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(5);
-    std::atomic<int> ticksAtFirstFile{-1}, ticksAtLastFile{-1};
+    // At every file the worker has the window's thread run a call and waits for it: a window's
+    // thread that waited for the worker would never run it.
+    std::atomic<int> files{0}, answered{0};
     window->SetJobFunction([&](JobSettings settings, const JobContext& context) {
-        test::ForwardingObserver slow({context.observer});
-        slow.on_file = [&](const FileProgress& p) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-            if (p.index == 0) ticksAtFirstFile = ticks.load();
-            if (p.index + 1 == p.count) ticksAtLastFile = ticks.load();
+        test::ForwardingObserver probing({context.observer});
+        probing.on_file = [&](const FileProgress&) {
+            ++files;
+            auto ran = std::make_shared<std::promise<void>>();
+            QMetaObject::invokeMethod(
+                window.get(), [ran] { ran->set_value(); }, Qt::QueuedConnection);
+            if (ran->get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready)
+                ++answered;
         };
-        JobContext slowed = context;
-        slowed.observer = &slow;
-        return CopyJobThread(settings, slowed);
+        JobContext probed = context;
+        probed.observer = &probing;
+        return CopyJobThread(settings, probed);
     });
     window->OnInitDialog();
     window->show();
     window->Controls().execute->click();
     ASSERT_TRUE(window->Running());
-    ASSERT_TRUE(WaitUntil([&] { return !window->JobThreadAlive(); }, 60000));
-    timer.stop();
+    ASSERT_TRUE(WaitUntil([&] { return !window->JobThreadAlive(); }, 120000));
 
-    // The window kept handling its timer while the worker copied.
-    EXPECT_GE(ticksAtLastFile - ticksAtFirstFile, 10);
+    // The window's thread carried the calls out while the worker copied.
+    EXPECT_EQ(files, 7);
+    EXPECT_EQ(answered, files.load());
 
     const MainControls& c = window->Controls();
     const std::string status = c.status->text().toStdString();

@@ -54,6 +54,7 @@ protected:
                                           const ResourceSet* set = nullptr) {
         MainWindowStart start{set ? *set : AppResources().module.Set(), SettingsFile(),
                               std::move(arguments), &m_cancel};
+        start.timer_clock = m_timerClock;
         auto window = std::make_unique<CTavioDlg>(start);
         EXPECT_TRUE(window->Valid()) << window->ConstructionError();
         window->SetMessageBox([this](const QString& text, MessageIcon icon) {
@@ -77,7 +78,8 @@ protected:
     ScopedEnvironment m_configVar{"XDG_CONFIG_HOME", m_home / "config"};
     ScopedEnvironment m_runtimeVar{"XDG_RUNTIME_DIR", m_home.path().string()};
     std::atomic<bool> m_cancel{false};
-    std::string m_cards;  // what card detection finds
+    TimerClock* m_timerClock = nullptr;  // the windows' timers; null: Qt's
+    std::string m_cards;                 // what card detection finds
     std::vector<std::pair<std::string, MessageIcon>> m_messages;
     std::vector<std::string> m_failureDetails;  // of each final message with failures
 };

@@ -104,6 +104,7 @@ TEST_P(ControlStates, EveryRowOfTheTable) {
         c.cardList->setPlainText(k.card ? "/media/card/DCIM/" : "");
         window->Settings().thumb_method = k.method;
         window->SetRunning(k.running);
+        const int autoDetectSetting = window->Settings().b_auto_detect;
         window->UpdateControlStates();
         std::set<int> expected = k.enabled;
         if (!k.running) expected.insert(idle.begin(), idle.end());
@@ -122,7 +123,8 @@ TEST_P(ControlStates, EveryRowOfTheTable) {
             EXPECT_EQ(a->isEnabled(), expectEnabled) << k.name << ": menu entry " << command;
         }
         EXPECT_EQ(seen, (std::set<int>{32, 48, 64, 80, 81, 82, 16, 83}));
-        EXPECT_EQ(window->Settings().b_auto_detect, k.automatic ? 1 : 0) << k.name;
+        // The states follow the controls; the settings follow only when the controls are read.
+        EXPECT_EQ(window->Settings().b_auto_detect, autoDetectSetting) << k.name;
     }
     window->SetRunning(false);
 }
