@@ -4,11 +4,13 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/file_status.h"
+#include "platform/local_time.h"
 
 namespace tavio {
 
@@ -26,7 +28,10 @@ struct DcimFile {
     std::string thumb_dir;
     std::string maker;           // "_Maker" when unknown
     std::string model;           // "_Model" when unknown
-    std::int64_t shot_time = 0;  // EXIF shooting time, else file_time
+    std::int64_t shot_time = 0;  // the file's own shooting time, else file_time
+    // The shooting time's wall clock as the camera wrote it, which names show; none when the
+    // time is file_time (names then show shot_time in the computer's zone).
+    std::optional<LocalTime> shot_clock;
     std::int64_t file_time = 0;  // last-write time, seconds since 1970
     std::int32_t orientation = 0;
     double size = 0;  // bytes

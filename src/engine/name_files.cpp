@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "engine/dcim_list.h"
-#include "naming/exif_info.h"
 #include "naming/lists.h"
 #include "naming/name_text.h"
 #include "naming/pattern.h"
+#include "naming/shooting_info.h"
 #include "platform/local_time.h"
 
 namespace tavio {
@@ -54,48 +54,59 @@ void CDcimList::NameFiles(const std::string& naming, const std::string& thumbnam
         }
         if (Cancelled()) return;
 
-        ExifInfo exif;
-        if (file.kind == kKindJpeg && exif.Read(source)) {
+        const ShootingInfo info = ReadShootingInfo(source);
+        if (info.read) {
             // Without a usable date the file's time stamp is a better guess than 1970; the
             // camera's other facts still hold, so the picture is still turned upright.
-            file.shot_time = exif.hasTime ? exif.time : file.file_time;
-            file.orientation = exif.orientation;
-            file.maker = exif.maker;
-            file.model = exif.model;
+            file.shot_time = info.hasTime ? info.time.instant : file.file_time;
+            file.shot_clock.reset();
+            if (info.hasTime) file.shot_clock = info.time.clock;
+            file.orientation = info.orientation;
+            file.maker = info.maker;
+            file.model = info.model;
             StripUnsafeChars(file.maker);
             StripUnsafeChars(file.model);
             SanitizeCardText(file.maker);
             SanitizeCardText(file.model);
         } else {
             file.shot_time = file.file_time;
+            file.shot_clock.reset();
             file.orientation = 0;
             file.maker = "_Maker";
             file.model = "_Model";
         }
 
+        // Names show the shooting time's fields as the camera wrote them.
+        const auto expand = [&](std::string& out, const std::string& pattern,
+                                std::string_view suffix, std::string_view original,
+                                std::string_view extension) {
+            if (file.shot_clock) {
+                ExpandPattern(out, *file.shot_clock, pattern, run_time, suffix, original,
+                              file.maker, file.model, extension, counter);
+            } else {
+                ExpandPattern(out, file.shot_time, pattern, run_time, suffix, original, file.maker,
+                              file.model, extension, counter);
+            }
+        };
         const std::size_t dot = file.src_name.rfind('.');
         std::string base = file.src_name.substr(0, dot);
         SanitizeCardText(base);
         const std::string ext = ConvertExtensionCase(GetExtension(file.src_name), case_mode);
-        ExpandPattern(file.dst_name, file.shot_time, naming, run_time, ext, base, file.maker,
-                      file.model, ext, counter);
-        ExpandPattern(file.thumb_name, file.shot_time, thumbnaming, run_time, thumb_ext, base,
-                      file.maker, file.model, thumb_ext, counter);
+        expand(file.dst_name, naming, ext, base, ext);
+        expand(file.thumb_name, thumbnaming, thumb_ext, base, thumb_ext);
 
         std::string folder_name(FolderOwnName(file.src_dir));
         SanitizeCardText(folder_name);
         const auto& patterns = file.kind == kKindVideo ? video_patterns : image_patterns;
         for (std::size_t i = 0; i < file.dst_dirs.size(); ++i) {
             if (i < patterns.size()) {
-                ExpandPattern(file.dst_dirs[i], file.shot_time, patterns[i], run_time, "",
-                              folder_name, file.maker, file.model, ext, counter);
+                expand(file.dst_dirs[i], patterns[i], "", folder_name, ext);
             } else {
                 file.dst_dirs[i].clear();
             }
         }
         file.dst_dir = file.dst_dirs[0];
-        ExpandPattern(file.thumb_dir, file.shot_time, thumbdir, run_time, "", folder_name,
-                      file.maker, file.model, ext, counter);
+        expand(file.thumb_dir, thumbdir, "", folder_name, ext);
     }
 
     std::stable_sort(m_files.begin(), m_files.end(), [](const DcimFile& a, const DcimFile& b) {

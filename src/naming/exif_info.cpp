@@ -43,10 +43,11 @@ std::string_view TextUpToZero(const std::uint8_t* bytes, std::size_t size) {
     return {text, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : size};
 }
 
-// An offset from the TIFF block as a position in the segment; nothing when `size` bytes from
-// there would not lie wholly inside the `length` bytes read.
-std::optional<std::size_t> Inside(std::int64_t offset, std::uint64_t size, std::size_t length) {
-    const std::int64_t position = static_cast<std::int64_t>(kTiffStart) + offset;
+// An offset from the TIFF block at `tiff` as a position in the bytes read; nothing when
+// `size` bytes from there would not lie wholly inside the `length` bytes read.
+std::optional<std::size_t> Inside(std::int64_t offset, std::uint64_t size, std::size_t tiff,
+                                  std::size_t length) {
+    const std::int64_t position = static_cast<std::int64_t>(tiff) + offset;
     if (position < 0 || static_cast<std::uint64_t>(position) > length ||
         size > length - static_cast<std::uint64_t>(position)) {
         return std::nullopt;
@@ -82,8 +83,8 @@ bool IsBlankExifDate(std::string_view text) {
     return text.find_first_not_of(" :0") == std::string_view::npos;
 }
 
-std::int64_t ParseExifDateTime(std::string_view text) {
-    if (text.size() != 19) return -1;
+std::optional<ShotTime> ParseExifShotTime(std::string_view text) {
+    if (text.size() != 19) return std::nullopt;
     LocalTime local;
     local.year = DateField(text, 0, 4);
     if (local.year < 1971) local.year = 1971;
@@ -93,8 +94,12 @@ std::int64_t ParseExifDateTime(std::string_view text) {
     local.minute = Clamp(DateField(text, 14, 2), 0, 59);
     local.second = Clamp(DateField(text, 17, 2), 0, 59);
     // A day the month does not have (31 April) is carried into the next month.
-    const auto seconds = FromLocalTime(local);
-    return seconds ? *seconds : -1;
+    return WallClockShotTime(local);
+}
+
+std::int64_t ParseExifDateTime(std::string_view text) {
+    const auto shot = ParseExifShotTime(text);
+    return shot ? shot->instant : -1;
 }
 
 std::uint32_t ExifInfo::Get16(const std::uint8_t* at) const {
@@ -148,7 +153,7 @@ bool ExifInfo::ParseApp1(const std::string& path) {
         status = kTruncated;
         return false;
     }
-    ParseSegment(segment.get(), length);
+    ParseBlock({segment.get(), length, kTiffStart});
     return status == kOk;
 }
 
@@ -164,82 +169,118 @@ bool ExifInfo::ParseApp1(const std::uint8_t* data, std::size_t size) {
         status = kTruncated;
         return false;
     }
-    ParseSegment(data, length);
+    ParseBlock({data, length, kTiffStart});
     return status == kOk;
 }
 
-std::optional<std::string> ExifInfo::EntryText(const std::uint8_t* segment, std::size_t length,
-                                               std::size_t entry) const {
-    const std::uint32_t count = Get32(segment + entry + 4);
-    // Some cameras leave out the closing zero byte that the count should include ("HTC" with
-    // count 3), so all `count` bytes are taken, up to the first zero byte.
-    if (count < 5) return std::string(TextUpToZero(segment + entry + 8, count));
-    const auto at = Inside(static_cast<std::int32_t>(Get32(segment + entry + 8)), count, length);
-    if (!at) return std::nullopt;
-    return std::string(TextUpToZero(segment + *at, count));
+bool ExifInfo::ParseTiff(const std::uint8_t* tiff, std::size_t length) {
+    status = kOk;
+    if (tiff == nullptr || length < 8) {
+        status = kCannotRead;
+        return false;
+    }
+    ParseBlock({tiff, length, 0});
+    return status == kOk;
 }
 
-bool ExifInfo::ReadDateEntry(const std::uint8_t* segment, std::size_t length, std::size_t entry) {
-    if (Get16(segment + entry + 2) != kTypeAscii || Get32(segment + entry + 4) != kDateCount) {
+bool ExifInfo::ParseExifDirectoryBlock(const std::uint8_t* tiff, std::size_t length) {
+    status = kOk;
+    if (tiff == nullptr || length < 8) {
+        status = kCannotRead;
+        return false;
+    }
+    const Block block{tiff, length, 0};
+    if (!ReadByteOrder(block)) return false;
+    if (const auto first = Inside(static_cast<std::int32_t>(Get32(tiff + 4)), 2, 0, length)) {
+        ParseExifDirectory(block, *first);
+    }
+    return status == kOk;
+}
+
+std::optional<std::string> ExifInfo::EntryText(const Block& block, std::size_t entry) const {
+    const std::uint8_t* e = block.data + entry;
+    const std::uint32_t count = Get32(e + 4);
+    // Some cameras leave out the closing zero byte that the count should include ("HTC" with
+    // count 3), so all `count` bytes are taken, up to the first zero byte.
+    if (count < 5) return std::string(TextUpToZero(e + 8, count));
+    const auto at =
+        Inside(static_cast<std::int32_t>(Get32(e + 8)), count, block.tiff, block.length);
+    if (!at) return std::nullopt;
+    return std::string(TextUpToZero(block.data + *at, count));
+}
+
+bool ExifInfo::ReadDateEntry(const Block& block, std::size_t entry) {
+    const std::uint8_t* e = block.data + entry;
+    if (Get16(e + 2) != kTypeAscii || Get32(e + 4) != kDateCount) {
         status = kBadDate;
         time = -1;
         hasTime = false;
         return false;
     }
     const auto at =
-        Inside(static_cast<std::int32_t>(Get32(segment + entry + 8)), kDateCount, length);
+        Inside(static_cast<std::int32_t>(Get32(e + 8)), kDateCount, block.tiff, block.length);
     if (!at) return true;  // a date outside the segment counts as absent
-    const std::string_view text = TextUpToZero(segment + *at, kDateCount);
+    const std::string_view text = TextUpToZero(block.data + *at, kDateCount);
     if (IsBlankExifDate(text)) return true;  // "unknown": absent, the other date stays
-    time = ParseExifDateTime(text);
-    if (time == -1) {
+    const auto shot = ParseExifShotTime(text);
+    if (!shot) {
+        time = -1;
         status = kBadDate;
         hasTime = false;
         return false;
     }
+    time = shot->instant;
+    clock = shot->clock;
     hasTime = true;
     return true;
 }
 
-void ExifInfo::ParseSegment(const std::uint8_t* segment, std::size_t length) {
-    if (segment[12] == 'I' && segment[13] == 'I') {
+bool ExifInfo::ReadByteOrder(const Block& block) {
+    const std::uint8_t* order = block.data + block.tiff;
+    if (order[0] == 'I' && order[1] == 'I') {
         bigEndian = 0;
-    } else if (segment[12] == 'M' && segment[13] == 'M') {
+    } else if (order[0] == 'M' && order[1] == 'M') {
         bigEndian = 1;
     } else {
         status = kBadByteOrder;
-        return;
+        return false;
     }
+    return true;
+}
 
-    const auto first = Inside(static_cast<std::int32_t>(Get32(segment + 16)), 2, length);
+void ExifInfo::ParseBlock(const Block& block) {
+    if (!ReadByteOrder(block)) return;
+    const std::size_t length = block.length;
+    const auto first = Inside(static_cast<std::int32_t>(Get32(block.data + block.tiff + 4)), 2,
+                              block.tiff, length);
     if (!first) return;  // no directory inside the segment: nothing to read
-    const std::uint32_t entries = Get16(segment + *first);
+    const std::uint32_t entries = Get16(block.data + *first);
     bool hasExifDirectory = false;
     std::size_t exifDirectory = 0;
     for (std::uint32_t i = 0; i < entries; ++i) {
         const std::size_t entry = *first + 2 + i * kEntrySize;
         // A directory cut short by the segment keeps what was read but no Exif directory.
         if (entry + kEntrySize > length) return;
-        const std::uint8_t* e = segment + entry;
+        const std::uint8_t* e = block.data + entry;
         switch (Get16(e)) {
             case kTagMake:
-                if (auto text = EntryText(segment, length, entry)) maker = MakerName(*text);
+                if (auto text = EntryText(block, entry)) maker = MakerName(*text);
                 break;
             case kTagModel:
-                if (auto text = EntryText(segment, length, entry)) model = Trim(*text);
+                if (auto text = EntryText(block, entry)) model = Trim(*text);
                 break;
             case kTagOrientation:
                 orientation = static_cast<std::int32_t>(Get16(e + 8));
                 break;
             case kTagDateTime:
-                if (!ReadDateEntry(segment, length, entry)) return;
+                if (!ReadDateEntry(block, entry)) return;
                 break;
             case kTagExifIfd:
                 // Only the last pointer counts; one of another type forgets those before it.
                 hasExifDirectory = false;
                 if (Get16(e + 2) == kTypeLong && Get32(e + 4) == 1) {
-                    if (const auto at =
-                            Inside(static_cast<std::int32_t>(Get32(e + 8)), 2, length)) {
+                    if (const auto at = Inside(static_cast<std::int32_t>(Get32(e + 8)), 2,
+                                               block.tiff, length)) {
                         hasExifDirectory = true;
                         exifDirectory = *at;
                     }
@@ -249,15 +290,16 @@ void ExifInfo::ParseSegment(const std::uint8_t* segment, std::size_t length) {
                 break;
         }
     }
-    if (!hasExifDirectory) return;
+    if (hasExifDirectory) ParseExifDirectory(block, exifDirectory);
+}
 
+void ExifInfo::ParseExifDirectory(const Block& block, std::size_t directory) {
     // DateTimeOriginal, when present, replaces the DateTime of the first directory.
-    const std::uint32_t exifEntries = Get16(segment + exifDirectory);
+    const std::uint32_t exifEntries = Get16(block.data + directory);
     for (std::uint32_t i = 0; i < exifEntries; ++i) {
-        const std::size_t entry = exifDirectory + 2 + i * kEntrySize;
-        if (entry + kEntrySize > length) return;
-        if (Get16(segment + entry) == kTagDateTimeOriginal &&
-            !ReadDateEntry(segment, length, entry)) {
+        const std::size_t entry = directory + 2 + i * kEntrySize;
+        if (entry + kEntrySize > block.length) return;
+        if (Get16(block.data + entry) == kTagDateTimeOriginal && !ReadDateEntry(block, entry)) {
             return;
         }
     }
@@ -267,16 +309,23 @@ bool ExifInfo::Read(const std::string& path) {
     if (ParseApp1(path)) return true;
     const FallbackExif kit = DecodeExifFallback(path);
     if (!kit.found) return false;  // `status` keeps our own reader's answer
+    return TakeDecoded(kit);
+}
+
+bool ExifInfo::TakeDecoded(const FallbackExif& kit) {
     // An unknown DateTimeOriginal leaves the first directory's DateTime in charge.
     const std::string& date = IsBlankExifDate(kit.dateTime) ? kit.ifd0DateTime : kit.dateTime;
     time = 0;
     hasTime = false;
     if (!IsBlankExifDate(date)) {
-        time = ParseExifDateTime(date);
-        if (time == -1) {
+        const auto shot = ParseExifShotTime(date);
+        if (!shot) {
+            time = -1;
             status = kBadDate;
             return false;
         }
+        time = shot->instant;
+        clock = shot->clock;
         hasTime = true;
     }
     orientation = kit.orientation;

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "imaging/exif_fallback.h"
+#include "naming/shot_time.h"
+
 namespace tavio {
 
 // Shooting information of one JPEG file: time, orientation, camera maker and model.
@@ -31,6 +34,10 @@ public:
     // and the caller falls back to the file's time stamp.
     bool Read(const std::string& path);
 
+    // Takes what a decoder other than our own reader found (the imaging kit's, libexiv2's):
+    // the same rules for blank dates, makers and models. True when its date is usable or blank.
+    bool TakeDecoded(const FallbackExif& decoded);
+
     // Our own reader alone. Touches only the first segment (at most 65539 bytes, one
     // allocation). True when `status` is 0 at its end.
     bool ParseApp1(const std::string& path);
@@ -38,11 +45,22 @@ public:
     // The same reader over the leading bytes of a file held in memory.
     bool ParseApp1(const std::uint8_t* data, std::size_t size);
 
+    // The same walk over a TIFF block held in memory, its offsets counting from `tiff`: the
+    // start of a TIFF-based RAW file, a HEIC's Exif item, a CR3's first metadata box. True
+    // when `status` is 0 at its end; offsets that reach beyond `length` count as absent.
+    bool ParseTiff(const std::uint8_t* tiff, std::size_t length);
+    // A TIFF block whose first directory is itself an Exif directory (a CR3's second metadata
+    // box): its DateTimeOriginal, as ParseTiff takes it.
+    bool ParseExifDirectoryBlock(const std::uint8_t* tiff, std::size_t length);
+
     std::int64_t time = 0;  // seconds since 1970-01-01 UTC
     // A usable date was read into `time`. A read can succeed without one (no date tag, or only
     // blank or all-zero ones); the caller then takes the file's time stamp but keeps the
     // maker, the model and the orientation.
     bool hasTime = false;
+    // The date's fields as the camera wrote them (carried into range), for names; valid
+    // with `hasTime`. `time` is the same date as an instant in the computer's zone.
+    LocalTime clock;
     std::int32_t orientation = 0;
     std::int32_t status = 0;
     std::uint8_t bigEndian = 0;
@@ -50,13 +68,22 @@ public:
     std::string model = "_Model";
 
 private:
+    // Bytes read and where in them the TIFF block starts; its offsets count from there.
+    struct Block {
+        const std::uint8_t* data;
+        std::size_t length;
+        std::size_t tiff;
+    };
     // Steps on the 16 leading bytes; sets `status` and answers the segment length, or 0.
     std::size_t CheckHeader(const std::uint8_t* head);
-    // Walks the directories of a segment of `length` bytes already read.
-    void ParseSegment(const std::uint8_t* segment, std::size_t length);
-    bool ReadDateEntry(const std::uint8_t* segment, std::size_t length, std::size_t entry);
-    std::optional<std::string> EntryText(const std::uint8_t* segment, std::size_t length,
-                                         std::size_t entry) const;
+    // Takes the byte order at the block's start; false (status 6) when there is none.
+    bool ReadByteOrder(const Block& block);
+    // Walks the directories of a block already read.
+    void ParseBlock(const Block& block);
+    // The DateTimeOriginal entries of the Exif directory at `directory`.
+    void ParseExifDirectory(const Block& block, std::size_t directory);
+    bool ReadDateEntry(const Block& block, std::size_t entry);
+    std::optional<std::string> EntryText(const Block& block, std::size_t entry) const;
     std::uint32_t Get16(const std::uint8_t* at) const;
     std::uint32_t Get32(const std::uint8_t* at) const;
 };
@@ -69,5 +96,9 @@ bool IsBlankExifDate(std::string_view text);
 // since 1970; fields out of range are brought into it (year at least 1971). -1 when the
 // text has another length or the time lies beyond what the conversion takes (year 3000).
 std::int64_t ParseExifDateTime(std::string_view text);
+
+// The same date with the wall clock as written beside the instant; nothing where
+// ParseExifDateTime gives -1.
+std::optional<ShotTime> ParseExifShotTime(std::string_view text);
 
 }  // namespace tavio

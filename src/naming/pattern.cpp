@@ -47,6 +47,7 @@ int EraYear(int year) {
 class LazyLocalTime {
 public:
     explicit LazyLocalTime(std::int64_t time) : m_time(time) {}
+    explicit LazyLocalTime(const LocalTime& clock) : m_converted(true), m_local(clock) {}
     const std::optional<LocalTime>& Get() {
         if (!m_converted) {
             m_local = ToLocalTime(m_time);
@@ -56,7 +57,7 @@ public:
     }
 
 private:
-    std::int64_t m_time;
+    std::int64_t m_time = 0;
     bool m_converted = false;
     std::optional<LocalTime> m_local;
 };
@@ -167,14 +168,14 @@ void ExpandCode(char code, std::string& out, std::int64_t time, std::string_view
     AppendCode(code, out, local, originalName, maker, model, extension, counter);
 }
 
-void ExpandPattern(std::string& out, std::int64_t shotTime, std::string_view pattern,
-                   std::int64_t runTime, std::string_view suffixExtension,
-                   std::string_view originalName, std::string_view maker, std::string_view model,
-                   std::string_view extension, std::int32_t counter) {
+namespace {
+
+void Expand(std::string& out, LazyLocalTime& shot, std::string_view pattern, std::int64_t runTime,
+            std::string_view suffixExtension, std::string_view originalName, std::string_view maker,
+            std::string_view model, std::string_view extension, std::int32_t counter) {
     // Built aside: `out` may be the very string one of the views looks at.
     std::string result;
     result.reserve(pattern.size() + suffixExtension.size() + 32);
-    LazyLocalTime shot(shotTime);
     LazyLocalTime run(runTime);
     const std::size_t length = pattern.size();
     for (std::size_t i = 0; i < length; ++i) {
@@ -197,6 +198,26 @@ void ExpandPattern(std::string& out, std::int64_t shotTime, std::string_view pat
         result += suffixExtension;
     }
     out = std::move(result);
+}
+
+}  // namespace
+
+void ExpandPattern(std::string& out, std::int64_t shotTime, std::string_view pattern,
+                   std::int64_t runTime, std::string_view suffixExtension,
+                   std::string_view originalName, std::string_view maker, std::string_view model,
+                   std::string_view extension, std::int32_t counter) {
+    LazyLocalTime shot(shotTime);
+    Expand(out, shot, pattern, runTime, suffixExtension, originalName, maker, model, extension,
+           counter);
+}
+
+void ExpandPattern(std::string& out, const LocalTime& shotClock, std::string_view pattern,
+                   std::int64_t runTime, std::string_view suffixExtension,
+                   std::string_view originalName, std::string_view maker, std::string_view model,
+                   std::string_view extension, std::int32_t counter) {
+    LazyLocalTime shot(shotClock);
+    Expand(out, shot, pattern, runTime, suffixExtension, originalName, maker, model, extension,
+           counter);
 }
 
 int YearOf(std::int64_t time) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/local_time.h"
+
 namespace tavio {
 
 // Makes `out` the expansion of a naming pattern such as "%y%m%d_%H%M%S" for one file.
@@ -13,6 +15,14 @@ namespace tavio {
 // pattern is not checked: "/" and other characters pass into the result as they stand.
 // Cannot fail; `out` may be one of the inputs.
 void ExpandPattern(std::string& out, std::int64_t shotTime, std::string_view pattern,
+                   std::int64_t runTime, std::string_view suffixExtension,
+                   std::string_view originalName, std::string_view maker, std::string_view model,
+                   std::string_view extension, std::int32_t counter);
+
+// The same, with the shot's date and time codes showing `shotClock` as it stands: the wall
+// clock the camera wrote, which no conversion of an instant may shift (a date with its own
+// offset, an hour that daylight saving skips). Its weekday must be filled.
+void ExpandPattern(std::string& out, const LocalTime& shotClock, std::string_view pattern,
                    std::int64_t runTime, std::string_view suffixExtension,
                    std::string_view originalName, std::string_view maker, std::string_view model,
                    std::string_view extension, std::int32_t counter);

@@ -7,11 +7,9 @@
 
 namespace tavio {
 
-std::optional<LocalTime> ToLocalTime(std::int64_t seconds) {
-    if (seconds < kEarliestTime || seconds > kLatestTime) return std::nullopt;
-    time_t t = static_cast<time_t>(seconds);
-    tm fields{};
-    if (!localtime_r(&t, &fields)) return std::nullopt;
+namespace {
+
+LocalTime FromFields(const tm& fields) {
     LocalTime out;
     out.year = fields.tm_year + 1900;
     out.month = fields.tm_mon + 1;
@@ -25,8 +23,9 @@ std::optional<LocalTime> ToLocalTime(std::int64_t seconds) {
     return out;
 }
 
-std::optional<std::int64_t> FromLocalTime(const LocalTime& local) {
-    // Guard the subtraction below; any year this far out is rejected anyway.
+// The fields of `local` for mktime or timegm; nothing where the subtractions would overflow
+// (any year this far out is rejected anyway).
+std::optional<tm> ToFields(const LocalTime& local) {
     if (local.year < INT_MIN + 1900 || local.month < INT_MIN + 1) return std::nullopt;
     tm fields{};
     fields.tm_year = local.year - 1900;
@@ -36,12 +35,46 @@ std::optional<std::int64_t> FromLocalTime(const LocalTime& local) {
     fields.tm_min = local.minute;
     fields.tm_sec = local.second;
     fields.tm_isdst = -1;
-    // mktime answers -1 both for failure and for 1969-12-31 23:59:59 UTC; both are rejected.
-    time_t t = mktime(&fields);
+    return fields;
+}
+
+// mktime and timegm answer -1 both for failure and for 1969-12-31 23:59:59 UTC; both are
+// rejected.
+std::optional<std::int64_t> InRange(time_t t) {
     if (t == static_cast<time_t>(-1)) return std::nullopt;
-    std::int64_t seconds = static_cast<std::int64_t>(t);
+    const std::int64_t seconds = static_cast<std::int64_t>(t);
     if (seconds < kEarliestTime || seconds > kLatestTime) return std::nullopt;
     return seconds;
+}
+
+}  // namespace
+
+std::optional<LocalTime> ToLocalTime(std::int64_t seconds) {
+    if (seconds < kEarliestTime || seconds > kLatestTime) return std::nullopt;
+    time_t t = static_cast<time_t>(seconds);
+    tm fields{};
+    if (!localtime_r(&t, &fields)) return std::nullopt;
+    return FromFields(fields);
+}
+
+std::optional<std::int64_t> FromLocalTime(const LocalTime& local) {
+    std::optional<tm> fields = ToFields(local);
+    if (!fields) return std::nullopt;
+    return InRange(mktime(&*fields));
+}
+
+std::optional<LocalTime> ToUtcTime(std::int64_t seconds) {
+    if (seconds < kEarliestTime || seconds > kLatestTime) return std::nullopt;
+    time_t t = static_cast<time_t>(seconds);
+    tm fields{};
+    if (!gmtime_r(&t, &fields)) return std::nullopt;
+    return FromFields(fields);
+}
+
+std::optional<std::int64_t> FromUtcTime(const LocalTime& utc) {
+    std::optional<tm> fields = ToFields(utc);
+    if (!fields) return std::nullopt;
+    return InRange(timegm(&*fields));
 }
 
 namespace {

@@ -35,6 +35,11 @@ std::optional<LocalTime> ToLocalTime(std::int64_t seconds);
 // outside the accepted range or the fields cannot be represented.
 std::optional<std::int64_t> FromLocalTime(const LocalTime& local);
 
+// The same conversions in UTC, for times that carry their own zone: no daylight saving, so every
+// calendar date and time maps to exactly one instant and back. Fields are carried over as above.
+std::optional<LocalTime> ToUtcTime(std::int64_t seconds);
+std::optional<std::int64_t> FromUtcTime(const LocalTime& utc);
+
 // The current time, seconds since 1970 (UTC), from the system or the installed clock.
 std::int64_t CurrentTime();
 

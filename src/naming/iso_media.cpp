@@ -1,0 +1,388 @@
+#include "naming/iso_media.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "naming/byte_cursor.h"
+#include "naming/xmp_text.h"
+
+namespace tavio {
+namespace {
+
+constexpr std::uint32_t FourCC(const char (&name)[5]) {
+    return (std::uint32_t{static_cast<unsigned char>(name[0])} << 24) |
+           (std::uint32_t{static_cast<unsigned char>(name[1])} << 16) |
+           (std::uint32_t{static_cast<unsigned char>(name[2])} << 8) |
+           std::uint32_t{static_cast<unsigned char>(name[3])};
+}
+
+constexpr std::uint32_t kMoov = FourCC("moov");
+constexpr std::uint32_t kMeta = FourCC("meta");
+constexpr std::uint32_t kUuid = FourCC("uuid");
+constexpr std::uint32_t kMvhd = FourCC("mvhd");
+constexpr std::uint32_t kUdta = FourCC("udta");
+constexpr std::uint32_t kKeys = FourCC("keys");
+constexpr std::uint32_t kIlst = FourCC("ilst");
+constexpr std::uint32_t kData = FourCC("data");
+constexpr std::uint32_t kHdlr = FourCC("hdlr");
+constexpr std::uint32_t kXmp = FourCC("XMP_");
+constexpr std::uint32_t kDay = FourCC(
+    "\xA9"
+    "day");
+constexpr std::uint32_t kMak = FourCC(
+    "\xA9"
+    "mak");
+constexpr std::uint32_t kMod = FourCC(
+    "\xA9"
+    "mod");
+constexpr std::uint32_t kIinf = FourCC("iinf");
+constexpr std::uint32_t kInfe = FourCC("infe");
+constexpr std::uint32_t kIloc = FourCC("iloc");
+constexpr std::uint32_t kIdat = FourCC("idat");
+constexpr std::uint32_t kExif = FourCC("Exif");
+constexpr std::uint32_t kCmt1 = FourCC("CMT1");
+constexpr std::uint32_t kCmt2 = FourCC("CMT2");
+
+// The XMP packet's box and Canon's metadata box in a CR3.
+constexpr std::uint8_t kXmpUuid[16] = {0xBE, 0x7A, 0xCF, 0xCB, 0x97, 0xA9, 0x42, 0xE8,
+                                       0x9C, 0x71, 0x99, 0x94, 0x91, 0xE3, 0xAF, 0xAC};
+constexpr std::uint8_t kCanonUuid[16] = {0x85, 0xC0, 0xB6, 0x87, 0x82, 0x0F, 0x11, 0xE0,
+                                         0x81, 0x11, 0xF4, 0xCE, 0x46, 0x2B, 0x6A, 0x48};
+
+// How much of a box is loaded into memory: a movie's "moov" of hours of video stays below.
+constexpr std::uint64_t kMaxLoadedBox = 32u << 20;
+constexpr std::uint64_t kMaxExifItem = 4u << 20;
+constexpr int kMaxTopBoxes = 4096;
+
+struct Box {
+    std::uint32_t type = 0;
+    ByteCursor body;
+};
+
+// The next box of a cursor; nothing at the end or when its size does not fit what is left.
+std::optional<Box> NextBox(ByteCursor& in) {
+    if (in.remaining() < 8) return std::nullopt;
+    std::uint64_t size = in.U32BE();
+    const std::uint32_t type = in.U32BE();
+    std::uint64_t header = 8;
+    if (size == 1) {
+        size = in.U64BE();
+        header = 16;
+    } else if (size == 0) {
+        size = in.remaining() + header;
+    }
+    if (!in.ok() || size < header) return std::nullopt;
+    ByteCursor body = in.Take(size - header);
+    if (!body.ok()) return std::nullopt;
+    return Box{type, body};
+}
+
+bool StartsWith(const ByteCursor& c, const std::uint8_t (&uuid)[16]) {
+    return c.remaining() >= 16 && std::memcmp(c.here(), uuid, 16) == 0;
+}
+
+std::string_view AsText(ByteCursor c) {
+    return c.Text(c.remaining());
+}
+
+void SetOnce(std::string& field, std::string_view value) {
+    // A text ends at its first zero byte.
+    value = value.substr(0, value.find('\0'));
+    if (field.empty()) field = std::string(value);
+}
+
+void ReadXmp(std::string_view packet, IsoMediaFacts& facts) {
+    // "xap" is the prefix of older packets.
+    SetOnce(facts.xmp_create_date, XmpProperty(packet, "xmp:CreateDate"));
+    SetOnce(facts.xmp_create_date, XmpProperty(packet, "xap:CreateDate"));
+}
+
+// The UTF-8 text of a "data" box (type indicator 1); other types give nothing.
+std::optional<std::string_view> DataText(ByteCursor body) {
+    while (auto box = NextBox(body)) {
+        if (box->type != kData) continue;
+        const std::uint32_t type = box->body.U32BE() & 0xFFFFFF;
+        box->body.U32BE();  // locale
+        if (!box->body.ok() || type != 1) return std::nullopt;
+        return AsText(box->body);
+    }
+    return std::nullopt;
+}
+
+// A user-data text: iTunes style (a "data" box inside) or QuickTime style (length, language,
+// text).
+std::optional<std::string_view> UserDataText(ByteCursor body) {
+    if (body.remaining() >= 8 && std::memcmp(body.here() + 4, "data", 4) == 0) {
+        return DataText(body);
+    }
+    const std::uint16_t length = body.U16BE();
+    body.U16BE();  // language
+    const std::string_view text = body.Text(length);
+    if (!body.ok()) return std::nullopt;
+    return text;
+}
+
+void TakeUserText(std::uint32_t type, std::string_view text, IsoMediaFacts& facts) {
+    if (type == kDay) SetOnce(facts.user_data_day, text);
+    if (type == kMak) SetOnce(facts.make, text);
+    if (type == kMod) SetOnce(facts.model, text);
+}
+
+// A metadata box: the QuickTime kind (keys and a list of values by key index) or the iTunes
+// kind (a list of values by their box type). QuickTime's is no full box; ISO's has 4 bytes of
+// version and flags before its children.
+void ParseMetadata(ByteCursor body, IsoMediaFacts& facts) {
+    if (!(body.remaining() >= 8 && std::memcmp(body.here() + 4, "hdlr", 4) == 0)) body.Skip(4);
+    std::vector<std::string_view> keys;
+    std::vector<std::pair<std::uint32_t, std::string_view>> values;
+    while (auto box = NextBox(body)) {
+        if (box->type == kKeys) {
+            box->body.Skip(4);  // version, flags
+            const std::uint32_t count = box->body.U32BE();
+            for (std::uint32_t i = 0; i < count && box->body.ok(); ++i) {
+                const std::uint32_t size = box->body.U32BE();
+                box->body.U32BE();  // namespace, "mdta"
+                if (size < 8) break;
+                const std::string_view key = box->body.Text(size - 8);
+                if (!box->body.ok()) break;
+                keys.push_back(key);
+            }
+        } else if (box->type == kIlst) {
+            while (auto item = NextBox(box->body)) {
+                if (const auto text = DataText(item->body)) values.emplace_back(item->type, *text);
+            }
+        }
+    }
+    for (const auto& [type, text] : values) {
+        // An item's type is the index of its key, counted from 1, where there are keys.
+        if (type >= 1 && type <= keys.size()) {
+            const std::string_view key = keys[type - 1];
+            if (key == "com.apple.quicktime.creationdate") SetOnce(facts.keys_creation_date, text);
+            if (key == "com.apple.quicktime.make") SetOnce(facts.make, text);
+            if (key == "com.apple.quicktime.model") SetOnce(facts.model, text);
+        } else {
+            TakeUserText(type, text, facts);
+        }
+    }
+}
+
+void ParseUserData(ByteCursor body, IsoMediaFacts& facts) {
+    while (auto box = NextBox(body)) {
+        if (box->type == kMeta) {
+            ParseMetadata(box->body, facts);
+        } else if (box->type == kXmp) {
+            ReadXmp(AsText(box->body), facts);
+        } else if (box->type == kDay || box->type == kMak || box->type == kMod) {
+            if (const auto text = UserDataText(box->body)) TakeUserText(box->type, *text, facts);
+        }
+    }
+}
+
+void ParseMovieHeader(ByteCursor body, IsoMediaFacts& facts) {
+    const std::uint8_t version = body.U8();
+    body.Skip(3);  // flags
+    std::uint64_t created = 0;
+    std::uint64_t duration = 0;
+    std::uint32_t scale = 0;
+    if (version == 1) {
+        created = body.U64BE();
+        body.U64BE();  // modified
+        scale = body.U32BE();
+        duration = body.U64BE();
+    } else {
+        created = body.U32BE();
+        body.U32BE();
+        scale = body.U32BE();
+        duration = body.U32BE();
+    }
+    if (!body.ok()) return;
+    facts.header_creation = created;
+    facts.duration_seconds = scale ? duration / scale : 0;
+}
+
+// Canon's box in a CR3's "moov": boxes of TIFF blocks.
+void ParseCanonBox(ByteCursor body, IsoMediaFacts& facts) {
+    body.Skip(16);
+    while (auto box = NextBox(body)) {
+        const std::uint8_t* at = box->body.here();
+        const std::size_t size = box->body.remaining();
+        if (box->type == kCmt1 && facts.tiff.empty()) facts.tiff.assign(at, at + size);
+        if (box->type == kCmt2 && facts.exif_directory.empty()) {
+            facts.exif_directory.assign(at, at + size);
+        }
+    }
+}
+
+void ParseMovie(ByteCursor body, IsoMediaFacts& facts) {
+    while (auto box = NextBox(body)) {
+        switch (box->type) {
+            case kMvhd:
+                ParseMovieHeader(box->body, facts);
+                break;
+            case kUdta:
+                ParseUserData(box->body, facts);
+                break;
+            case kMeta:
+                ParseMetadata(box->body, facts);
+                break;
+            case kUuid:
+                if (StartsWith(box->body, kCanonUuid)) ParseCanonBox(box->body, facts);
+                if (StartsWith(box->body, kXmpUuid)) {
+                    box->body.Skip(16);
+                    ReadXmp(AsText(box->body), facts);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// Reads a big-endian unsigned value of 0, 4 or 8 bytes, as the item locations give them.
+std::uint64_t SizedValue(ByteCursor& c, unsigned size) {
+    if (size == 4) return c.U32BE();
+    if (size == 8) return c.U64BE();
+    if (size != 0) c.Skip(~std::uint64_t{0});  // no other size exists: fail the cursor
+    return 0;
+}
+
+struct ItemPlace {
+    std::uint64_t offset = 0;
+    std::uint64_t length = 0;
+    bool in_idat = false;  // construction method 1: offset into the "idat" box
+};
+
+// Where item `id` lies, from an item location box.
+std::optional<ItemPlace> ItemLocation(ByteCursor body, std::uint32_t id) {
+    const std::uint8_t version = body.U8();
+    body.Skip(3);
+    const std::uint8_t sizes = body.U8();
+    const std::uint8_t more = body.U8();
+    const unsigned offset_size = sizes >> 4, length_size = sizes & 15;
+    const unsigned base_size = more >> 4, index_size = version >= 1 ? (more & 15) : 0;
+    const std::uint32_t count = version < 2 ? body.U16BE() : body.U32BE();
+    for (std::uint32_t i = 0; i < count && body.ok(); ++i) {
+        const std::uint32_t item = version < 2 ? body.U16BE() : body.U32BE();
+        unsigned method = 0;
+        if (version >= 1) method = body.U16BE() & 15;
+        body.U16BE();  // data reference index
+        const std::uint64_t base = SizedValue(body, base_size);
+        const std::uint16_t extents = body.U16BE();
+        ItemPlace place;
+        for (std::uint16_t e = 0; e < extents && body.ok(); ++e) {
+            SizedValue(body, index_size);
+            const std::uint64_t offset = SizedValue(body, offset_size);
+            const std::uint64_t length = SizedValue(body, length_size);
+            if (e == 0) {
+                if (offset > std::numeric_limits<std::uint64_t>::max() - base) return std::nullopt;
+                place.offset = base + offset;
+                place.length = length;
+            }
+        }
+        if (!body.ok()) return std::nullopt;
+        if (item == id && extents > 0 && method <= 1) {
+            place.in_idat = method == 1;
+            return place;
+        }
+    }
+    return std::nullopt;
+}
+
+// The id of the first item of type "Exif" in an item information box.
+std::optional<std::uint32_t> ExifItemId(ByteCursor body) {
+    const std::uint8_t version = body.U8();
+    body.Skip(3);
+    body.Skip(version == 0 ? 2 : 4);  // entry count: the boxes themselves are walked
+    while (auto box = NextBox(body)) {
+        if (box->type != kInfe) continue;
+        const std::uint8_t infe_version = box->body.U8();
+        box->body.Skip(3);
+        if (infe_version < 2) continue;
+        const std::uint32_t id = infe_version == 2 ? box->body.U16BE() : box->body.U32BE();
+        box->body.U16BE();  // protection index
+        const std::uint32_t type = box->body.U32BE();
+        if (box->body.ok() && type == kExif) return id;
+    }
+    return std::nullopt;
+}
+
+// A HEIF file's top-level metadata box: its Exif item, read from the file.
+void ParseItemMetadata(ByteCursor body, std::uint64_t body_start, ByteSource& source,
+                       IsoMediaFacts& facts) {
+    const std::uint8_t* start = body.here();
+    body.Skip(4);
+    const ByteCursor children = body;
+    std::optional<std::uint32_t> id;
+    for (ByteCursor c = children; auto box = NextBox(c);) {
+        if (box->type == kIinf) id = ExifItemId(box->body);
+    }
+    if (!id) return;
+    std::optional<ItemPlace> place;
+    std::optional<std::uint64_t> idat;
+    for (ByteCursor c = children; auto box = NextBox(c);) {
+        if (box->type == kIloc) place = ItemLocation(box->body, *id);
+        // The idat box's bytes, as an offset into the file.
+        if (box->type == kIdat) idat = body_start + (box->body.here() - start);
+    }
+    if (!place) return;
+    std::uint64_t offset = place->offset;
+    if (place->in_idat) {
+        if (!idat || offset > std::numeric_limits<std::uint64_t>::max() - *idat) return;
+        offset += *idat;
+    }
+    std::vector<std::uint8_t> item;
+    if (!source.Load(offset, place->length, kMaxExifItem, item)) return;
+    // The item begins with the offset of its TIFF header from the end of that field.
+    ByteCursor c(item.data(), item.size());
+    const std::uint32_t tiff = c.U32BE();
+    if (!c.ok() || !c.Skip(tiff)) return;
+    facts.tiff.assign(c.here(), c.here() + c.remaining());
+}
+
+}  // namespace
+
+IsoMediaFacts ReadIsoMedia(ByteSource& source) {
+    IsoMediaFacts facts;
+    const std::uint64_t total = source.Size();
+    std::uint64_t offset = 0;
+    std::vector<std::uint8_t> loaded;
+    for (int n = 0; n < kMaxTopBoxes && total - offset >= 8; ++n) {
+        std::uint8_t head[16] = {};
+        const std::size_t head_size = total - offset >= 16 ? 16 : 8;
+        if (!source.ReadAt(offset, head, head_size)) break;
+        ByteCursor c(head, head_size);
+        std::uint64_t size = c.U32BE();
+        const std::uint32_t type = c.U32BE();
+        std::uint64_t header = 8;
+        if (size == 1) {
+            size = c.U64BE();
+            header = 16;
+        } else if (size == 0) {
+            size = total - offset;
+        }
+        if (!c.ok() || size < header) break;
+        // A box cut short (a trimmed or unfinished file) is read as far as it goes.
+        const std::uint64_t present = std::min(size, total - offset);
+        if (type == kMoov || type == kMeta || type == kUuid) {
+            const std::uint64_t body_start = offset + header;
+            if (source.Load(body_start, present - header, kMaxLoadedBox, loaded)) {
+                ByteCursor body(loaded.data(), loaded.size());
+                if (type == kMoov) ParseMovie(body, facts);
+                if (type == kMeta) ParseItemMetadata(body, body_start, source, facts);
+                if (type == kUuid && StartsWith(body, kXmpUuid)) {
+                    body.Skip(16);
+                    ReadXmp(AsText(body), facts);
+                }
+            }
+        }
+        if (present < size) break;
+        offset += size;
+    }
+    return facts;
+}
+
+}  // namespace tavio

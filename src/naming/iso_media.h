@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "naming/byte_source.h"
+
+namespace tavio {
+
+// What the boxes of an ISO base media file (MP4, MOV, M4V, 3GP, HEIC, AVIF, CR3) say about when
+// and with what it was made. Texts are as written; the caller decides which date counts.
+struct IsoMediaFacts {
+    // The movie header's creation time and length. The creation time counts seconds from
+    // 1904-01-01 UTC; 0 when there is no header or it says 0.
+    std::uint64_t header_creation = 0;
+    std::uint64_t duration_seconds = 0;
+    std::string keys_creation_date;  // metadata key "com.apple.quicktime.creationdate"
+    std::string user_data_day;       // user data "©day", QuickTime or iTunes style
+    std::string xmp_create_date;     // xmp:CreateDate of an XMP packet
+    std::string make;                // "com.apple.quicktime.make" or "©mak"
+    std::string model;               // "com.apple.quicktime.model" or "©mod"
+    // A TIFF block with the first directory and its Exif pointer (a HEIC's or AVIF's Exif item,
+    // a CR3's CMT1 box), and a CR3's CMT2 box, a TIFF block whose first directory is the Exif
+    // directory. Empty when absent.
+    std::vector<std::uint8_t> tiff;
+    std::vector<std::uint8_t> exif_directory;
+};
+
+// Walks the boxes of `source`. Reads the top-level box headers, the whole "moov" and "meta"
+// boxes (up to a few MiB) and an Exif item's bytes; never the media data. Malformed boxes end
+// the walk at that level, keeping what was found.
+IsoMediaFacts ReadIsoMedia(ByteSource& source);
+
+// The seconds from 1904-01-01 (the movie header's epoch) to 1970-01-01.
+inline constexpr std::int64_t kSecondsFrom1904To1970 = 2082844800;
+
+}  // namespace tavio

@@ -1,0 +1,41 @@
+#include "naming/shot_time.h"
+
+namespace tavio {
+namespace {
+
+// The fields carried over as the calendar has them, without any zone's daylight saving.
+std::optional<LocalTime> Normalised(const LocalTime& fields) {
+    const auto seconds = FromUtcTime(fields);
+    if (!seconds) return std::nullopt;
+    auto clock = ToUtcTime(*seconds);
+    if (clock) clock->daylight_saving = false;
+    return clock;
+}
+
+}  // namespace
+
+std::optional<ShotTime> WallClockShotTime(const LocalTime& fields) {
+    const auto clock = Normalised(fields);
+    if (!clock) return std::nullopt;
+    const auto instant = FromLocalTime(*clock);
+    if (!instant) return std::nullopt;
+    return ShotTime{*instant, *clock};
+}
+
+std::optional<ShotTime> OffsetShotTime(const LocalTime& fields, std::int32_t offset_seconds) {
+    const auto clock = Normalised(fields);
+    if (!clock) return std::nullopt;
+    const auto as_utc = FromUtcTime(*clock);
+    if (!as_utc) return std::nullopt;
+    const std::int64_t instant = *as_utc - offset_seconds;
+    if (instant < kEarliestTime || instant > kLatestTime) return std::nullopt;
+    return ShotTime{instant, *clock};
+}
+
+std::optional<ShotTime> UtcShotTime(std::int64_t instant) {
+    const auto clock = ToLocalTime(instant);
+    if (!clock) return std::nullopt;
+    return ShotTime{instant, *clock};
+}
+
+}  // namespace tavio
