@@ -9,6 +9,7 @@ packages=(
     rsync                   # rsync -a: plain copy (bench/run_bench.sh)
     libimage-exiftool-perl  # exiftool '-FileName<DateTimeOriginal': copy named by date (bench/run_bench.sh)
     time                    # GNU time: peak memory (bench/run_bench.sh)
+    exiv2                   # exiv2 pr: shooting times read by the library's own tool (bench/run_naming_bench.sh)
 )
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -61,8 +61,8 @@ std::optional<DateText> ParseMdpm(const std::vector<std::uint8_t>& bytes) {
         const std::uint8_t tag = c.U8();
         const std::uint32_t value = c.U32BE();
         if (!c.ok()) break;
-        if (tag == 0x18) date_part = value;
-        if (tag == 0x19) time_part = value;
+        if (tag == 0x18 && !date_part) date_part = value;
+        if (tag == 0x19 && !time_part) time_part = value;
     }
     if (!date_part || !time_part) return std::nullopt;
     const std::uint8_t zone = *date_part >> 24;
@@ -80,10 +80,10 @@ std::optional<DateText> ParseMdpm(const std::vector<std::uint8_t>& bytes) {
     date.fields.minute = std::min(*minute, 59);
     date.fields.second = std::min(*second, 59);
     // The zone byte: 0x20 west of UTC, bits 1-4 the hours, 0x01 half an hour, 0x40 daylight
-    // saving (one hour more); 0x80 set says there is none.
-    if ((zone & 0x80) == 0) {
-        std::int32_t offset = ((zone >> 1) & 15) * 3600 + (zone & 1) * 1800;
-        if (zone & 0x40) offset += 3600;
+    // saving (one hour more); 0x80 set says there is none, and so does an offset no zone has.
+    std::int32_t offset = ((zone >> 1) & 15) * 3600 + (zone & 1) * 1800;
+    if (zone & 0x40) offset += 3600;
+    if ((zone & 0x80) == 0 && offset <= 14 * 3600) {
         date.zone = DateText::kOffset;
         date.offset_seconds = (zone & 0x20) ? -offset : offset;
     }

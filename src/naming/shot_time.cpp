@@ -1,21 +1,8 @@
 #include "naming/shot_time.h"
 
 namespace tavio {
-namespace {
-
-// The fields carried over as the calendar has them, without any zone's daylight saving.
-std::optional<LocalTime> Normalised(const LocalTime& fields) {
-    const auto seconds = FromUtcTime(fields);
-    if (!seconds) return std::nullopt;
-    auto clock = ToUtcTime(*seconds);
-    if (clock) clock->daylight_saving = false;
-    return clock;
-}
-
-}  // namespace
-
 std::optional<ShotTime> WallClockShotTime(const LocalTime& fields) {
-    const auto clock = Normalised(fields);
+    const auto clock = NormalizeCalendar(fields);
     if (!clock) return std::nullopt;
     const auto instant = FromLocalTime(*clock);
     if (!instant) return std::nullopt;
@@ -23,9 +10,9 @@ std::optional<ShotTime> WallClockShotTime(const LocalTime& fields) {
 }
 
 std::optional<ShotTime> OffsetShotTime(const LocalTime& fields, std::int32_t offset_seconds) {
-    const auto clock = Normalised(fields);
+    const auto clock = NormalizeCalendar(fields);
     if (!clock) return std::nullopt;
-    const auto as_utc = FromUtcTime(*clock);
+    const auto as_utc = CalendarSeconds(*clock);
     if (!as_utc) return std::nullopt;
     const std::int64_t instant = *as_utc - offset_seconds;
     if (instant < kEarliestTime || instant > kLatestTime) return std::nullopt;

@@ -24,7 +24,7 @@ std::optional<std::int64_t> HeaderInstant(const IsoMediaFacts& facts) {
 
 // Seconds between two wall clocks, both read as UTC (no zone gets between them).
 std::optional<std::int64_t> ClockDistance(const LocalTime& a, const LocalTime& b) {
-    const auto x = FromUtcTime(a), y = FromUtcTime(b);
+    const auto x = CalendarSeconds(a), y = CalendarSeconds(b);
     if (!x || !y) return std::nullopt;
     return *x - *y;
 }

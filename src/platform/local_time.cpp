@@ -77,6 +77,25 @@ std::optional<std::int64_t> FromUtcTime(const LocalTime& utc) {
     return InRange(timegm(&*fields));
 }
 
+std::optional<std::int64_t> CalendarSeconds(const LocalTime& fields) {
+    std::optional<tm> t = ToFields(fields);
+    if (!t) return std::nullopt;
+    const time_t seconds = timegm(&*t);
+    if (seconds == static_cast<time_t>(-1)) return std::nullopt;
+    return static_cast<std::int64_t>(seconds);
+}
+
+std::optional<LocalTime> NormalizeCalendar(const LocalTime& fields) {
+    const auto seconds = CalendarSeconds(fields);
+    if (!seconds) return std::nullopt;
+    time_t t = static_cast<time_t>(*seconds);
+    tm out{};
+    if (!gmtime_r(&t, &out)) return std::nullopt;
+    LocalTime normal = FromFields(out);
+    normal.daylight_saving = false;
+    return normal;
+}
+
 namespace {
 
 Clock& InstalledClock() {

@@ -40,6 +40,12 @@ std::optional<std::int64_t> FromLocalTime(const LocalTime& local);
 std::optional<LocalTime> ToUtcTime(std::int64_t seconds);
 std::optional<std::int64_t> FromUtcTime(const LocalTime& utc);
 
+// Calendar arithmetic with no zone and no range limit: the seconds of fields counted as UTC,
+// and the fields carried over into a proper date (31 April is 1 May) with weekday and yearday
+// filled. Nothing only where the C library cannot represent the time.
+std::optional<std::int64_t> CalendarSeconds(const LocalTime& fields);
+std::optional<LocalTime> NormalizeCalendar(const LocalTime& fields);
+
 // The current time, seconds since 1970 (UTC), from the system or the installed clock.
 std::int64_t CurrentTime();
 
