@@ -37,8 +37,8 @@ void AnnounceFile(const CopyLoopInputs& in, int i, int n, const std::string& sou
     progress.source = source;
     progress.target = target;
     observer.OnFileStarted(progress);
-    observer.SetStatusText(CopyStatusText(source, target, copied_bytes, in.total_bytes,
-                                          progress.elapsed, progress.remaining));
+    observer.SetStatusText(CopyStatusText(in.context.texts, source, target, copied_bytes,
+                                          in.total_bytes, progress.elapsed, progress.remaining));
 }
 
 // The copied file as the deletion group takes it, which deletes its original (when asked) once
@@ -68,7 +68,7 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
                 FindEarlierImport(f, i, s.b_deleteok != 0, parts.history, report)) {
             if (earlier->original.delete_original)
                 parts.group.Add(report, std::move(earlier->original), false);
-            SkipFile(source, earlier->first_target, context.strip_width, observer, report);
+            SkipFile(source, earlier->first_target, context, report);
             return FileStepResult::kSkipped;
         }
     }
@@ -91,7 +91,7 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     if (decision.target_numbered) ++report.counters.serial_count;
     if (decision.thumb_numbered) ++report.counters.thumb_serial_count;
     if (decision.decision == ClashDecision::kSkip) {
-        SkipFile(source, target, context.strip_width, observer, report);
+        SkipFile(source, target, context, report);
         return FileStepResult::kSkipped;
     }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/clash.h"
 #include "engine/deletion_group.h"
@@ -31,7 +32,8 @@ struct CopyLoopInputs {
 
 // What the copy loop keeps from one file to the next, each part minding its own state.
 struct CopyLoopParts {
-    explicit CopyLoopParts(JobObserver& observer) : lamps(observer) {}
+    CopyLoopParts(JobObserver& observer, const std::vector<LetteredVolume>& volumes)
+        : lamps(observer, volumes) {}
 
     Lamps lamps;
     TargetFolders folders;

@@ -11,21 +11,17 @@
 #include "platform/error_text.h"
 #include "platform/local_time.h"
 #include "platform/sleep.h"
-#include "resources/resource_library.h"
 
 namespace tavio {
 
 namespace {
 
-const std::string& Text(int id) {
-    return ResourceString(id);
-}
-
 // Stage 1: the counter, the count and status texts and the hidden bar start from nothing.
-void Prepare(JobObserver& observer) {
+void Prepare(const JobContext& context) {
+    JobObserver& observer = *context.observer;
     observer.SetRemaining(0);
     observer.SetCountText("-/-");
-    observer.SetStatusText(Text(111));
+    observer.SetStatusText(context.texts.Get(111));
     observer.SetProgressPosition(0);
 }
 
@@ -39,7 +35,7 @@ void Confirm(const JobContext& context, const CDcimList& list) {
     // an earlier plan is never taken for this one's.
     if (context.confirm_answer) answer = -1;
     observer.ShowPlan(PlanOf(list));
-    observer.SetStatusText(Text(113));
+    observer.SetStatusText(context.texts.Get(113));
     while (answer == -1 && !cancel)
         SleepFor(std::chrono::milliseconds(100));
     observer.HidePlan();
@@ -85,7 +81,7 @@ void EndLoop(JobObserver& observer, std::optional<CLumexExport>& exporter, int i
 // Stage 8a: the cancel path. No summary, no ejection, no automatic quit, no end picture.
 void EndCancelled(const JobContext& context, JobOutcome& outcome) {
     JobObserver& observer = *context.observer;
-    observer.SetStatusText(Text(125));
+    observer.SetStatusText(context.texts.Get(125));
     context.cancel->store(false);
     // m_running is cleared before the pictures are drawn for the last time, so the window
     // enables its controls while the scene still shows the job.
@@ -97,10 +93,10 @@ void EndCancelled(const JobContext& context, JobOutcome& outcome) {
     observer.SetGaugeTarget(0);
     observer.DrawGauge();
     observer.ShowStrip();
-    observer.SetStatusText(Text(126));
+    observer.SetStatusText(context.texts.Get(126));
     observer.ShowCaption("CANCELED");
-    outcome.final_message = Text(126);
-    observer.ShowFinalMessage(Text(126), MessageIcon::kInformation);
+    outcome.final_message = context.texts.Get(126);
+    observer.ShowFinalMessage(context.texts.Get(126), MessageIcon::kInformation);
 }
 
 // Stage 8b: the summary, the ejection, the final message and the end of the strip.
@@ -128,7 +124,7 @@ void EndFinished(const JobSettings& s, const JobContext& context, std::int64_t s
     // met any failure always ends in a box, so the failure cannot flash by unread.
     const bool blink = s.b_autoquit && eject <= 0 && c.error_count == 0 && outcome.failures.empty();
     const std::string message =
-        FinalMessageText(c, outcome.copied_bytes, CurrentTime() - start, eject);
+        FinalMessageText(context.texts, c, outcome.copied_bytes, CurrentTime() - start, eject);
     if (c.copied_count != 0) {
         observer.ShowCaption("FINISHED");
         observer.SetGaugeTarget(100);
@@ -184,7 +180,7 @@ bool CollectAndName(const JobSettings& s, const JobContext& context, CDcimList& 
     list.SetVideoExtensions(s.m_extensions_video);
     const auto scanned = [&](const std::string& folder) {
         const auto slash = folder.rfind('/');
-        observer.SetStatusText(Text(109) +
+        observer.SetStatusText(context.texts.Get(109) +
                                (slash == std::string::npos ? folder : folder.substr(0, slash)));
     };
     if (context.sources.DropMode()) {
@@ -193,14 +189,14 @@ bool CollectAndName(const JobSettings& s, const JobContext& context, CDcimList& 
         list.CollectFolders(JobSourceString(s, context.sources), scanned);
     }
 
-    observer.SetStatusText(Text(112));
+    observer.SetStatusText(context.texts.Get(112));
     if (cancel) return false;
     // Videos go beside the photos unless their own folders are switched on.
     list.NameFiles(
         s.naming, s.thumbnaming, s.outdir, s.thumbdir, s.b_video_dir ? s.video_dir : s.outdir,
         [&](const std::string& text, int index, int count) {
             (void)count;
-            observer.SetStatusText(Text(110) + text);
+            observer.SetStatusText(context.texts.Get(110) + text);
             observer.SetRemaining(index);
         },
         s.m_ex_upper, s.m_counter_byday);
@@ -228,12 +224,12 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     JobOutcome outcome;
     CDcimList list;
 
-    Prepare(observer);
+    Prepare(context);
     CollectAndName(s, context, list, &outcome.failures);
     if (s.b_confirm && !cancel && list.GetCount() > 0) Confirm(context, list);
 
     JobReport report(observer, outcome.failures);
-    CopyLoopParts parts(observer);
+    CopyLoopParts parts(observer, context.volumes);
     const CopyLoopInputs in = StartCopyPhase(s, context, list, parts, report);
     const int n = list.GetCount();
     outcome.file_count = n;
@@ -267,7 +263,8 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     outcome.copied_bytes = report.copied_bytes;
     outcome.counters = report.counters;
     outcome.lookup_hashes = report.lookup_hashes;
-    outcome.summary = SummaryText(report.counters, report.copied_bytes, CurrentTime() - in.start);
+    outcome.summary =
+        SummaryText(context.texts, report.counters, report.copied_bytes, CurrentTime() - in.start);
 
     if (cancel) {
         outcome.cancelled = true;

@@ -8,6 +8,8 @@
 #include "engine/dcim_list.h"
 #include "engine/job_observer.h"
 #include "engine/job_texts.h"
+#include "platform/drive_letters.h"
+#include "resources/resource_library.h"
 
 namespace tavio {
 
@@ -47,6 +49,11 @@ struct JobContext {
     int prep_threads = 0;
     // The import history's database; empty keeps no history (HistoryPath() for the user's).
     std::string history_path;
+    // The texts the job shows: the current resource module's, taken when the context is made.
+    TextTable texts = AppResources().texts;
+    // The removable volumes with their drive letters (for the lamps), taken when the context is
+    // made.
+    std::vector<LetteredVolume> volumes = ScanLetteredVolumes();
 };
 
 // How a job ended.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/format_text.h"
+#include "resources/format_text.h"
 #include "resources/resource_library.h"
 
 namespace tavio {
@@ -33,42 +33,44 @@ std::int64_t RemainingSeconds(std::int64_t elapsed, double copied_bytes, double 
     return remaining >= 0 ? remaining : -1;
 }
 
-std::string CopyStatusText(const std::string& source, const std::string& target,
-                           double copied_bytes, double total_bytes, std::int64_t elapsed,
-                           std::int64_t remaining) {
+std::string CopyStatusText(const TextTable& texts, const std::string& source,
+                           const std::string& target, double copied_bytes, double total_bytes,
+                           std::int64_t elapsed, std::int64_t remaining) {
     std::string text =
-        FormatText(ResourceString(115),
+        FormatText(texts.Get(115),
                    Clock(elapsed, {source, target, copied_bytes / kMega, total_bytes / kMega}));
-    if (remaining >= 0) text += FormatText(ResourceString(116), Clock(remaining));
+    if (remaining >= 0) text += FormatText(texts.Get(116), Clock(remaining));
     return text;
 }
 
-std::string SkipStatusText(const std::string& source, const std::string& target) {
-    return FormatText(ResourceString(114), {source, target});
+std::string SkipStatusText(const TextTable& texts, const std::string& source,
+                           const std::string& target) {
+    return FormatText(texts.Get(114), {source, target});
 }
 
-std::string SummaryText(const JobCounters& c, double copied_bytes, std::int64_t elapsed) {
+std::string SummaryText(const TextTable& texts, const JobCounters& c, double copied_bytes,
+                        std::int64_t elapsed) {
     std::string text =
-        FormatText(ResourceString(117),
+        FormatText(texts.Get(117),
                    Clock(elapsed, {I{c.copied_count}, I{c.deleted_count}, I{c.thumb_count},
                                    I{c.rotated_count}, I{c.error_count}, copied_bytes / kMega}));
     if (c.serial_count != 0 || c.thumb_serial_count != 0)
-        text += FormatText(ResourceString(118), {I{c.serial_count}, I{c.thumb_serial_count}});
-    if (c.skip_count != 0) text += FormatText(ResourceString(119), {I{c.skip_count}});
+        text += FormatText(texts.Get(118), {I{c.serial_count}, I{c.thumb_serial_count}});
+    if (c.skip_count != 0) text += FormatText(texts.Get(119), {I{c.skip_count}});
     return text;
 }
 
-std::string FinalMessageText(const JobCounters& c, double copied_bytes, std::int64_t elapsed,
-                             int eject) {
+std::string FinalMessageText(const TextTable& texts, const JobCounters& c, double copied_bytes,
+                             std::int64_t elapsed, int eject) {
     if (c.copied_count != 0) {
-        std::string text = FormatText(ResourceString(120), Clock(elapsed, {copied_bytes / kMega}));
-        if (eject == 0) text += ResourceString(121);
+        std::string text = FormatText(texts.Get(120), Clock(elapsed, {copied_bytes / kMega}));
+        if (eject == 0) text += texts.Get(121);
         return text;
     }
-    std::string text = ResourceString(122);
+    std::string text = texts.Get(122);
     if (c.skip_count != 0) {
-        text += FormatText(ResourceString(123), {I{c.skip_count}});
-        if (eject == 0) text += ResourceString(124);
+        text += FormatText(texts.Get(123), {I{c.skip_count}});
+        if (eject == 0) text += texts.Get(124);
     }
     return text;
 }

@@ -5,6 +5,8 @@
 
 namespace tavio {
 
+class TextTable;
+
 // What one job counted, all 0 at the start of its copy phase.
 struct JobCounters {
     unsigned copied_count = 0;
@@ -17,7 +19,7 @@ struct JobCounters {
     unsigned skip_count = 0;
 };
 
-// The texts a job shows, made from its figures and the text table alone.
+// The texts a job shows, made from its figures and the text table `texts` alone.
 
 // Count text 1040: "%4d/\n%4d" with the file index and count.
 std::string CountText(int index, int count);
@@ -28,22 +30,24 @@ std::int64_t RemainingSeconds(std::int64_t elapsed, double copied_bytes, double 
 
 // Status text of a file being copied (text 115), followed by the time left (text 116) when
 // `remaining` is 0 or more. Hours are shown modulo 24.
-std::string CopyStatusText(const std::string& source, const std::string& target,
-                           double copied_bytes, double total_bytes, std::int64_t elapsed,
-                           std::int64_t remaining);
+std::string CopyStatusText(const TextTable& texts, const std::string& source,
+                           const std::string& target, double copied_bytes, double total_bytes,
+                           std::int64_t elapsed, std::int64_t remaining);
 
 // Status text of a skipped file (text 114).
-std::string SkipStatusText(const std::string& source, const std::string& target);
+std::string SkipStatusText(const TextTable& texts, const std::string& source,
+                           const std::string& target);
 
 // The summary of a finished job (text 117, with 118 when serial numbers were given and 119
 // when files were skipped).
-std::string SummaryText(const JobCounters& counters, double copied_bytes, std::int64_t elapsed);
+std::string SummaryText(const TextTable& texts, const JobCounters& counters, double copied_bytes,
+                        std::int64_t elapsed);
 
 // The final message of a finished job: text 120 (+ 121 when the cards were ejected, `eject`
 // 0) when something was copied, else text 122 (+ 123 with the skipped files, + 124 when also
 // ejected).
-std::string FinalMessageText(const JobCounters& counters, double copied_bytes, std::int64_t elapsed,
-                             int eject);
+std::string FinalMessageText(const TextTable& texts, const JobCounters& counters,
+                             double copied_bytes, std::int64_t elapsed, int eject);
 
 // A path's file name as the strip writes it: the text after the last "/", the whole path
 // without one, nothing for a path of at most one character.

@@ -1,13 +1,11 @@
 #include "engine/lamps.h"
 
-#include "sources/zuv_drive.h"
-
 namespace tavio {
 
 void Lamps::Use(const std::string& source_dir) {
     auto found = m_letters.find(source_dir);
     if (found == m_letters.end())
-        found = m_letters.emplace(source_dir, DriveLetterOf(source_dir)).first;
+        found = m_letters.emplace(source_dir, LetterOfPath(source_dir, m_volumes)).first;
     const char letter = found->second;
     if (letter >= 'a' && letter <= 'z')
         m_index = letter - 'a';

@@ -1,16 +1,18 @@
 #include "engine/skip_file.h"
 
+#include "engine/copy_job.h"
 #include "engine/job_report.h"
 #include "engine/strip_entry.h"
 
 namespace tavio {
 
-void SkipFile(const std::string& source, const std::string& target, int strip_width,
-              JobObserver& observer, JobReport& report) {
+void SkipFile(const std::string& source, const std::string& target, const JobContext& context,
+              JobReport& report) {
+    JobObserver& observer = *context.observer;
     ++report.counters.skip_count;
     AddStripEntry(observer, StripEntry::Kind::kSkip, "SKIP:" + StripName(target),
-                  static_cast<int>(strip_width / 64.0 * 10), target);
-    observer.SetStatusText(SkipStatusText(source, target));
+                  static_cast<int>(context.strip_width / 64.0 * 10), target);
+    observer.SetStatusText(SkipStatusText(context.texts, source, target));
 }
 
 }  // namespace tavio

@@ -4,12 +4,11 @@
 
 namespace tavio {
 
-class JobObserver;
 class JobReport;
+struct JobContext;
 
-// A file not copied: counted, a skip entry in the strip (`strip_width` wide) and its status
-// text.
-void SkipFile(const std::string& source, const std::string& target, int strip_width,
-              JobObserver& observer, JobReport& report);
+// A file not copied: counted, a skip entry in the strip and its status text.
+void SkipFile(const std::string& source, const std::string& target, const JobContext& context,
+              JobReport& report);
 
 }  // namespace tavio

@@ -2,10 +2,10 @@
 
 #include <optional>
 
-#include "engine/format_text.h"
 #include "naming/normalize.h"
 #include "naming/pattern.h"
 #include "platform/local_time.h"
+#include "resources/format_text.h"
 #include "resources/resource_library.h"
 
 namespace tavio {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/format_text.h"
 #include "naming/lists.h"
 #include "platform/drive_letters.h"
 #include "platform/volume_eject.h"
+#include "resources/format_text.h"
 #include "resources/resource_library.h"
 
 namespace tavio {

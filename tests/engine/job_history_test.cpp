@@ -87,7 +87,8 @@ TEST_F(JobHistoryTest, KnownContentIsSkippedWhereverItsEarlierCopyWent) {
         (std::vector<std::string>{"230214_123503_01.JPG", "230214_123510.JPG", "230214_123517.JPG",
                                   "230214_123524.JPG", "230214_133456.MOV", "renamed.JPG"}));
     // Skipped with the earlier target named.
-    EXPECT_GE(m_recorder.Find("status: " + SkipStatusText((Dcim() / "IMG_0001.JPG").string(),
+    EXPECT_GE(m_recorder.Find("status: " + SkipStatusText(m_context.texts,
+                                                          (Dcim() / "IMG_0001.JPG").string(),
                                                           Out("230214_123456.JPG"))),
               0);
     // An original goes only where its earlier copy still lies whole, the turned one included.

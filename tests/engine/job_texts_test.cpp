@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "resources/resource_library.h"
+
 namespace tavio {
 namespace {
 
 constexpr double kMiB = 1024.0 * 1024.0;
+// The program's own texts.
+const TextTable& Texts() {
+    return AppResources().texts;
+}
 const std::string kEjected = "\nメモリカードはイジェクトされましたので、安全に抜くことができます";
 
 TEST(JobTexts, CopyStatusAndTimeLeft) {
@@ -28,12 +34,13 @@ TEST(JobTexts, CopyStatusAndTimeLeft) {
     };
     for (const Case& c : cases) {
         const std::int64_t left = RemainingSeconds(c.elapsed, c.copied, c.total);
-        EXPECT_EQ(CopyStatusText("/c/a.JPG", "/o/b.JPG", c.copied, c.total, c.elapsed, left),
-                  c.expected);
+        EXPECT_EQ(
+            CopyStatusText(Texts(), "/c/a.JPG", "/o/b.JPG", c.copied, c.total, c.elapsed, left),
+            c.expected);
     }
     // More copied than planned (a file grew): no negative estimate.
     EXPECT_EQ(RemainingSeconds(10, 8 * kMiB, 4 * kMiB), -1);
-    EXPECT_EQ(SkipStatusText("/c/a.JPG", "/o/b.JPG"), "スキップ:\n/c/a.JPG -> /o/b.JPG");
+    EXPECT_EQ(SkipStatusText(Texts(), "/c/a.JPG", "/o/b.JPG"), "スキップ:\n/c/a.JPG -> /o/b.JPG");
     EXPECT_EQ(CountText(7, 70000), "   7/\n70000");
 }
 
@@ -78,8 +85,8 @@ TEST(JobTexts, SummaryAndFinalMessage) {
          "何もコピーしませんでした\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SummaryText(c.c, c.bytes, c.elapsed), c.summary);
-        EXPECT_EQ(FinalMessageText(c.c, c.bytes, c.elapsed, c.eject), c.message);
+        EXPECT_EQ(SummaryText(Texts(), c.c, c.bytes, c.elapsed), c.summary);
+        EXPECT_EQ(FinalMessageText(Texts(), c.c, c.bytes, c.elapsed, c.eject), c.message);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "engine/format_text.h"
+#include "resources/format_text.h"
 
 #include <cctype>
 #include <cstdio>
