@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "engine/copy_job.h"
 #include "engine/copy_to_outputs.h"
+#include "engine/dcim_list.h"
 #include "engine/grouped_file.h"
+#include "engine/job_context.h"
 #include "engine/job_report.h"
 #include "engine/name_lookup.h"
 #include "engine/picture_steps.h"

@@ -1,8 +1,8 @@
 #include "engine/job_pictures.h"
 
 #include "app/settings.h"
-#include "engine/copy_job.h"
 #include "engine/dcim_list.h"
+#include "engine/job_context.h"
 #include "engine/rotation.h"
 #include "naming/lists.h"
 

@@ -1,8 +1,8 @@
 #include "engine/picture_steps.h"
 
 #include "app/settings.h"
-#include "engine/copy_job.h"
 #include "engine/dcim_list.h"
+#include "engine/job_context.h"
 #include "engine/job_pictures.h"
 #include "engine/job_report.h"
 #include "engine/lamps.h"

@@ -1,6 +1,6 @@
 #include "engine/skip_file.h"
 
-#include "engine/copy_job.h"
+#include "engine/job_context.h"
 #include "engine/job_report.h"
 #include "engine/strip_entry.h"
 
