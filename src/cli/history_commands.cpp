@@ -1,9 +1,12 @@
 #include "cli/history_commands.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "naming/escaped_text.h"
+#include "platform/error_text.h"
 #include "platform/file_ops.h"
+#include "platform/file_status.h"
 #include "platform/local_time.h"
 #include "platform/terminal.h"
 
@@ -31,9 +34,15 @@ int ReadFailed(const std::string& path, const std::string& error) {
 }
 
 // Opens an existing history; false (said on stderr) when it cannot be read. A missing one
-// stays closed and counts as empty.
-bool OpenExisting(ImportHistory& history, const std::string& path) {
-    if (!PathExists(path)) return true;
+// stays closed; `missing` tells it apart from one whose folder cannot be looked into.
+bool OpenExisting(ImportHistory& history, const std::string& path, bool* missing) {
+    const FileStatus st = ReadFileStatus(path);
+    *missing = !st.exists && st.error == ENOENT;
+    if (*missing) return true;
+    if (!st.exists) {
+        ReadFailed(path, SystemErrorText(st.error));
+        return false;
+    }
     std::string error;
     if (history.Open(path, &error)) return true;
     ReadFailed(path, error);
@@ -53,7 +62,8 @@ std::string HistoryLine(const ImportRecord& r) {
 
 int PrintHistory(const std::string& path) {
     ImportHistory history;
-    if (!OpenExisting(history, path)) return kExitUnreadable;
+    bool missing = false;
+    if (!OpenExisting(history, path, &missing)) return kExitUnreadable;
     if (!history.IsOpen()) return kExitOk;
     std::string error;
     const bool ok = history.ForEach(
@@ -67,7 +77,14 @@ int PrintHistory(const std::string& path) {
 
 int VerifyHistory(const std::string& path) {
     ImportHistory history;
-    if (!OpenExisting(history, path)) return kExitUnreadable;
+    bool missing = false;
+    if (!OpenExisting(history, path, &missing)) return kExitUnreadable;
+    // Without a history nothing can be verified: a check that found nothing is no all-clear.
+    if (missing) {
+        WriteStream(Stream::kError,
+                    EscapeControlChars("tavio-cli: there is no import history at " + path) + "\n");
+        return kExitUnreadable;
+    }
     int checked = 0;
     int bad = 0;
     std::string error;

@@ -18,7 +18,7 @@ int PrintHistory(const std::string& path);
 // --verify-history: checks that every recorded target still exists with its recorded content.
 // Prints "missing", "changed" or "unreadable", a tab and the path for each one that does not,
 // then a count line. Exit status 0 when every target is whole, 1 when one is not, 2 when the
-// history cannot be read.
+// history is missing or cannot be read (said on stderr).
 int VerifyHistory(const std::string& path);
 
 }  // namespace tavio

@@ -14,7 +14,15 @@ void JobHistory::Open(JobReport& report, const std::string& path) {
         const std::lock_guard lock(m_mutex);
         opened = m_db.Open(path, &error);
     }
-    if (!opened) Drop(report, error);
+    if (!opened) {
+        Drop(report, error);
+    } else if (!m_db.WriteRefusal().empty()) {
+        // Still a help for skipping what it knows: kept open, said once, never written.
+        report.Fail(FailureStep::kHistory, m_path,
+                    "the import history cannot be written (" + m_db.WriteRefusal() +
+                        "); it is read to skip what it knows, but this job's copies are not "
+                        "recorded");
+    }
 }
 
 std::unique_lock<std::mutex> JobHistory::LockCommitted() {
@@ -51,7 +59,8 @@ std::string JobHistory::Commit(const std::vector<ImportRecord>& records) {
     std::string error;
     {
         const std::lock_guard lock(m_mutex);
-        if (m_db.IsOpen() && !m_db.Add(records, &error) && error.empty())
+        if (m_db.IsOpen() && m_db.WriteRefusal().empty() && !m_db.Add(records, &error) &&
+            error.empty())
             error = "the import could not be recorded";
         --m_pending;
     }

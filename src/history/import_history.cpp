@@ -97,6 +97,24 @@ bool HasColumn(sqlite3* db, const char* table, const char* column) {
     return false;
 }
 
+// The path as an SQLite file URI: every byte but letters, digits and "/._~-" percent-encoded.
+std::string FileUri(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+            c == '/' || c == '.' || c == '_' || c == '~' || c == '-') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[b >> 4];
+            uri += kHex[b & 15];
+        }
+    }
+    return uri;
+}
+
 // Creates the folders along `path` up to its file name.
 void MakeParentFolders(const std::string& path) {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
@@ -114,6 +132,7 @@ void ImportHistory::Close() {
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_sizes.clear();
+    m_write_refusal.clear();
 }
 
 bool ImportHistory::Fail(std::string* error) const {
@@ -130,6 +149,22 @@ bool ImportHistory::Exec(const char* sql, std::string* error) {
 }
 
 bool ImportHistory::Open(const std::string& path, std::string* error) {
+    m_write_refusal.clear();
+    int code = SQLITE_OK;
+    if (OpenToWrite(path, error, &code)) return true;
+    // A history that can be read but not written (a read-only folder, file or file system) is
+    // still read; a write then fails, and WriteRefusal says why beforehand.
+    const int primary = code & 0xff;
+    if (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN && primary != SQLITE_PERM &&
+        primary != SQLITE_AUTH)
+        return false;
+    const FileStatus st = ReadFileStatus(path);
+    if (!st.is_regular || !OpenToRead(path)) return false;
+    m_write_refusal = error && !error->empty() ? *error : "it is read-only";
+    return true;
+}
+
+bool ImportHistory::OpenToWrite(const std::string& path, std::string* error, int* code) {
     MakeParentFolders(path);
     sqlite3* db = nullptr;
     // No lock of SQLite's own: a job uses the connection from two threads, one at a time under
@@ -141,6 +176,7 @@ bool ImportHistory::Open(const std::string& path, std::string* error) {
     m_db = db;
     const auto refuse = [&](bool already_set) {
         if (!already_set) Fail(error);
+        *code = m_db ? sqlite3_extended_errcode(m_db) : SQLITE_NOMEM;
         Close();
         return false;
     };
@@ -158,18 +194,38 @@ bool ImportHistory::Open(const std::string& path, std::string* error) {
         !Exec("ALTER TABLE imports ADD COLUMN verified INTEGER NOT NULL DEFAULT 1", error))
         return refuse(true);
     if (!Exec(kUnverifiedSchema, error)) return refuse(true);
+    if (!ReadSizes(path)) return refuse(false);
+    return true;
+}
+
+bool ImportHistory::OpenToRead(const std::string& path) {
+    // Read-only first, which still sees what a killed job left in the write-ahead log; where even
+    // the log's index cannot be made (a read-only folder), as an unchanging file.
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(
+            (FileUri(path) + mode).c_str(), &db,
+            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
+            nullptr);
+        m_db = db;
+        if (rc == SQLITE_OK && ReadSizes(path)) return true;
+        Close();
+    }
+    return false;
+}
+
+bool ImportHistory::ReadSizes(const std::string& path) {
     const FileStatus opened = ReadFileStatus(path);
     m_path = path;
     m_device = opened.device;
     m_inode = opened.inode;
     m_sizes.clear();
     Statement sizes = Prepare(m_db, "SELECT DISTINCT size FROM imports WHERE verified = 1");
-    if (!sizes) return refuse(false);
+    if (!sizes) return false;
     int src;
     while ((src = sqlite3_step(sizes.get())) == SQLITE_ROW)
         m_sizes.insert(static_cast<std::uint64_t>(sqlite3_column_int64(sizes.get(), 0)));
-    if (src != SQLITE_DONE) return refuse(false);
-    return true;
+    return src == SQLITE_DONE;
 }
 
 std::optional<ImportRecord> ImportHistory::Find(const ContentHash& hash, std::uint64_t size,

@@ -48,9 +48,12 @@ public:
     ImportHistory& operator=(const ImportHistory&) = delete;
 
     // Opens the database at `path`, creating it and its folders when missing, and reads the
-    // sizes on record. A damaged file or one locked by another writer is refused.
+    // sizes on record. A damaged file or one locked by another writer is refused. One that can be
+    // read but not written is opened for reading: WriteRefusal then says why writes will fail.
     bool Open(const std::string& path, std::string* error);
     bool IsOpen() const { return m_db != nullptr; }
+    // Why the open database cannot be written; empty when it can.
+    const std::string& WriteRefusal() const { return m_write_refusal; }
     void Close();
 
     // Whether a file of this size was ever imported: files of other sizes need no hash.
@@ -92,6 +95,11 @@ public:
     bool StillAtPath() const;
 
 private:
+    // The two ways of opening; `code` is SQLite's extended code of a refusal.
+    bool OpenToWrite(const std::string& path, std::string* error, int* code);
+    bool OpenToRead(const std::string& path);
+    // Notes the file opened and reads the sizes on record.
+    bool ReadSizes(const std::string& path);
     bool Exec(const char* sql, std::string* error);
     bool Fail(std::string* error) const;
     // Runs `write` in one transaction; a durable one is synced before it answers true.
@@ -104,6 +112,7 @@ private:
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;
     std::set<std::uint64_t> m_sizes;
+    std::string m_write_refusal;
 };
 
 // Where the history lives: $XDG_DATA_HOME/zuv/Tavio/history.sqlite.

@@ -8,6 +8,7 @@
 
 #include "cli_driver.h"
 #include "history/import_history.h"
+#include "support/read_only_folder.h"
 
 namespace tavio::test {
 namespace {
@@ -160,6 +161,55 @@ TEST_F(HistoryCli, ADamagedHistoryIsSaidOnceAndTheJobSucceeds) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(world.Run({"--verify-history"}).code, 2);
+}
+
+TEST_F(HistoryCli, AHistoryThatCannotBeWrittenIsStillReadForSkippingListingAndVerifying) {
+    ASSERT_EQ(world.Run(Args()).code, 0);
+    const ReadOnlyFolder read_only(history.parent_path());
+    if (!read_only.Held()) GTEST_SKIP() << "the history's folder cannot be made read-only here";
+
+    const auto listed = world.Run({"--history"});
+    EXPECT_EQ(listed.code, 0) << listed.err;
+    EXPECT_EQ(Lines(listed.out).size(), 7u) << listed.out << listed.err;
+    const auto verified = world.Run({"--verify-history"});
+    EXPECT_EQ(verified.code, 0) << verified.err;
+    EXPECT_EQ(verified.out, "7 copies checked, 0 missing or changed\n");
+
+    // Every file is known: nothing is copied again, and that nothing can be recorded is said
+    // once.
+    const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"), "-outdir",
+                              world.Folder("again"), "-skipimported", "on"});
+    EXPECT_NE(r.code, 2) << r.err;
+    EXPECT_FALSE(fs::exists(world.Path("again"))) << r.out;
+    EXPECT_NE(r.out.find("スキップ7個"), std::string::npos) << r.out;
+    EXPECT_EQ(Lines(r.err).size(), 2u) << r.err;  // the failure and its count
+    EXPECT_NE(r.err.find(history.string() + ": the import history cannot be written"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(HistoryCli, VerifyingAHistoryThatCannotBeReadOrIsMissingFails) {
+    // No history: nothing can be verified.
+    auto r = world.Run({"--verify-history"});
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "tavio-cli: there is no import history at " + history.string() + "\n");
+    // Listing it gives no line.
+    r = world.Run({"--history"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+
+    // A history whose folder cannot be looked into (here a file stands where a folder should).
+    fs::create_directories(history.parent_path().parent_path().parent_path());
+    std::ofstream(history.parent_path().parent_path()) << "not a folder";
+    for (const char* command : {"--verify-history", "--history"}) {
+        r = world.Run({command});
+        EXPECT_EQ(r.code, 2) << command << r.out;
+        EXPECT_EQ(r.out, "") << command;
+        EXPECT_EQ(r.err, "tavio-cli: the import history " + history.string() +
+                             " cannot be read: Not a directory\n")
+            << command;
+    }
 }
 
 }  // namespace
