@@ -6,13 +6,17 @@ namespace tavio::test {
 
 namespace fs = std::filesystem;
 
-bool MakeSampleCard(const fs::path& folder, int photos, int videos) {
+std::string SampleCardTool() {
 #ifdef TAVIO_SAMPLE_CARD
-    const std::string tool = TAVIO_SAMPLE_CARD;
+    return fs::exists(TAVIO_SAMPLE_CARD) ? TAVIO_SAMPLE_CARD : "";
 #else
-    const std::string tool;
+    return {};
 #endif
-    if (!fs::exists(tool)) return false;
+}
+
+bool MakeSampleCard(const fs::path& folder, int photos, int videos) {
+    const std::string tool = SampleCardTool();
+    if (tool.empty()) return false;
     const std::string command = "'" + tool + "' '" + folder.string() + "' --photos " +
                                 std::to_string(photos) + " --videos " + std::to_string(videos) +
                                 " --width 256 --height 192 > /dev/null";

@@ -14,4 +14,7 @@ namespace tavio::test {
 // MVI_0001.MOV .. False when the tool is missing or failed.
 bool MakeSampleCard(const std::filesystem::path& folder, int photos = 6, int videos = 1);
 
+// The sample-card tool's path; empty when it was not built.
+std::string SampleCardTool();
+
 }  // namespace tavio::test

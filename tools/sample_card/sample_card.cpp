@@ -202,13 +202,21 @@ bool ParseArgs(int argc, char** argv, Options& o) {
            o.distinct >= 1;
 }
 
+constexpr char kUsage[] =
+    "usage: tavio-sample-card FOLDER [--photos N] [--width W] [--height H]"
+    " [--videos N] [--video-mb M] [--quality Q] [--distinct K]\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::cout << kUsage;
+        return 0;
+    }
     Options o;
-    if (!ParseArgs(argc, argv, o)) {
-        std::cerr << "usage: tavio-sample-card FOLDER [--photos N] [--width W] [--height H]"
-                     " [--videos N] [--video-mb M] [--quality Q] [--distinct K]\n";
+    // A first argument that looks like an option is a slip, not a folder to write a card into.
+    if (!ParseArgs(argc, argv, o) || argv[1][0] == '-') {
+        std::cerr << kUsage;
         return 2;
     }
     const fs::path dcim = o.folder / "DCIM" / "100TAVIO";
