@@ -7,7 +7,9 @@
 
 #include "imaging/exif_fallback.h"
 #include "naming/exif_info.h"
+#include "naming/exiv2_reader.h"
 #include "naming/pattern.h"
+#include "naming/shooting_info.h"
 
 namespace {
 
@@ -77,6 +79,29 @@ void LibexifKitOnly(benchmark::State& state) {
     });
 }
 BENCHMARK(LibexifKitOnly);
+
+// Each format fixture read by the reader Tavio picks for it, and by libexiv2 (with its ISO media
+// support on): the measurement behind which reads what.
+const bool kFormatBenchmarks = [] {
+    const std::filesystem::path folder = std::filesystem::path(TAVIO_FIXTURES_DIR) / "formats";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string path = entry.path().string();
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".md")) continue;
+        benchmark::RegisterBenchmark(
+            ("ShootingInfo/tavio/" + name).c_str(), [path](benchmark::State& state) {
+                for (auto _ : state)
+                    benchmark::DoNotOptimize(tavio::ReadShootingInfo(path).hasTime);
+            });
+        benchmark::RegisterBenchmark(
+            ("ShootingInfo/libexiv2/" + name).c_str(), [path](benchmark::State& state) {
+                for (auto _ : state)
+                    benchmark::DoNotOptimize(tavio::ReadWithExiv2(path).found);
+            });
+    }
+    return true;
+}();
 
 }  // namespace
 
