@@ -123,6 +123,25 @@ TEST_F(CopyJobTest, CopiesEveryFileUnderItsDateNameAndReportsInOrder) {
     EXPECT_EQ(statuses[0].find("予想終了時刻"), std::string::npos);
 }
 
+// The remaining-files counter shows, as each file's copy starts, the files not yet done (this
+// one included), and 0 when the loop has ended: it counts down during the copy loop.
+TEST_F(CopyJobTest, TheRemainingCounterCountsDownAsEachFileStarts) {
+    settings.b_add_serial = 1;
+    settings.b_nocopy = 0;
+    Run();
+    const std::vector<std::string> lines = recorder.Lines();
+    std::vector<std::string> shown;  // the counter as each file started
+    std::string last;
+    for (const std::string& line : lines) {
+        if (line.starts_with("remaining ")) last = line;
+        if (line.starts_with("file ")) shown.push_back(last);
+    }
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"remaining 7", "remaining 6", "remaining 5", "remaining 4",
+                                        "remaining 3", "remaining 2", "remaining 1"}));
+    EXPECT_EQ(last, "remaining 0");
+}
+
 TEST_F(CopyJobTest, EachClashModeDecidesTheSecondShotOfASecond) {
     struct Mode {
         const char* name;
