@@ -12,6 +12,7 @@
 #include "engine/copy_job.h"
 #include "platform/fault_inject.h"
 #include "support/files.h"
+#include "support/read_only_folder.h"
 #include "support/sample_card_job.h"
 
 namespace tavio {
@@ -77,6 +78,33 @@ TEST_F(JobDeletion, AnOriginalThatCannotBeDeletedIsNotCounted) {
     EXPECT_EQ(outcome.counters.deleted_count, 6u);
     EXPECT_TRUE(fs::is_empty(Dcim()));
     EXPECT_NE(outcome.summary.find("元ファイル削除6個"), std::string::npos);
+}
+
+TEST_F(JobDeletion, AnOriginalWhoseUnlinkFailsAfterItsChecksIsNotCountedAndIsReported) {
+    // Two folders on the card, the first made read-only: its originals are there and writable
+    // themselves, so every check passes, and only their unlinking fails.
+    const fs::path second = Dcim().parent_path() / "101TAVIO";
+    fs::create_directories(second);
+    for (const char* name : {"IMG_0005.JPG", "IMG_0006.JPG", "MVI_0001.MOV"})
+        fs::rename(Dcim() / name, second / name);
+    const test::ReadOnlyFolder read_only(Dcim());
+    if (!read_only.Held()) GTEST_SKIP() << "the card's folder cannot be made read-only here";
+
+    const JobOutcome outcome = Run();
+    EXPECT_EQ(outcome.counters.copied_count, 7u);
+    EXPECT_EQ(outcome.counters.deleted_count, 3u);
+    EXPECT_NE(outcome.summary.find("元ファイル削除3個"), std::string::npos) << outcome.summary;
+    EXPECT_TRUE(fs::is_empty(second));
+    const std::vector<std::string> kept = {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG",
+                                           "IMG_0004.JPG"};
+    EXPECT_EQ(test::FilesBelow(Dcim()), kept);
+    std::vector<std::string> reported;
+    for (const JobFailure& f : outcome.failures) {
+        EXPECT_EQ(f.step, FailureStep::kDeletion) << f.path << ": " << f.reason;
+        EXPECT_TRUE(f.error == EACCES || f.error == EPERM) << f.path << ": " << f.reason;
+        reported.push_back(fs::path(f.path).filename().string());
+    }
+    EXPECT_EQ(reported, kept);
 }
 
 TEST_F(JobDeletion, AProtectedOriginalIsKeptAndReported) {
