@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <numbers>
 #include <random>
 
@@ -259,11 +260,61 @@ void SceneState::Advance() {
     m_drawnFrame = m_frameCounter++;
 }
 
+SceneLook SceneState::Look() const {
+    SceneLook look;
+    std::vector<double>& n = look.numbers;
+    const auto add = [&n](std::initializer_list<double> values) {
+        n.insert(n.end(), values.begin(), values.end());
+    };
+    const auto addCamera = [&add](const SceneCamera& c) {
+        add({c.eye.x, c.eye.y, c.eye.z, c.centre.x, c.centre.y, c.centre.z, c.aspect, c.fov,
+             c.near_plane, c.far_plane});
+    };
+    add({double(m_sceneActive), double(m_flyingPictures), m_viewportAspect});
+    addCamera(m_camera);
+    bool lit = m_captionDrawn;
+    for (int i = 0; i < kDriveObjects; ++i) {
+        const DriveObject& d = m_drives[i];
+        if (d.state == kDriveHidden) continue;
+        lit = true;
+        const auto plate = LampPlateColour(d.lamp, m_drawnFrame);
+        add({double(i), d.position.x, d.position.y, d.position.z, double(d.letter), plate[0],
+             plate[1], plate[2]});
+        look.texts += d.capacity;
+        look.texts += '\0';
+    }
+    if (lit) add({m_lightAngle});
+    if (m_flyingPictures) {
+        add({double(m_picturesTaken)});
+        for (const PictureSlot& slot : m_slots) {
+            add({double(slot.visible)});
+            if (!slot.visible) continue;
+            add({slot.position.x, slot.position.y, slot.position.z, slot.turn, slot.aspect});
+            n.insert(n.end(), slot.histogram.begin(), slot.histogram.end());
+        }
+    }
+    if (ClockShown()) {
+        const ClockFace& f = m_clockFace;
+        add({m_panelHeight, double(f.hour), double(f.minute), double(f.second), double(f.trail)});
+        for (const TrailPoint& point : f.trail_points)
+            add({double(point.second), point.alpha});
+        look.texts += f.date;
+        look.texts += '\0';
+    }
+    if (m_captionDrawn) {
+        addCamera(m_captionCamera);
+        add({CaptionAlpha()});
+        look.texts += m_caption;
+    }
+    return look;
+}
+
 void SceneState::TakePictures() {
     for (int s = 0; s < kPictureSlots; ++s) {
         PictureSlot& slot = m_slots[s];
         const std::unique_ptr<PictureHandOver> handover = std::move(m_pending[s]);
         if (handover) {
+            ++m_picturesTaken;
             m_clockLive = false;
             slot.histogram = handover->histogram;
             slot.aspect = handover->aspect;

@@ -119,6 +119,14 @@ struct SceneSystem {
     static SceneSystem Real();
 };
 
+// What a frame shows, as the renderer reads it: two states with equal looks draw the same
+// picture, so a frame whose look equals the last one drawn need not be drawn.
+struct SceneLook {
+    std::vector<double> numbers;
+    std::string texts;
+    bool operator==(const SceneLook&) const = default;
+};
+
 // The state of the 3D progress scene, apart from its drawing: cameras, drive objects, caption,
 // picture slots and clock. It lives on the window's thread, which advances it once per frame;
 // what the job shows (lamps, pictures, captions) is taken over by the next frame.
@@ -138,6 +146,10 @@ public:
     void AimAtSources(const std::string& list);
     // Everything a frame changes, in the frame's order; the renderer then draws the result.
     void Advance();
+    // What the renderer would draw now. Only what is visible counts: the circling light only
+    // while a drive sign or a caption shows, a lamp's value only as its plate's colour, the
+    // clock only while its panel is up.
+    SceneLook Look() const;
 
     // Shown from the next frame on; a text not yet taken over is replaced whole.
     void ShowCaption(const std::string& text);
@@ -219,6 +231,7 @@ private:
     double m_flightAngle = 0;
     std::uint32_t m_frameCounter = 0;
     std::uint32_t m_drawnFrame = 0;
+    std::uint32_t m_picturesTaken = 0;  // new textures for the renderer
 };
 
 }  // namespace tavio

@@ -77,6 +77,7 @@ void CglType::Release() {
     delete m_host;  // deletes the surface, which frees its textures with its context current
     m_host = nullptr;
     m_surface = nullptr;
+    m_shownLook.reset();
 }
 
 SceneViewWindow* CglType::Surface() const {
@@ -90,7 +91,12 @@ QWidget* CglType::SurfaceHost() const {
 void CglType::DrawFrame() {
     if (!m_ready) return;
     m_state.Advance();
-    if (m_surface) m_surface->update();
+    if (!m_surface) return;
+    SceneLook look = m_state.Look();
+    if (m_shownLook == look) return;
+    m_shownLook = std::move(look);
+    ++m_framesShown;
+    m_surface->update();
 }
 
 void CglType::SetSources(const std::string& list) {

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "progress/scene_state.h"
@@ -14,9 +16,8 @@ namespace tavio {
 
 class SceneViewWindow;
 
-// The scene object of control 1048: its state and the OpenGL surface that shows it. The
-// window calls it on its own thread; ShowCaption, SetLamp, AddPicture and the flags may also
-// come from the worker (they only store values).
+// The scene object of control 1048: its state and the OpenGL surface that shows it, on the
+// window's thread.
 class CglType : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +30,8 @@ public:
     bool Init(QWidget* control);
     // Removes the surface and its context (when the window is destroyed).
     void Release();
-    // Advances the scene by one frame and shows it; nothing while not set up.
+    // Advances the scene by one frame and shows it when it looks different from the frame last
+    // shown (a scene at rest costs no drawing); nothing while not set up.
     void DrawFrame();
     // Nothing while not set up.
     void SetSources(const std::string& list);
@@ -43,6 +45,8 @@ public:
     void SetClockLive(bool live) { m_state.SetClockLive(live); }
 
     bool IsReady() const { return m_ready; }
+    // Frames DrawFrame has asked the surface to show.
+    std::uint64_t FramesShown() const { return m_framesShown; }
     SceneState& State() { return m_state; }
     // The OpenGL surface and the widget that hosts it in the control; nullptr while not set up.
     SceneViewWindow* Surface() const;
@@ -67,6 +71,8 @@ private:
     QPointer<SceneViewWindow> m_surface;
     bool m_ready = false;
     bool m_failureShown = false;
+    std::optional<SceneLook> m_shownLook;
+    std::uint64_t m_framesShown = 0;
     std::function<void(const QString&)> m_report;
 };
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "progress/scene_view_window.h"
 
@@ -148,6 +149,97 @@ TEST_F(SceneViewTest, FlyingPictureShowsItsTextureAndTheClickAimsThroughTheScene
     QSignalSpy clicks(&m_scene, &CglType::clicked);
     QTest::mouseClick(m_scene.Surface(), Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+ScenePicture Gradient(int seed, std::int64_t shot) {
+    ScenePicture p;
+    p.picture.width = p.picture.height = kScenePictureSide;
+    p.picture.rgb.resize(size_t(kScenePictureSide) * kScenePictureSide * 3);
+    for (size_t i = 0; i < p.picture.rgb.size(); ++i)
+        p.picture.rgb[i] = static_cast<std::uint8_t>(i / 97 + seed * 40);
+    p.aspect = 4.0 / 3.0;
+    p.shot_time = shot;
+    return p;
+}
+
+// Frames are shown only when the scene's look changes. Every frame of a scripted scene is drawn
+// here: one whose look equals the last shown one must have the same pixels, or showing frames
+// on change alone would change the pictures.
+TEST(SceneFramesOnChange, AFrameLeftUnshownLooksLikeTheLastShownOne) {
+    if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") == "none") GTEST_SKIP() << "runs with OpenGL";
+    struct Script {
+        const char* name;
+        int frames;
+        std::function<void(CglType&, int frame)> act;
+        int minSkipped;
+    };
+    const Script scripts[] = {
+        // A job on two cards: lamps blink, pictures fly, the clock races and ticks, a caption.
+        {"job", 240,
+         [](CglType& s, int f) {
+             if (f == 0) s.SetSources("D:/,E:/"), s.SetSceneActive(true);
+             if (f == 10) s.SetLamp(3, 2);
+             if (f == 30) s.AddPicture(Gradient(1, 1'675'100'000));
+             if (f == 70) s.AddPicture(Gradient(2, 1'675'000'300));
+             if (f == 120) s.ShowCaption("FINISHED");
+             if (f == 160) s.SetSceneActive(false);
+         },
+         0},
+        // A job without a card, with a picture and a caption; it ends, the scene comes to rest,
+        // and the flying pictures are switched off (the cage and the card go).
+        {"rest after a job", 900,
+         [](CglType& s, int f) {
+             if (f == 0) s.SetSceneActive(true);
+             if (f == 30) s.AddPicture(Gradient(3, 1'675'100'000));
+             if (f == 60) s.ShowCaption("TAVIO");
+             if (f == 200) s.SetSceneActive(false);
+             if (f == 880) s.SetFlyingPictures(false);
+         },
+         200},
+    };
+    for (const Script& script : scripts) {
+        QWidget control;
+        control.resize(366, 92);
+        control.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
+        std::int64_t now = 1'675'000'000;
+        SceneSystem system = FakeSystem();
+        system.now = [&now] { return now; };
+        CglType scene(system);
+        ASSERT_TRUE(scene.Init(&control));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(scene.Surface()));
+
+        std::optional<SceneLook> shownLook;
+        QImage shown;
+        int skipped = 0;
+        for (int f = 0; f < script.frames; ++f) {
+            if (f % 20 == 0) ++now;  // a second passes every 20 frames
+            script.act(scene, f);
+            scene.State().Advance();
+            SceneLook look = scene.State().Look();
+            const QImage image = scene.Surface()->Grab();
+            if (shownLook == look) {
+                ++skipped;
+                ASSERT_EQ(image, shown) << script.name << ": frame " << f;
+            } else {
+                shownLook = std::move(look);
+                shown = image;
+            }
+        }
+        EXPECT_GE(skipped, script.minSkipped) << script.name;
+
+        if (script.minSkipped == 0) continue;
+        // At rest, the frames show nothing new; a caption is shown at once.
+        for (int i = 0; i < 3; ++i)
+            scene.DrawFrame();
+        const std::uint64_t atRest = scene.FramesShown();
+        for (int i = 0; i < 50; ++i)
+            scene.DrawFrame();
+        EXPECT_EQ(scene.FramesShown(), atRest);
+        scene.ShowCaption("TAVIO");
+        scene.DrawFrame();
+        EXPECT_EQ(scene.FramesShown(), atRest + 1);
+    }
 }
 
 // Runs with QT_XCB_GL_INTEGRATION=none, where no OpenGL context can be made.
