@@ -151,7 +151,6 @@ int RunFrontEnd(int argc, char** argv, const FrontEndSeams& seams) {
         RefreshCardList(sources.carddir, settings.m_CHECK_OTHERTHANDCIM != 0);
 
     TerminalObserver observer(interactive);
-    observer.SetFileDelay(seams.file_delay_ms);
     observer.SetAnswerTarget(&confirm_answer);
     SystemCardEjector ejector;
     JobContext context;

@@ -10,10 +10,9 @@ struct JobContext;
 // passes none: nothing it reads (arguments, environment, files) can reach these.
 struct FrontEndSeams {
     // Called with the job's context once the front end has filled it in, before the job (or
-    // its plan) runs: where a test program hands the job another disk, clock or sleeper.
+    // its plan) runs: where a test program hands the job another disk, clock, sleeper or
+    // observer.
     std::function<void(JobContext&)> adjust_job;
-    // Each file waits this long before it starts, so that a signal can meet a running job.
-    int file_delay_ms = 0;
 };
 
 // tavio-cli: one copy job on a terminal, with Tavio's settings file, options and texts.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "naming/escaped_text.h"
 #include "platform/terminal.h"
@@ -117,8 +116,6 @@ void TerminalObserver::SetStatusText(const std::string& text) {
 }
 
 void TerminalObserver::OnFileStarted(const FileProgress& progress) {
-    if (m_file_delay_ms > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_file_delay_ms));
     m_progress = progress;
     m_skip_next_status = true;
     if (m_interactive) {

@@ -32,9 +32,6 @@ public:
     void ShowMessage(const std::string& text, MessageIcon icon) override;
     void Blink(const std::string& message, int times) override;
 
-    // Waits this long before each file (a test hook that widens the windows for signals).
-    void SetFileDelay(int milliseconds) { m_file_delay_ms = milliseconds; }
-
     // Lines of its own (errors of the front end), kept clear of the progress bar.
     void PrintLine(const std::string& text);
 
@@ -51,7 +48,6 @@ private:
     double m_percent = 0;
     std::chrono::steady_clock::time_point m_last_draw{};
     std::atomic<int>* m_answer = nullptr;
-    int m_file_delay_ms = 0;
     int m_failures = 0;
 };
 

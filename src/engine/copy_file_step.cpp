@@ -33,7 +33,7 @@ void AnnounceFile(const CopyLoopInputs& in, int i, int n, const std::string& sou
     progress.count = n;
     progress.copied_bytes = copied_bytes;
     progress.total_bytes = in.total_bytes;
-    progress.elapsed = CurrentTime() - in.start;
+    progress.elapsed = in.context.clock() - in.start;
     progress.remaining = RemainingSeconds(progress.elapsed, copied_bytes, in.total_bytes);
     progress.source = source;
     progress.target = target;
@@ -110,8 +110,9 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     options.modified = f.file_time;  // given again below only if the copy is rewritten
     // Copies whose originals go soon start to the disk at once; one to be turned, once turned.
     options.start_writeback = s.b_deleteok && !may_be_turned;
-    const OutputCopies copied =
-        CopyToEveryOutput(source, copies, options, in.clash.mode == ClashMode::kOverwrite, report);
+    options.disk = context.disk;
+    const OutputCopies copied = CopyToEveryOutput(
+        source, copies, options, in.clash.mode == ClashMode::kOverwrite, context.sleeper, report);
     if (!copied.copied) {
         parts.lamps.Set(0);
         list.SetCopied(i, false);
@@ -140,7 +141,7 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         if (turned) parts.group.NoteTurned(target);
     }
     parts.lamps.Set(1);
-    if (turned) StampFileTime(target, f.file_time);
+    if (turned) StampFileTime(target, f.file_time, *context.disk, context.sleeper);
     return FileStepResult::kCopied;
 }
 

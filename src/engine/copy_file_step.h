@@ -16,6 +16,7 @@
 namespace tavio {
 
 class CDcimList;
+class Disk;
 class JobObserver;
 class JobReport;
 struct JobContext;
@@ -32,8 +33,8 @@ struct CopyLoopInputs {
 
 // What the copy loop keeps from one file to the next, each part minding its own state.
 struct CopyLoopParts {
-    CopyLoopParts(JobObserver& observer, const std::vector<LetteredVolume>& volumes)
-        : lamps(observer, volumes) {}
+    CopyLoopParts(JobObserver& observer, const std::vector<LetteredVolume>& volumes, Disk& disk)
+        : lamps(observer, volumes), group(history, disk) {}
 
     Lamps lamps;
     TargetFolders folders;
@@ -42,7 +43,7 @@ struct CopyLoopParts {
     std::optional<CLumexExport> exporter;
     JobHistory history;
     // Files whose originals wait for their copies to be durable and verified.
-    DeletionGroup group{history};
+    DeletionGroup group;
 };
 
 enum class FileStepResult {

@@ -9,8 +9,6 @@
 #include "engine/job_report.h"
 #include "engine/job_texts.h"
 #include "platform/error_text.h"
-#include "platform/local_time.h"
-#include "platform/sleep.h"
 
 namespace tavio {
 
@@ -37,7 +35,7 @@ void Confirm(const JobContext& context, const CDcimList& list) {
     observer.ShowPlan(PlanOf(list));
     observer.SetStatusText(context.texts.Get(113));
     while (answer == -1 && !cancel)
-        SleepFor(std::chrono::milliseconds(100));
+        context.sleeper(std::chrono::milliseconds(100));
     observer.HidePlan();
     if (answer == 0) cancel = true;
 }
@@ -51,7 +49,7 @@ CopyLoopInputs StartCopyPhase(const JobSettings& s, const JobContext& context, C
         list.SetCopied(i, false);
         in.total_bytes += list.GetAt(i).size;
     }
-    in.start = CurrentTime();
+    in.start = context.clock();
     context.observer->SetProgressRange(n % 65536);
     parts.pictures.Start(list, s, context);
     parts.history.Open(report, context.history_path);
@@ -124,7 +122,7 @@ void EndFinished(const JobSettings& s, const JobContext& context, std::int64_t s
     // met any failure always ends in a box, so the failure cannot flash by unread.
     const bool blink = s.b_autoquit && eject <= 0 && c.error_count == 0 && outcome.failures.empty();
     const std::string message =
-        FinalMessageText(context.texts, c, outcome.copied_bytes, CurrentTime() - start, eject);
+        FinalMessageText(context.texts, c, outcome.copied_bytes, context.clock() - start, eject);
     if (c.copied_count != 0) {
         observer.ShowCaption("FINISHED");
         observer.SetGaugeTarget(100);
@@ -229,7 +227,7 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     if (s.b_confirm && !cancel && list.GetCount() > 0) Confirm(context, list);
 
     JobReport report(observer, outcome.failures);
-    CopyLoopParts parts(observer, context.volumes);
+    CopyLoopParts parts(observer, context.volumes, *context.disk);
     const CopyLoopInputs in = StartCopyPhase(s, context, list, parts, report);
     const int n = list.GetCount();
     outcome.file_count = n;
@@ -263,8 +261,8 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     outcome.copied_bytes = report.copied_bytes;
     outcome.counters = report.counters;
     outcome.lookup_hashes = report.lookup_hashes;
-    outcome.summary =
-        SummaryText(context.texts, report.counters, report.copied_bytes, CurrentTime() - in.start);
+    outcome.summary = SummaryText(context.texts, report.counters, report.copied_bytes,
+                                  context.clock() - in.start);
 
     if (cancel) {
         outcome.cancelled = true;

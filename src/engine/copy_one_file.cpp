@@ -7,13 +7,14 @@
 namespace tavio {
 
 CopyResult CopyOneFile(const std::string& source, const std::string& target,
-                       const CopyOptions& options) {
+                       const CopyOptions& options, const Sleeper& wait) {
     CopyResult result = CopyFileReplacing(source, target, options);
     if (!result) return result;
     // The copy has its original's permission bits: a read-only original (a photo the camera
     // protected) gives a read-only copy, which the owner must be able to change.
     if ((result.permissions & 0200) == 0) {
-        if (!ClearReadOnly(target)) return {false, CopyStep::kAttributes, EACCES};
+        if (!ClearReadOnly(target, *options.disk, wait))
+            return {false, CopyStep::kAttributes, EACCES};
         result.permissions |= 0200;
     }
     return result;

@@ -14,7 +14,8 @@ namespace {
 
 // A copy into output folders 2 to 16: its identity, or nothing when it failed.
 std::optional<FileIdentity> CopyFurther(const std::string& source, const std::string& further,
-                                        CopyOptions options, bool overwrite, JobReport& report) {
+                                        CopyOptions options, bool overwrite, const Sleeper& wait,
+                                        JobReport& report) {
     const FileStatus there = ReadFileStatus(further);
     if (!overwrite && there.exists && !PathsNameSameFile(source, further)) {
         if (IsSameContent(source, further)) return FileIdentity{there.device, there.inode};
@@ -23,7 +24,7 @@ std::optional<FileIdentity> CopyFurther(const std::string& source, const std::st
         return std::nullopt;
     }
     options.target_free = !overwrite && !there.exists;
-    const CopyResult result = CopyOneFile(source, further, options);
+    const CopyResult result = CopyOneFile(source, further, options, wait);
     if (!result) {
         report.Fail(FailureStep::kFurtherCopy, further, CopyFailureText(result), result.error);
         return std::nullopt;
@@ -34,12 +35,13 @@ std::optional<FileIdentity> CopyFurther(const std::string& source, const std::st
 }  // namespace
 
 OutputCopies CopyToEveryOutput(const std::string& source, const std::vector<std::string>& copies,
-                               const CopyOptions& first, bool overwrite, JobReport& report) {
+                               const CopyOptions& first, bool overwrite, const Sleeper& wait,
+                               JobReport& report) {
     OutputCopies out;
     bool copied = true;
     for (size_t j = 0; j < copies.size(); ++j) {
         if (j == 0) {
-            const CopyResult result = CopyOneFile(source, copies[0], first);
+            const CopyResult result = CopyOneFile(source, copies[0], first, wait);
             if (result) {
                 out.identities.push_back({result.device, result.inode});
             } else {
@@ -50,8 +52,9 @@ OutputCopies CopyToEveryOutput(const std::string& source, const std::vector<std:
             CopyOptions further;
             further.abandon = first.abandon;
             further.start_writeback = first.start_writeback;
+            further.disk = first.disk;
             const std::optional<FileIdentity> identity =
-                CopyFurther(source, copies[j], further, overwrite, report);
+                CopyFurther(source, copies[j], further, overwrite, wait, report);
             if (identity) out.identities.push_back(*identity);
             copied = identity && copied;
         }

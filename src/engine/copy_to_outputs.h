@@ -5,6 +5,7 @@
 
 #include "engine/protected_files.h"
 #include "platform/file_copy.h"
+#include "platform/sleep.h"
 
 namespace tavio {
 
@@ -20,8 +21,10 @@ struct OutputCopies {
 // options `first`, the others (output folders 2 to 16) sharing their abandon and write-back.
 // Unless `overwrite`, a file of other content already in a further folder is never replaced
 // (it may be the only copy of another photo); one of the same content already is the copy.
-// Each failure is reported; once the copy is abandoned, no further copy is tried.
+// Each failure is reported; once the copy is abandoned, no further copy is tried. Every copy goes
+// through the disk of `first`, and waits between retries through `wait`.
 OutputCopies CopyToEveryOutput(const std::string& source, const std::vector<std::string>& copies,
-                               const CopyOptions& first, bool overwrite, JobReport& report);
+                               const CopyOptions& first, bool overwrite, const Sleeper& wait,
+                               JobReport& report);
 
 }  // namespace tavio

@@ -11,7 +11,7 @@
 #include "engine/job_report.h"
 #include "engine/parallel_each.h"
 #include "engine/verify_copy.h"
-#include "platform/fault_inject.h"
+#include "platform/disk.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
 #include "platform/local_time.h"
@@ -31,7 +31,7 @@ std::string FolderOf(const std::string& path) {
 // Starts making a group's copies durable: one syncfs per file system writes the whole group back
 // and commits it at once; then every folder holding a copy is fsynced. Answers the folders that
 // synced. The copies' own fsyncs follow, file by file (SyncCopies).
-std::set<std::string> SyncFolders(const std::vector<GroupedFile>& files) {
+std::set<std::string> SyncFolders(const std::vector<GroupedFile>& files, Disk& disk) {
     std::set<std::string> folders;
     for (const GroupedFile& f : files)
         if (f.delete_original)
@@ -43,7 +43,7 @@ std::set<std::string> SyncFolders(const std::vector<GroupedFile>& files) {
         if (devices.insert(ReadFileStatus(folder).device).second) SyncFileSystem(folder);
     std::vector<char> synced(paths.size(), 0);
     ForEachInParallel(paths.size(), kDiskThreads,
-                      [&](std::size_t k) { synced[k] = SyncFolder(paths[k]); });
+                      [&](std::size_t k) { synced[k] = SyncFolder(paths[k], disk); });
     for (std::size_t k = 0; k < paths.size(); ++k)
         if (!synced[k]) folders.erase(paths[k]);
     return folders;
@@ -52,9 +52,10 @@ std::set<std::string> SyncFolders(const std::vector<GroupedFile>& files) {
 // Fsyncs a file's copies after the syncfs (now little more than a flush each, and flushes in
 // flight together are merged), which reports each copy's own write-back error. Answers the first
 // copy that could not be synced with its folder entry, empty when all were.
-std::string SyncCopies(const GroupedFile& f, const std::set<std::string>& synced_folders) {
+std::string SyncCopies(const GroupedFile& f, const std::set<std::string>& synced_folders,
+                       Disk& disk) {
     for (const GroupedCopy& c : f.copies)
-        if (!SyncFile(c.path) || !synced_folders.contains(FolderOf(c.path))) return c.path;
+        if (!SyncFile(c.path, disk) || !synced_folders.contains(FolderOf(c.path))) return c.path;
     return {};
 }
 
@@ -95,11 +96,11 @@ void CountAsFailed(JobReport& report, CDcimList& list, const GroupedFile& f) {
 
 // Reads every copy back from the disk, up to the first that does not hold what it should (named
 // in `check`). Fills the hashes the history records.
-void VerifyCopies(GroupedFile& f, GroupedFileCheck& check) {
-    if (ReadBackSkippedForBenchmark()) return;
+void VerifyCopies(GroupedFile& f, GroupedFileCheck& check, Disk& disk) {
+    if (!disk.ReadsBack()) return;
     for (GroupedCopy& c : f.copies) {
-        const CopyCheck read = c.expected ? CompareCopyWithHash(c.path, *c.expected)
-                                          : CompareCopyWithSource(f.source, c.path, true);
+        const CopyCheck read = c.expected ? CompareCopyWithHash(c.path, *c.expected, disk)
+                                          : CompareCopyWithSource(f.source, c.path, &disk);
         if (!read.same) {
             check.whole = false;
             check.bad_copy = c.path;
@@ -137,10 +138,10 @@ ImportRecord RecordOf(const GroupedFile& f, const std::string& volume_label, std
 }
 
 // Deletes the originals, several at a time; answers each one's errno (0: deleted).
-std::vector<int> DeleteOriginals(const std::vector<std::string>& sources) {
+std::vector<int> DeleteOriginals(const std::vector<std::string>& sources, Disk& disk) {
     std::vector<int> errors(sources.size(), 0);
     ForEachInParallel(sources.size(), kDiskThreads, [&](std::size_t k) {
-        if (!DeleteFile(sources[k], &errors[k]) && errors[k] == 0) errors[k] = EIO;
+        if (!disk.Delete(sources[k])) errors[k] = errno != 0 ? errno : EIO;
     });
     return errors;
 }
@@ -149,13 +150,13 @@ std::vector<int> DeleteOriginals(const std::vector<std::string>& sources) {
 // file is read back as soon as its own copies are synced, while other files' flushes go on. Runs
 // on the checker thread, touching only the group's files and their checks.
 void CheckGroup(std::vector<GroupedFile>& files, std::vector<GroupedFileCheck>& checks,
-                bool recording) {
-    const std::set<std::string> synced_folders = SyncFolders(files);
+                bool recording, Disk& disk) {
+    const std::set<std::string> synced_folders = SyncFolders(files, disk);
     ForEachInParallel(files.size(), kDiskThreads, [&](std::size_t k) {
         GroupedFile& f = files[k];
         GroupedFileCheck& check = checks[k];
-        if (f.delete_original) check.unsynced = SyncCopies(f, synced_folders);
-        if (f.delete_original && check.unsynced.empty()) VerifyCopies(f, check);
+        if (f.delete_original) check.unsynced = SyncCopies(f, synced_folders, disk);
+        if (f.delete_original && check.unsynced.empty()) VerifyCopies(f, check, disk);
         if (f.copied_now && recording && check.whole) check.hashed = HashForHistory(f);
     });
 }
@@ -166,7 +167,7 @@ void DeletionGroup::Add(JobReport& report, GroupedFile file, bool may_be_turned)
     if (m_files.empty()) m_first = std::chrono::steady_clock::now();
     bool failed = false;
     if (may_be_turned && file.delete_original && !file.copies.empty()) {
-        const CopyCheck check = CompareCopyWithSource(file.source, file.copies[0].path, false);
+        const CopyCheck check = CompareCopyWithSource(file.source, file.copies[0].path, nullptr);
         if (check.same) {
             file.source_hash = check.hash;
         } else {
@@ -229,7 +230,7 @@ void DeletionGroup::StartChecks(JobReport& report, CDcimList& list) {
     m_failed.clear();
     m_bytes = 0;
     const bool recording = m_history.Active();
-    const auto check = [this, recording] { CheckGroup(m_closed, m_checks, recording); };
+    const auto check = [this, recording] { CheckGroup(m_closed, m_checks, recording, m_disk); };
     try {
         m_checker = std::jthread(check);
     } catch (const std::system_error&) {
@@ -249,7 +250,7 @@ void DeletionGroup::StartDeletions(std::vector<ImportRecord> records,
     // history that fails stops no deletion.
     const auto record_and_remove = [this, &history] {
         m_commit_error = history.Commit(m_recording);
-        m_delete_errors = DeleteOriginals(m_deleting);
+        m_delete_errors = DeleteOriginals(m_deleting, m_disk);
     };
     try {
         m_deleter = std::jthread(record_and_remove);

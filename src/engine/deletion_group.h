@@ -14,6 +14,7 @@
 namespace tavio {
 
 class CDcimList;
+class Disk;
 class JobHistory;
 class JobReport;
 
@@ -45,8 +46,9 @@ public:
     static constexpr std::uint64_t kMaxBytes = std::uint64_t{256} << 20;
     static constexpr std::chrono::milliseconds kMaxAge{1000};
 
-    // The group records into `history`, which outlives it.
-    explicit DeletionGroup(JobHistory& history) : m_history(history) {}
+    // The group records into `history` and syncs, reads back and deletes through `disk`; both
+    // outlive it.
+    DeletionGroup(JobHistory& history, Disk& disk) : m_history(history), m_disk(disk) {}
 
     // Takes a file whose copies are complete. A copy that is about to be turned is compared
     // with its source now, from the page cache, so that the turn reads a copy that matched.
@@ -77,6 +79,7 @@ private:
     void CountDeletions(JobReport& report);
 
     JobHistory& m_history;
+    Disk& m_disk;
     std::vector<GroupedFile> m_files;
     std::vector<bool> m_failed;  // a copy of the file did not match before its turn
     LastingCopies m_lasting;

@@ -6,7 +6,10 @@
 
 #include "engine/card_ejector.h"
 #include "engine/job_observer.h"
+#include "platform/disk.h"
 #include "platform/drive_letters.h"
+#include "platform/local_time.h"
+#include "platform/sleep.h"
 #include "resources/resource_library.h"
 
 namespace tavio {
@@ -50,6 +53,12 @@ struct JobContext {
     // The removable volumes with their drive letters (for the lamps), taken when the context is
     // made.
     std::vector<LetteredVolume> volumes = ScanLetteredVolumes();
+    // The job's way to the files and to the time: the system's, unless a test or benchmark
+    // program hands its own (a disk that fails or skips the read-back, a clock that stands
+    // still, a sleeper that records). What users run never changes them.
+    Disk* disk = &SystemDisk();
+    Clock clock = CurrentTime;
+    Sleeper sleeper = SleepFor;
 };
 
 }  // namespace tavio

@@ -66,7 +66,7 @@ bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettin
         if (!prepared.thumbnail.empty() &&
             ReplaceFileContents(thumb, prepared.thumbnail.data(), prepared.thumbnail.size(),
                                 /*durable=*/false, &why)) {
-            StampFileTime(thumb, f.file_time);
+            StampFileTime(thumb, f.file_time, *context.disk, context.sleeper);
             ++report.counters.thumb_count;
         } else {
             report.Fail(FailureStep::kThumbnail, thumb, why.empty() ? "not written" : why);

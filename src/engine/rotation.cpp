@@ -51,7 +51,8 @@ bool RotateByTool(bool clockwise, const std::string& path, const std::string& pr
 
 namespace {
 
-RotationResult Reencode(const std::string& path, bool clockwise, int quality, bool durable) {
+RotationResult Reencode(const std::string& path, bool clockwise, int quality, bool durable,
+                        Disk& disk) {
     Picture picture;
     if (!picture.Load(path, Picture::kFullScale, /*keep_metadata=*/true)) {
         return {RotationOutcome::NotLoaded, "cannot decode the picture: " + picture.GetLastError()};
@@ -63,7 +64,7 @@ RotationResult Reencode(const std::string& path, bool clockwise, int quality, bo
         if (m.code == 0xE1) SetExifOrientation(m.data, 1);
     }
     picture.SetJpegQuality(quality);
-    if (!picture.Save(path, durable)) {
+    if (!picture.Save(path, durable, disk)) {
         return {RotationOutcome::Failed,
                 "cannot save the turned picture: " + picture.GetLastError()};
     }
@@ -97,7 +98,7 @@ RotationResult RotateCopy(const std::string& path, const RotationRequest& reques
     if (!layout.valid) return {RotationOutcome::NotLoaded, "not a JPEG picture that can be read"};
 
     if (!CanTurnLosslessly(layout, clockwise))
-        return Reencode(path, clockwise, request.m_jpeg_q, request.durable);
+        return Reencode(path, clockwise, request.m_jpeg_q, request.durable, *request.disk);
 
     std::string reason;
     if (!RotateByTool(clockwise, path, request.program_folder, &reason, request.durable)) {

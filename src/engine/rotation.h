@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/disk.h"
+
 namespace tavio {
 
 struct DcimFile;
@@ -48,6 +50,7 @@ struct RotationRequest {
     // The turned copy reaches the disk before it replaces the copy: needed once the original
     // may be gone, not while it is still on the card.
     bool durable = true;
+    Disk* disk = &SystemDisk();  // what a durable re-encoded turn is flushed through
 };
 
 // The quarter turn that makes a copy upright, as RotateCopy gives it when it succeeds: 1

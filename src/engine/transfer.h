@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/disk.h"
 #include "platform/file_copy.h"
+#include "platform/sleep.h"
 
 namespace tavio {
 
@@ -24,18 +26,21 @@ bool MakeFolders(const std::string& path, int* error = nullptr);
 // errno. A copy onto the source file itself (the same file by device and inode, whatever the
 // spelling) is refused and touches nothing. A failed copy leaves the old target as it was and
 // no partial file. Once `options.abandon` is set the copy in progress stops between two blocks of
-// data and fails as abandoned.
+// data and fails as abandoned. The copy goes through `options.disk`; a write permission given
+// afterwards waits between its tries through `wait`.
 CopyResult CopyOneFile(const std::string& source, const std::string& target,
-                       const CopyOptions& options = {});
+                       const CopyOptions& options = {}, const Sleeper& wait = SleepFor);
 
 // Why a copy failed, for the user: the step and the system's text.
 std::string CopyFailureText(const CopyResult& result);
 
-// Gives a file its owner's write permission; 3 tries, 500 ms after each failure.
-bool ClearReadOnly(const std::string& path);
+// Gives a file its owner's write permission through `disk`; 3 tries, with a wait of 500 ms
+// through `wait` after each failure.
+bool ClearReadOnly(const std::string& path, Disk& disk, const Sleeper& wait);
 
-// Sets a file's modification time to `time` (seconds since 1970) and keeps its access time;
-// 0 leaves the file as it is. 3 tries, 500 ms after each failure; failures are silent.
-void StampFileTime(const std::string& path, std::int64_t time);
+// Sets a file's modification time to `time` (seconds since 1970) through `disk` and keeps its
+// access time; 0 leaves the file as it is. 3 tries, with a wait of 500 ms through `wait` after
+// each failure; failures are silent.
+void StampFileTime(const std::string& path, std::int64_t time, Disk& disk, const Sleeper& wait);
 
 }  // namespace tavio

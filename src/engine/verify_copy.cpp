@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/disk.h"
 #include "platform/huge_pages.h"
 #include "platform/input_file.h"
 
@@ -78,15 +79,15 @@ std::string Unreadable(const char* what, const std::string& path) {
     return std::string("cannot read the ") + what + " " + path + ": " + std::strerror(errno);
 }
 
-bool OpenCopy(InputFile& file, const std::string& copy, bool from_disk) {
-    return from_disk ? file.OpenFromDisk(copy)
+bool OpenCopy(InputFile& file, const std::string& copy, Disk* from_disk) {
+    return from_disk ? from_disk->OpenForReadBack(file, copy)
                      : (file.Open(copy) && (file.AdviseSequential(), true));
 }
 
 }  // namespace
 
 CopyCheck CompareCopyWithSource(const std::string& source, const std::string& copy,
-                                bool from_disk) {
+                                Disk* from_disk) {
     InputFile in;
     InputFile out;
     // No read-ahead hint: reads of a whole block ask the kernel for that much at once.
@@ -114,9 +115,9 @@ CopyCheck CompareCopyWithSource(const std::string& source, const std::string& co
     return check;
 }
 
-CopyCheck CompareCopyWithHash(const std::string& copy, const ContentHash& expected) {
+CopyCheck CompareCopyWithHash(const std::string& copy, const ContentHash& expected, Disk& disk) {
     InputFile out;
-    if (!out.OpenFromDisk(copy)) return Differs(Unreadable("copy", copy));
+    if (!disk.OpenForReadBack(out, copy)) return Differs(Unreadable("copy", copy));
     ContentHasher hasher;
     const PooledBlock block;
     char* b = block.get();

@@ -7,6 +7,8 @@
 
 namespace tavio {
 
+class Disk;
+
 // What reading a copy back found.
 struct CopyCheck {
     bool same = false;
@@ -15,11 +17,12 @@ struct CopyCheck {
 };
 
 // Reads `copy` and compares it with `source` block by block, hashing the bytes as they go by.
-// With `from_disk` the copy is read from the disk, not the page cache (it must be durable).
-CopyCheck CompareCopyWithSource(const std::string& source, const std::string& copy, bool from_disk);
+// Given a disk, the copy is read back from it, not from the page cache (it must be durable).
+CopyCheck CompareCopyWithSource(const std::string& source, const std::string& copy,
+                                Disk* from_disk);
 
-// Reads `copy` back from the disk (it must be durable) and compares its hash with the hash of
-// the bytes it should hold.
-CopyCheck CompareCopyWithHash(const std::string& copy, const ContentHash& expected);
+// Reads `copy` back from `disk` (it must be durable) and compares its hash with the hash of the
+// bytes it should hold.
+CopyCheck CompareCopyWithHash(const std::string& copy, const ContentHash& expected, Disk& disk);
 
 }  // namespace tavio

@@ -8,6 +8,7 @@
 
 #include "imaging/jpeg_codec.h"
 #include "imaging/pixel_buffer.h"
+#include "platform/disk.h"
 
 namespace tavio {
 
@@ -94,8 +95,9 @@ public:
     void SetJpegSubsampling(jpeg::Subsampling s) { m_subsampling = s; }
     void SetJpegProgressive(bool on) { m_progressive = on; }
     // Encodes as JPEG and writes it to `path`, replacing any file there as one step (a failed
-    // save leaves the old file whole). `durable` flushes it to disk before answering.
-    bool Save(const std::string& path, bool durable = false);
+    // save leaves the old file whole). `durable` flushes it to disk, through `disk`, before
+    // answering.
+    bool Save(const std::string& path, bool durable = false, Disk& disk = SystemDisk());
     bool Encode(jpeg::EncodedJpeg* out);
 
     // Colour at (x, y) counted from the bottom row, as the 3D scene expects; black outside.

@@ -29,9 +29,9 @@ bool Picture::Encode(jpeg::EncodedJpeg* out) {
     return jpeg::Encode(request, out, &m_error);
 }
 
-bool Picture::Save(const std::string& path, bool durable) {
+bool Picture::Save(const std::string& path, bool durable, Disk& disk) {
     jpeg::EncodedJpeg encoded;
     if (!Encode(&encoded)) return false;
-    return ReplaceFileContents(path, encoded.data, encoded.size, durable, &m_error);
+    return ReplaceFileContents(path, encoded.data, encoded.size, durable, &m_error, disk);
 }
 }  // namespace tavio

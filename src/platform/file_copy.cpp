@@ -6,21 +6,14 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <utility>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/fault_inject.h"
-#include "platform/sleep.h"
 #include "platform/temporary_file.h"
-#include "platform/write_all.h"
 
 namespace tavio {
 namespace {
@@ -69,16 +62,10 @@ bool Abandoned(const std::atomic<bool>* abandon, int& error) {
 template <typename Step>
 Outcome CopyInKernel(Step step, std::uint64_t expected, const std::atomic<bool>* abandon,
                      std::uint64_t& copied, int& error) {
-    const std::optional<KernelCopyFault> fault = InjectedKernelCopyFault();
     for (;;) {
         if (Abandoned(abandon, error)) return Outcome::kFailed;
         if (copied >= expected) return Outcome::kDone;
-        std::size_t chunk = kKernelChunk;
-        if (fault) {
-            chunk = static_cast<std::size_t>(
-                std::min<std::uint64_t>(chunk, fault->end_after_bytes - copied));
-        }
-        const ssize_t n = chunk > 0 ? step(chunk) : 0;
+        const ssize_t n = step(kKernelChunk);
         if (n > 0) {
             copied += static_cast<std::uint64_t>(n);
             continue;
@@ -90,60 +77,36 @@ Outcome CopyInKernel(Step step, std::uint64_t expected, const std::atomic<bool>*
     }
 }
 
-Outcome CopyByRange(int in, int out, std::uint64_t expected, const std::atomic<bool>* abandon,
-                    std::uint64_t& copied, int& error) {
-    return CopyInKernel(
-        [&](std::size_t chunk) { return ::copy_file_range(in, nullptr, out, nullptr, chunk, 0); },
-        expected, abandon, copied, error);
+Outcome CopyByRange(Disk& disk, int in, int out, std::uint64_t expected,
+                    const std::atomic<bool>* abandon, std::uint64_t& copied, int& error) {
+    return CopyInKernel([&](std::size_t chunk) { return disk.CopyRange(in, out, chunk); }, expected,
+                        abandon, copied, error);
 }
 
-Outcome CopyBySendfile(int in, int out, std::uint64_t expected, const std::atomic<bool>* abandon,
-                       std::uint64_t& copied, int& error) {
-    return CopyInKernel([&](std::size_t chunk) { return ::sendfile(out, in, nullptr, chunk); },
-                        expected, abandon, copied, error);
+Outcome CopyBySendfile(Disk& disk, int in, int out, std::uint64_t expected,
+                       const std::atomic<bool>* abandon, std::uint64_t& copied, int& error) {
+    return CopyInKernel([&](std::size_t chunk) { return disk.SendFile(out, in, chunk); }, expected,
+                        abandon, copied, error);
 }
 
-// Writes a block, failing as the injected fault says once `written` reaches its limit.
-bool WriteBlock(int out, const char* data, std::size_t size, std::uint64_t& written,
-                const std::optional<WriteFault>& fault, int& error) {
-    std::size_t allowed = size;
-    if (fault) {
-        allowed = written >= fault->after_bytes ? 0
-                                                : static_cast<std::size_t>(std::min<std::uint64_t>(
-                                                      size, fault->after_bytes - written));
-    }
-    if (!WriteAll(out, data, allowed)) {
-        error = errno;
-        return false;
-    }
-    written += allowed;
-    if (allowed < size) {
-        error = fault->error;
-        return false;
-    }
-    return true;
-}
-
-bool CopyByReadWrite(int in, int out, const std::optional<WriteFault>& fault,
-                     const std::atomic<bool>* abandon, std::uint64_t& written, int& error) {
-    const std::optional<SlowCopy> slow = InjectedSlowCopy();
-    std::size_t block = std::size_t{1} << 20;
-    if (slow && slow->block_bytes > 0)
-        block = static_cast<std::size_t>(std::min<std::uint64_t>(block, slow->block_bytes));
-    const std::unique_ptr<char[]> buffer(new char[block]);
+bool CopyByReadWrite(Disk& disk, int in, int out, const std::atomic<bool>* abandon,
+                     std::uint64_t& written, int& error) {
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    const std::unique_ptr<char[]> buffer(new char[kBlock]);
     for (;;) {
         if (Abandoned(abandon, error)) return false;
-        const ssize_t n = ::read(in, buffer.get(), block);
+        const ssize_t n = disk.Read(in, buffer.get(), kBlock);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errno;
             return false;
         }
         if (n == 0) return true;
-        if (!WriteBlock(out, buffer.get(), static_cast<std::size_t>(n), written, fault, error)) {
+        if (!disk.Write(out, buffer.get(), static_cast<std::size_t>(n))) {
+            error = errno;
             return false;
         }
-        if (slow) SleepFor(std::chrono::milliseconds(slow->pause_ms));
+        written += static_cast<std::uint64_t>(n);
     }
 }
 
@@ -181,25 +144,23 @@ constexpr std::uint64_t kSizeUnknown = ~std::uint64_t{0};
 // Copies the whole data of `in` (on `from`) to the empty file `out` (on `to`): a shared-extent
 // clone where the file systems can, then in-kernel copies, then a plain read/write loop. Counts
 // the bytes in `copied` (kSizeUnknown after a clone).
-bool CopyData(int in, int out, const struct stat& from, const struct stat& to,
+bool CopyData(Disk& disk, int in, int out, const struct stat& from, const struct stat& to,
               const std::atomic<bool>* abandon, std::uint64_t& copied, int& error) {
     copied = 0;
-    const std::optional<WriteFault> fault = InjectedWriteFault();
-    if (fault || InjectedSlowCopy()) return CopyByReadWrite(in, out, fault, abandon, copied, error);
+    if (!disk.CopiesInKernel()) return CopyByReadWrite(disk, in, out, abandon, copied, error);
 
     if (Abandoned(abandon, error)) return false;
     const auto expected = static_cast<std::uint64_t>(from.st_size);
     const auto source_device = static_cast<std::uint64_t>(from.st_dev);
     const auto target_device = static_cast<std::uint64_t>(to.st_dev);
-    if (expected > 0 && !InjectedKernelCopyFault() &&
-        !Refusals().Known(source_device, target_device)) {
-        if (::ioctl(out, FICLONE, in) == 0) {
+    if (expected > 0 && !Refusals().Known(source_device, target_device)) {
+        if (disk.Clone(in, out)) {
             copied = kSizeUnknown;
             return true;
         }
         if (IsCloneRefusal(errno)) Refusals().Note(source_device, target_device);
     }
-    switch (CopyByRange(in, out, expected, abandon, copied, error)) {
+    switch (CopyByRange(disk, in, out, expected, abandon, copied, error)) {
         case Outcome::kDone:
             return true;
         case Outcome::kFailed:
@@ -207,7 +168,7 @@ bool CopyData(int in, int out, const struct stat& from, const struct stat& to,
         case Outcome::kFallback:
             break;
     }
-    switch (CopyBySendfile(in, out, expected, abandon, copied, error)) {
+    switch (CopyBySendfile(disk, in, out, expected, abandon, copied, error)) {
         case Outcome::kDone:
             return true;
         case Outcome::kFailed:
@@ -215,7 +176,7 @@ bool CopyData(int in, int out, const struct stat& from, const struct stat& to,
         case Outcome::kFallback:
             break;
     }
-    return CopyByReadWrite(in, out, std::nullopt, abandon, copied, error);
+    return CopyByReadWrite(disk, in, out, abandon, copied, error);
 }
 
 CopyResult Fail(CopyStep step, int error) {
@@ -251,7 +212,7 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
 
     int error = 0;
     std::uint64_t copied = 0;
-    if (!CopyData(in.get(), out, st, made, options.abandon, copied, error)) {
+    if (!CopyData(*options.disk, in.get(), out, st, made, options.abandon, copied, error)) {
         // The temporary file goes with `temporary`; the target was never touched.
         return Fail(error == ECANCELED ? CopyStep::kAbandoned : CopyStep::kData, error);
     }

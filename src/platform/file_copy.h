@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/disk.h"
+
 namespace tavio {
 
 // Why a copy failed; `error` carries the errno of the failing call.
@@ -43,6 +45,8 @@ struct CopyOptions {
     std::int64_t modified = 0;
     // Its data starts going to the disk before it takes its name (a sync will follow soon).
     bool start_writeback = false;
+    // Moves the data (never null).
+    Disk* disk = &SystemDisk();
 };
 
 // Copies `source` to `target`, replacing a file there. The data goes to a temporary file in

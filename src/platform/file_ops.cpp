@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/fault_inject.h"
+#include "platform/disk.h"
 #include "platform/file_status.h"
 
 namespace tavio {
@@ -21,10 +21,10 @@ int OpenNoIntr(const char* path, int flags) {
     return fd;
 }
 
-bool SyncPath(const std::string& path, int flags) {
+bool SyncPath(const std::string& path, int flags, Disk& disk) {
     const int fd = OpenNoIntr(path.empty() ? "." : path.c_str(), flags);
     if (fd < 0) return false;
-    const bool ok = SyncDescriptor(fd, path);
+    const bool ok = disk.Sync(fd, path);
     ::close(fd);
     return ok;
 }
@@ -47,24 +47,6 @@ bool PathsNameSameFile(const std::string& a, const std::string& b) {
     return na == nb;
 }
 
-bool AddOwnerWrite(const std::string& path) {
-    if (TakeMetadataFailure()) return false;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return false;
-    if (st.st_mode & S_IWUSR) return true;
-    return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
-}
-
-bool SetModificationTime(const std::string& path, std::int64_t seconds) {
-    if (TakeMetadataFailure()) return false;
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1].tv_sec = static_cast<time_t>(seconds);
-    times[1].tv_nsec = 0;
-    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
-}
-
 bool CreateOneFolder(const std::string& path, int* error) {
     if (::mkdir(path.c_str(), 0777) == 0) return true;
     if (error) *error = errno;
@@ -72,10 +54,7 @@ bool CreateOneFolder(const std::string& path, int* error) {
 }
 
 bool DeleteFile(const std::string& path, int* error) {
-    if (::unlink(path.c_str()) == 0) {
-        RunDeletionHook(path);
-        return true;
-    }
+    if (::unlink(path.c_str()) == 0) return true;
     if (error) *error = errno;
     return false;
 }
@@ -84,20 +63,12 @@ bool RenameFile(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool SyncDescriptor(int fd, const std::string& path) {
-    if (const int injected = InjectedSyncError(path)) {
-        errno = injected;
-        return false;
-    }
-    return ::fsync(fd) == 0;
+bool SyncFile(const std::string& path, Disk& disk) {
+    return SyncPath(path, O_RDONLY, disk);
 }
 
-bool SyncFile(const std::string& path) {
-    return SyncPath(path, O_RDONLY);
-}
-
-bool SyncFolder(const std::string& folder) {
-    return SyncPath(folder, O_RDONLY | O_DIRECTORY);
+bool SyncFolder(const std::string& folder, Disk& disk) {
+    return SyncPath(folder, O_RDONLY | O_DIRECTORY, disk);
 }
 
 void StartWriteback(const std::string& path) {
@@ -114,10 +85,10 @@ void SyncFileSystem(const std::string& path) {
     ::close(fd);
 }
 
-bool SyncFileAndFolder(const std::string& path) {
-    if (!SyncFile(path)) return false;
+bool SyncFileAndFolder(const std::string& path, Disk& disk) {
+    if (!SyncFile(path, disk)) return false;
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    return SyncFolder(folder);
+    return SyncFolder(folder, disk);
 }
 
 }  // namespace tavio

@@ -7,18 +7,14 @@
 
 namespace tavio {
 
+class Disk;
+
 // Whether the platform reports anything (file, folder, device ...) under the path.
 bool PathExists(const std::string& path);
 
 // True when both paths name the same file: by device and inode when both exist, else by
 // their lexically normalised spellings.
 bool PathsNameSameFile(const std::string& a, const std::string& b);
-
-// Adds the owner's write permission; false when the status or the change fails.
-bool AddOwnerWrite(const std::string& path);
-
-// Sets the modification time to `seconds` (whole seconds) and keeps the access time.
-bool SetModificationTime(const std::string& path, std::int64_t seconds);
 
 // Creates one folder level (parents must exist); false when it could not be made (`error`,
 // when given, receives errno).
@@ -32,10 +28,11 @@ bool DeleteFile(const std::string& path, int* error = nullptr);
 bool RenameFile(const std::string& from, const std::string& to);
 
 // Makes a file's data and the folder entry that names it durable: fsync of the file, then
-// of its folder. Used before an original is deleted, so a power cut cannot lose the photo.
-bool SyncFile(const std::string& path);
-bool SyncFolder(const std::string& folder);
-bool SyncFileAndFolder(const std::string& path);
+// of its folder, through `disk`. Used before an original is deleted, so a power cut cannot lose
+// the photo.
+bool SyncFile(const std::string& path, Disk& disk);
+bool SyncFolder(const std::string& folder, Disk& disk);
+bool SyncFileAndFolder(const std::string& path, Disk& disk);
 // Starts writing a file's dirty pages to the disk without waiting, so that the syncs of a group
 // of files that follow overlap their writes.
 void StartWriteback(const std::string& path);
@@ -43,7 +40,5 @@ void StartWriteback(const std::string& path);
 // one go (syncfs). Unchecked on purpose: it only spares the fsyncs that follow the work of one
 // journal commit each; they still report each file's own write-back error, and are what counts.
 void SyncFileSystem(const std::string& path);
-// fsync of an open file or folder that `path` names; every sync of the tree goes through it.
-bool SyncDescriptor(int fd, const std::string& path);
 
 }  // namespace tavio

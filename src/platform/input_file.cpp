@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/fault_inject.h"
-
 namespace tavio {
 
 namespace {
@@ -23,32 +21,6 @@ bool ReadBlocks(InputFile& file, Take take) {
         if (n == 0) return true;
         take(block, static_cast<std::size_t>(n));
     }
-}
-
-// Carries out an injected read-back fault on the durable file: one byte in its middle turned,
-// written through to the disk, or the file removed.
-void ApplyReadBackFault(const std::string& path) {
-    switch (InjectedReadBackFault(path)) {
-        case ReadBackFault::kNone:
-            return;
-        case ReadBackFault::kRemove:
-            ::unlink(path.c_str());
-            return;
-        case ReadBackFault::kFlipByte:
-            break;
-    }
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st;
-    unsigned char byte = 0;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        const off_t at = st.st_size / 2;
-        if (::pread(fd, &byte, 1, at) == 1) {
-            byte ^= 0xFF;
-            if (::pwrite(fd, &byte, 1, at) == 1) ::fsync(fd);
-        }
-    }
-    ::close(fd);
 }
 
 }  // namespace
@@ -66,7 +38,6 @@ bool InputFile::Open(const std::string& path) {
 }
 
 bool InputFile::OpenFromDisk(const std::string& path) {
-    ApplyReadBackFault(path);
     Close();
     // Direct reads come from the disk whatever the cache holds, and cost no copy through it.
     do {

@@ -96,22 +96,8 @@ std::optional<LocalTime> NormalizeCalendar(const LocalTime& fields) {
     return normal;
 }
 
-namespace {
-
-Clock& InstalledClock() {
-    static Clock clock;
-    return clock;
-}
-
-}  // namespace
-
 std::int64_t CurrentTime() {
-    const Clock& clock = InstalledClock();
-    return clock ? clock() : static_cast<std::int64_t>(time(nullptr));
-}
-
-Clock SetClock(Clock clock) {
-    return std::exchange(InstalledClock(), std::move(clock));
+    return static_cast<std::int64_t>(time(nullptr));
 }
 
 }  // namespace tavio

@@ -46,15 +46,11 @@ std::optional<std::int64_t> FromUtcTime(const LocalTime& utc);
 std::optional<std::int64_t> CalendarSeconds(const LocalTime& fields);
 std::optional<LocalTime> NormalizeCalendar(const LocalTime& fields);
 
-// The current time, seconds since 1970 (UTC), from the system or the installed clock.
+// The current time, seconds since 1970 (UTC), from the system: the real clock.
 std::int64_t CurrentTime();
 
-// The job reads the time through one replaceable clock, so tests of elapsed times neither wait
-// nor guess: they install their own instead.
+// A clock that a caller is handed: the job reads the time through the one in its context, so
+// tests of elapsed times neither wait nor guess.
 using Clock = std::function<std::int64_t()>;
-
-// Installs `clock` (an empty one restores the system's); answers the previous one. Not meant
-// to be swapped while other threads read the time.
-Clock SetClock(Clock clock);
 
 }  // namespace tavio

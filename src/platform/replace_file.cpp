@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/file_ops.h"
+#include "platform/disk.h"
 #include "platform/temporary_file.h"
 #include "platform/write_all.h"
 
@@ -43,7 +43,7 @@ std::string ResolveLink(const std::string& path) {
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size,
-                         bool durable, std::string* error) {
+                         bool durable, std::string* error, Disk& disk) {
     TemporaryFile temp;
     if (!temp.Create(path)) {
         if (error) *error = Describe("cannot create a temporary file beside", path, errno);
@@ -62,7 +62,7 @@ bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
         if (error) *error = Describe("cannot write", temp.path(), errno);
         return false;
     }
-    if (durable && !SyncDescriptor(temp.fd(), path)) {
+    if (durable && !disk.Sync(temp.fd(), path)) {
         if (error) *error = Describe("cannot flush", temp.path(), errno);
         return false;
     }
@@ -79,7 +79,7 @@ bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std:
         // though the new content is in place.
         const std::string folder = FolderOf(path);
         const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool synced = dir >= 0 && SyncDescriptor(dir, folder);
+        const bool synced = dir >= 0 && disk.Sync(dir, folder);
         const int err = errno;
         if (dir >= 0) ::close(dir);
         if (!synced) {

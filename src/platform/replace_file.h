@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/disk.h"
+
 namespace tavio {
 
 // Writes `size` bytes as the whole content of `path` without ever leaving a half-written file
@@ -13,9 +15,10 @@ namespace tavio {
 // folder entry are flushed to disk before answering (used where the file may be the only copy
 // of a photo). On failure `path` is untouched, the temporary file is gone and `error` says why;
 // except when only the final flush of the folder fails: the new content is then in place but
-// may not survive a power cut, which is reported as a failure all the same.
+// may not survive a power cut, which is reported as a failure all the same. The flushes go
+// through `disk`.
 bool ReplaceFileContents(const std::string& path, const std::uint8_t* data, std::size_t size,
-                         bool durable, std::string* error);
+                         bool durable, std::string* error, Disk& disk = SystemDisk());
 
 // The same, always durable, for text files such as Tavio.ini. A symbolic link at `path` is
 // followed and its target replaced, so a linked settings file stays a link.

@@ -5,15 +5,12 @@
 
 namespace tavio {
 
-// Waits between retries go through one replaceable sleeper, so tests of "three tries,
-// 500 ms apart" neither wait nor guess: they install a recorder instead.
+// A wait that a caller is handed rather than makes itself, so that tests of "three tries,
+// 500 ms apart" neither wait nor guess: the job takes its sleeper from its context, and a test
+// hands one that records instead.
 using Sleeper = std::function<void(std::chrono::milliseconds)>;
 
-// Blocks the calling thread for `duration` (or hands it to the installed sleeper).
+// Blocks the calling thread for `duration`: the real sleeper.
 void SleepFor(std::chrono::milliseconds duration);
-
-// Installs `sleeper` (an empty one restores the real sleep); answers the previous one.
-// Not meant to be swapped while other threads sleep.
-Sleeper SetSleeper(Sleeper sleeper);
 
 }  // namespace tavio

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/spawned_process.h"
 #include "support/job_card.h"
+#include "support/spawned_process.h"
 
 namespace tavio::test {
 

@@ -9,13 +9,17 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "cli/front_end.h"
+#include "engine/copy_job.h"
 #include "platform/environment.h"
-#include "platform/fault_inject.h"
 #include "platform/interrupt.h"
+#include "support/faulty_disk.h"
+#include "support/forwarding_observer.h"
 
 namespace tavio {
 namespace {
@@ -32,35 +36,56 @@ bool EndsWith(const std::string& text, const std::string& tail) {
            text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-FrontEndSeams SeamsFromEnvironment() {
+// The disk and the observer that the job gets instead of the front end's; they live as long
+// as the program.
+struct Hooks {
+    test::FaultyDisk disk;
+    int file_delay_ms = 0;
+    std::unique_ptr<test::ForwardingObserver> observer;
+};
+
+void ArmFromEnvironment(Hooks& hooks) {
+    test::FaultyDisk& disk = hooks.disk;
     if (const auto name = GetEnvironment("TAVIO_TEST_KILL_AT_SYNC")) {
-        InjectSyncFault([name = "/" + *name](const std::string& path) {
+        disk.sync_fault = [name = "/" + *name](const std::string& path) {
             if (EndsWith(path, name)) KillThisProcess();
             return 0;
-        });
+        };
     }
     if (const auto name = GetEnvironment("TAVIO_TEST_KILL_AFTER_DELETE")) {
-        InjectDeletionHook([name = "/" + *name](const std::string& path) {
+        disk.after_delete = [name = "/" + *name](const std::string& path) {
             if (EndsWith(path, name)) KillThisProcess();
-        });
+        };
     }
     if (const auto fault = GetEnvironment("TAVIO_TEST_WRITE_FAULT")) {
         const auto [bytes, error] = BytesAndNumber(*fault, 28);
-        InjectWriteFault(WriteFault{bytes, error});
+        disk.write_fault = test::FaultyDisk::WriteFault{bytes, error};
     }
     if (const auto slow = GetEnvironment("TAVIO_TEST_SLOW_COPY")) {
         const auto [bytes, pause_ms] = BytesAndNumber(*slow, 10);
-        InjectSlowCopy(SlowCopy{bytes, pause_ms});
+        disk.slow_copy = test::FaultyDisk::SlowCopy{bytes, std::chrono::milliseconds(pause_ms)};
     }
-    FrontEndSeams seams;
     if (const auto delay = GetEnvironment("TAVIO_TEST_FILE_DELAY_MS"))
-        seams.file_delay_ms = std::atoi(delay->c_str());
-    return seams;
+        hooks.file_delay_ms = std::atoi(delay->c_str());
 }
 
 }  // namespace
 }  // namespace tavio
 
 int main(int argc, char** argv) {
-    return tavio::RunFrontEnd(argc, argv, tavio::SeamsFromEnvironment());
+    using namespace tavio;
+    Hooks hooks;
+    ArmFromEnvironment(hooks);
+    FrontEndSeams seams;
+    seams.adjust_job = [&hooks](JobContext& context) {
+        context.disk = &hooks.disk;
+        if (hooks.file_delay_ms <= 0) return;
+        hooks.observer =
+            std::make_unique<test::ForwardingObserver>(std::vector<JobObserver*>{context.observer});
+        hooks.observer->on_file = [delay = hooks.file_delay_ms](const FileProgress&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        };
+        context.observer = hooks.observer.get();
+    };
+    return RunFrontEnd(argc, argv, seams);
 }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/spawned_process.h"
 #include "support/files.h"
 #include "support/job_card.h"
+#include "support/spawned_process.h"
 #include "support/temp_folder.h"
 
 namespace tavio::test {

@@ -8,11 +8,9 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/local_time.h"
-#include "platform/sleep.h"
-
 #include "app/settings.h"
 #include "resources/resource_library.h"
+#include "support/fake_time.h"
 #include "support/job_card.h"
 #include "support/job_recorder.h"
 #include "support/sample_card_job.h"
@@ -328,22 +326,15 @@ TEST_F(CopyJobTest, StoppingThePlanEndsOnTheCancelPathWithoutCopying) {
     EXPECT_EQ(recorder.Find("end strip"), -1);
 }
 
-// The job reads the time and waits through the platform's clock and sleeper: the elapsed time
-// it reports is the clock's, and waiting for the plan's answer takes no real time.
-TEST_F(CopyJobTest, TimeAndWaitsGoThroughTheReplaceableClockAndSleeper) {
-    std::atomic<std::int64_t> now{1'700'000'000};
-    std::vector<std::chrono::milliseconds> waits;
-    struct Seams {
-        Clock clock;
-        Sleeper sleeper;
-        ~Seams() {
-            SetClock(clock);
-            SetSleeper(sleeper);
-        }
-    } previous{SetClock([&] { return now.load(); }), SetSleeper([&](std::chrono::milliseconds d) {
-                   waits.push_back(d);
-                   recorder.answer = 1;  // answered while the job waits
-               })};
+// The job reads the time and waits through the clock and sleeper of its context: the elapsed
+// time it reports is the clock's, and waiting for the plan's answer takes no real time.
+TEST_F(CopyJobTest, TimeAndWaitsGoThroughTheContextsClockAndSleeper) {
+    test::FakeTime time;
+    time.on_sleep = [&](std::chrono::milliseconds) {
+        recorder.answer = 1;  // answered while the job waits
+    };
+    context.clock = time.clock();
+    context.sleeper = time.sleeper();
     // Should the job wait elsewhere, the plan is answered after a while, so the test fails
     // instead of hanging.
     std::atomic<bool> done{false};
@@ -357,12 +348,12 @@ TEST_F(CopyJobTest, TimeAndWaitsGoThroughTheReplaceableClockAndSleeper) {
     settings.b_add_serial = 1;
     settings.b_nocopy = 0;
     recorder.on_file = [&](const FileProgress& f) {
-        if (f.index == f.count - 1) now += 3725;  // the last file takes 1:02:05
+        if (f.index == f.count - 1) time.Advance(std::chrono::seconds(3725));  // takes 1:02:05
     };
     const JobOutcome outcome = Run();
     done = true;
 
-    EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
+    EXPECT_EQ(time.Waits(), std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
     ASSERT_EQ(outcome.counters.copied_count, 7u);
     EXPECT_NE(outcome.final_message.find(" / 1:02:05)"), std::string::npos)
         << outcome.final_message;

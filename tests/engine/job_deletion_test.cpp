@@ -10,7 +10,6 @@
 
 #include "app/settings.h"
 #include "engine/copy_job.h"
-#include "platform/fault_inject.h"
 #include "support/files.h"
 #include "support/read_only_folder.h"
 #include "support/sample_card_job.h"
@@ -29,10 +28,6 @@ protected:
     void SetUp() override {
         SampleCardJob::SetUp();
         m_settings.b_deleteok = 1;
-    }
-    void TearDown() override {
-        InjectSyncFault(nullptr);
-        InjectReadBackFault(nullptr);
     }
 };
 
@@ -55,7 +50,7 @@ TEST_F(JobDeletion, AnOriginalStaysUnlessEveryCopyAndItsFolderEntryAreFlushed) {
         SCOPED_TRACE(c.name);
         FreshCard();
         m_settings.outdir = m_temp.Folder("out") + (c.mirror ? "," + m_temp.Folder("mirror") : "");
-        InjectSyncFault([&](const std::string& path) { return c.fail(path) ? EIO : 0; });
+        m_disk.sync_fault = [&](const std::string& path) { return c.fail(path) ? EIO : 0; };
 
         const JobOutcome outcome = Run();
         EXPECT_EQ(outcome.counters.copied_count, 7u);
@@ -68,11 +63,11 @@ TEST_F(JobDeletion, AnOriginalStaysUnlessEveryCopyAndItsFolderEntryAreFlushed) {
 TEST_F(JobDeletion, AnOriginalThatCannotBeDeletedIsNotCounted) {
     // The third photo's original goes away (a card pulled, another program) between its copy and
     // its deletion.
-    InjectSyncFault([&](const std::string& path) {
+    m_disk.sync_fault = [&](const std::string& path) {
         if (fs::path(path).filename() == "230214_123503_01.JPG")
             fs::remove(Dcim() / "IMG_0003.JPG");
         return 0;
-    });
+    };
     const JobOutcome outcome = Run();
     EXPECT_EQ(outcome.counters.copied_count, 7u);
     EXPECT_EQ(outcome.counters.deleted_count, 6u);
@@ -128,18 +123,19 @@ TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
         bool mirror;       // a second output folder
         const char* copy;  // the copy hit between its copy and its read-back, relative to the
                            // temporary folder; nullptr for none
-        ReadBackFault fault;
+        test::FaultyDisk::ReadBackFault fault;
         const char* kept;  // the original that stays
     } cases[] = {
-        {"a byte of a copy turned", false, false, "out/230214_123456.JPG", ReadBackFault::kFlipByte,
-         "IMG_0001.JPG"},
+        {"a byte of a copy turned", false, false, "out/230214_123456.JPG",
+         test::FaultyDisk::ReadBackFault::kFlipByte, "IMG_0001.JPG"},
         {"a copy that cannot be read", false, false, "out/230214_133456.MOV",
-         ReadBackFault::kRemove, "MVI_0001.MOV"},
+         test::FaultyDisk::ReadBackFault::kRemove, "MVI_0001.MOV"},
         {"a byte of the second output's copy", false, true, "mirror/230214_123517.JPG",
-         ReadBackFault::kFlipByte, "IMG_0005.JPG"},
-        {"a byte of a turned copy", true, false, "out/230214_123510.JPG", ReadBackFault::kFlipByte,
-         "IMG_0004.JPG"},
-        {"a turned copy read back whole", true, false, nullptr, ReadBackFault::kNone, nullptr},
+         test::FaultyDisk::ReadBackFault::kFlipByte, "IMG_0005.JPG"},
+        {"a byte of a turned copy", true, false, "out/230214_123510.JPG",
+         test::FaultyDisk::ReadBackFault::kFlipByte, "IMG_0004.JPG"},
+        {"a turned copy read back whole", true, false, nullptr,
+         test::FaultyDisk::ReadBackFault::kNone, nullptr},
     };
     UseTurnTool();
     for (const Case& c : cases) {
@@ -148,8 +144,9 @@ TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
         m_settings.b_orientation = c.turn;
         m_settings.outdir = m_temp.Folder("out") + (c.mirror ? "," + m_temp.Folder("mirror") : "");
         const std::string hit = c.copy ? m_temp / c.copy : std::string();
-        InjectReadBackFault(
-            [&](const std::string& path) { return path == hit ? c.fault : ReadBackFault::kNone; });
+        m_disk.read_back_fault = [&](const std::string& path) {
+            return path == hit ? c.fault : test::FaultyDisk::ReadBackFault::kNone;
+        };
 
         const JobOutcome outcome = Run();
         EXPECT_EQ(outcome.counters.rotated_count, c.turn ? 1u : 0u);

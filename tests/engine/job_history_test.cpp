@@ -18,7 +18,6 @@
 #include "engine/job_report.h"
 #include "engine/job_texts.h"
 #include "history/import_history.h"
-#include "platform/fault_inject.h"
 #include "support/files.h"
 #include "support/job_card.h"
 #include "support/sample_card_job.h"
@@ -127,7 +126,7 @@ TEST_F(JobHistoryTest, EveryOriginalIsRecordedBeforeItIsDeleted) {
     std::mutex mutex;
     std::vector<std::string> deleted;
     std::vector<std::string> unrecorded;
-    InjectDeletionHook([&](const std::string& path) {
+    m_disk.after_delete = [&](const std::string& path) {
         ImportHistory history;
         bool recorded = false;
         if (history.Open(m_context.history_path, nullptr))
@@ -140,10 +139,9 @@ TEST_F(JobHistoryTest, EveryOriginalIsRecordedBeforeItIsDeleted) {
         const std::lock_guard lock(mutex);
         deleted.push_back(path);
         if (!recorded) unrecorded.push_back(path);
-    });
+    };
     m_settings.b_deleteok = 1;
     const JobOutcome outcome = Run();
-    InjectDeletionHook(nullptr);
 
     EXPECT_EQ(outcome.counters.copied_count, 24u);
     EXPECT_EQ(outcome.counters.deleted_count, 24u);
@@ -202,15 +200,14 @@ TEST_F(JobHistoryTest, AHistoryThatFailsToCommitIsReportedOnceAndTheOriginalsSti
     const fs::path db = m_context.history_path;
     std::once_flag once;
     sqlite3* other = nullptr;
-    InjectDeletionHook([&](const std::string&) {
+    m_disk.after_delete = [&](const std::string&) {
         std::call_once(once, [&] {
             if (sqlite3_open(db.c_str(), &other) == SQLITE_OK)
                 sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         });
-    });
+    };
     m_settings.b_deleteok = 1;
     const JobOutcome outcome = Run();
-    InjectDeletionHook(nullptr);
     ASSERT_NE(other, nullptr);
     sqlite3_close(other);
 

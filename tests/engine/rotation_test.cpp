@@ -10,8 +10,8 @@
 #include "imaging/jpeg_structure.h"
 #include "imaging/picture.h"
 #include "naming/exif_info.h"
-#include "platform/fault_inject.h"
 #include "platform/process.h"
+#include "support/faulty_disk.h"
 #include "support/files.h"
 #include "support/imaging_samples.h"
 #include "support/temp_folder.h"
@@ -145,9 +145,11 @@ TEST_F(RotationTest, AReencodedTurnThatCannotBeFlushedLeavesTheCopyAsItWas) {
     const std::string path = m_dir / "copy.jpg";
     WriteSampleJpeg(path, s);
     const auto original = test::ReadBytes(path);
-    InjectSyncFault([](const std::string&) { return EIO; });
-    const RotationResult result = RotateCopy(path, Request(6, StandInTool(0)));
-    InjectSyncFault(nullptr);
+    test::FaultyDisk disk;
+    disk.sync_fault = [](const std::string&) { return EIO; };
+    RotationRequest request = Request(6, StandInTool(0));
+    request.disk = &disk;
+    const RotationResult result = RotateCopy(path, request);
     EXPECT_EQ(result.outcome, RotationOutcome::Failed);
     EXPECT_EQ(test::ReadBytes(path), original);
     EXPECT_EQ(test::ListFolder(m_dir.path()), "copy.jpg,program0");

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/transfer.h"
-#include "platform/fault_inject.h"
 #include "platform/file_ops.h"
-#include "platform/sleep.h"
+#include "support/fake_time.h"
+#include "support/faulty_disk.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -21,25 +21,17 @@ using test::ReadTextFile;
 using test::TempFolder;
 using test::WriteTextFile;
 
-// Records the waits instead of sleeping; restores the real sleeper and clears injected
-// faults when the test ends.
-class RecordedWaits {
-public:
-    RecordedWaits() {
-        m_previous = SetSleeper([this](std::chrono::milliseconds d) { waits.push_back(d); });
-    }
-    ~RecordedWaits() {
-        SetSleeper(m_previous);
-        InjectMetadataFailures(0);
-        InjectWriteFault(std::nullopt);
-        InjectKernelCopyFault(std::nullopt);
-        InjectSyncFault(nullptr);
-        InjectSlowCopy(std::nullopt);
-    }
-    std::vector<std::chrono::milliseconds> waits;
+// A disk that a case arms with its faults, and waits recorded instead of slept.
+struct FaultyWorld {
+    test::FaultyDisk disk;
+    test::FakeTime time;
 
-private:
-    Sleeper m_previous;
+    CopyResult Copy(const std::string& source, const std::string& target,
+                    CopyOptions options = {}) {
+        options.disk = &disk;
+        return CopyOneFile(source, target, options, time.sleeper());
+    }
+    std::vector<std::chrono::milliseconds> Waits() const { return time.Waits(); }
 };
 
 fs::perms PermsOf(const std::string& path) {
@@ -73,8 +65,9 @@ TEST(CopyOneFile, CopiesBytesTimeAndMakesAReadOnlyCopyWritable) {
     for (const bool plain_loop : {false, true}) {
         SCOPED_TRACE(plain_loop);
         TempFolder dir;
-        RecordedWaits waits;
-        if (plain_loop) InjectWriteFault(WriteFault{~std::uint64_t{0}, EIO});
+        FaultyWorld world;
+        if (plain_loop)
+            world.disk.write_fault = test::FaultyDisk::WriteFault{~std::uint64_t{0}, EIO};
         const std::string source = dir / "card/IMG_0001.JPG";
         const std::string data = test::PseudoRandomBytes(3 * 1024 * 1024 + 17, 1);
         WriteTextFile(source, data);
@@ -83,7 +76,7 @@ TEST(CopyOneFile, CopiesBytesTimeAndMakesAReadOnlyCopyWritable) {
 
         const std::string target = dir / "out/IMG_0001.JPG";
         fs::create_directories(dir / "out");
-        ASSERT_TRUE(CopyOneFile(source, target));
+        ASSERT_TRUE(world.Copy(source, target));
         EXPECT_EQ(ReadTextFile(target), data);
         EXPECT_EQ(test::FileTimeOf(target), 1'600'000'000);
         EXPECT_NE(PermsOf(target) & fs::perms::owner_write, fs::perms::none);
@@ -159,20 +152,23 @@ TEST(CopyOneFile, FailuresLeaveTheTargetFolderAsItWas) {
 
 TEST(CopyOneFile, AWriteErrorHalfWayKeepsTheOldTargetAndLeavesNoTemporaryFile) {
     TempFolder dir;
-    RecordedWaits waits;
+    FaultyWorld world;
     const std::string data = test::PseudoRandomBytes(4 * 1024 * 1024, 2);
     WriteTextFile(dir / "src.JPG", data);
     WriteTextFile(dir / "out/a.JPG", "the earlier import");
     for (int error : {ENOSPC, EIO}) {
         SCOPED_TRACE(error);
-        InjectWriteFault(WriteFault{data.size() / 2, error});
-        EXPECT_FALSE(CopyOneFile(dir / "src.JPG", dir / "out/a.JPG"));
-        EXPECT_FALSE(CopyOneFile(dir / "src.JPG", dir / "out/b.JPG"));
+        world.disk.write_fault = test::FaultyDisk::WriteFault{data.size() / 2, error};
+        const CopyResult failed = world.Copy(dir / "src.JPG", dir / "out/a.JPG");
+        EXPECT_FALSE(failed);
+        EXPECT_EQ(failed.step, CopyStep::kData);
+        EXPECT_EQ(failed.error, error);
+        EXPECT_FALSE(world.Copy(dir / "src.JPG", dir / "out/b.JPG"));
         EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), "the earlier import");
         EXPECT_EQ(ListFolder(dir / "out"), "a.JPG");
     }
-    InjectWriteFault(std::nullopt);
-    EXPECT_TRUE(CopyOneFile(dir / "src.JPG", dir / "out/a.JPG"));
+    world.disk.write_fault.reset();
+    EXPECT_TRUE(world.Copy(dir / "src.JPG", dir / "out/a.JPG"));
     EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), data);
 }
 
@@ -187,15 +183,16 @@ TEST(CopyOneFile, AnAbandonedCopyStopsBetweenBlocksAndLeavesTheTargetAsItWas) {
         WriteTextFile(dir / "out/a.JPG", "the earlier import");
         std::atomic<bool> abandon{!slow_card};
         int blocks = 0;
-        const Sleeper previous = SetSleeper([&](std::chrono::milliseconds) {
+        FaultyWorld world;
+        world.disk.pause = [&](std::chrono::milliseconds) {
             if (++blocks == 3) abandon = true;
-        });
-        if (slow_card) InjectSlowCopy(SlowCopy{64 * 1024, 1});
+        };
+        if (slow_card)
+            world.disk.slow_copy =
+                test::FaultyDisk::SlowCopy{64 * 1024, std::chrono::milliseconds(1)};
         CopyOptions options;
         options.abandon = &abandon;
-        const CopyResult replacing = CopyOneFile(dir / "src.JPG", dir / "out/a.JPG", options);
-        InjectSlowCopy(std::nullopt);
-        SetSleeper(previous);
+        const CopyResult replacing = world.Copy(dir / "src.JPG", dir / "out/a.JPG", options);
         EXPECT_FALSE(replacing.ok);
         EXPECT_EQ(replacing.step, CopyStep::kAbandoned);
         EXPECT_EQ(replacing.error, ECANCELED);
@@ -223,12 +220,12 @@ TEST(CopyOneFile, KernelCopyThatEndsTooSoonFallsBackOrFails) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
-        RecordedWaits waits;
+        FaultyWorld world;
         WriteTextFile(dir / "src.JPG", data);
         WriteTextFile(dir / "out/a.JPG", "the earlier import");
-        InjectKernelCopyFault(KernelCopyFault{c.end_after});
-        const CopyResult replacing = CopyOneFile(dir / "src.JPG", dir / "out/a.JPG");
-        const CopyResult fresh = CopyOneFile(dir / "src.JPG", dir / "out/b.JPG");
+        world.disk.kernel_copy_end = c.end_after;
+        const CopyResult replacing = world.Copy(dir / "src.JPG", dir / "out/a.JPG");
+        const CopyResult fresh = world.Copy(dir / "src.JPG", dir / "out/b.JPG");
         EXPECT_EQ(replacing.ok, c.copied);
         EXPECT_EQ(fresh.ok, c.copied);
         if (c.copied) {
@@ -244,12 +241,12 @@ TEST(CopyOneFile, KernelCopyThatEndsTooSoonFallsBackOrFails) {
 
 TEST(CopyOneFile, FailsWhenTheCopyCannotBeMadeWritable) {
     TempFolder dir;
-    RecordedWaits waits;
+    FaultyWorld world;
     WriteTextFile(dir / "src.JPG", "picture");
     fs::permissions(dir / "src.JPG", fs::perms::owner_read);
-    InjectMetadataFailures(3);
-    EXPECT_FALSE(CopyOneFile(dir / "src.JPG", dir / "dst.JPG"));
-    EXPECT_EQ(waits.waits.size(), 3u);
+    world.disk.metadata_failures = 3;
+    EXPECT_FALSE(world.Copy(dir / "src.JPG", dir / "dst.JPG"));
+    EXPECT_EQ(world.Waits().size(), 3u);
 }
 
 TEST(ClearReadOnly, TriesThreeTimesHalfASecondApart) {
@@ -261,15 +258,15 @@ TEST(ClearReadOnly, TriesThreeTimesHalfASecondApart) {
     for (const Row row : {Row{0, true, 0}, Row{2, true, 2}, Row{3, false, 3}}) {
         SCOPED_TRACE(row.failures);
         TempFolder dir;
-        RecordedWaits waits;
+        FaultyWorld world;
         WriteTextFile(dir / "a.JPG", "x");
         fs::permissions(dir / "a.JPG", fs::perms::owner_read);
-        InjectMetadataFailures(row.failures);
-        EXPECT_EQ(ClearReadOnly(dir / "a.JPG"), row.result);
+        world.disk.metadata_failures = row.failures;
+        EXPECT_EQ(ClearReadOnly(dir / "a.JPG", world.disk, world.time.sleeper()), row.result);
         EXPECT_EQ(PermsOf(dir / "a.JPG") & fs::perms::owner_write,
                   row.result ? fs::perms::owner_write : fs::perms::none);
-        ASSERT_EQ(waits.waits.size(), row.waits);
-        for (auto w : waits.waits)
+        ASSERT_EQ(world.Waits().size(), row.waits);
+        for (auto w : world.Waits())
             EXPECT_EQ(w, std::chrono::milliseconds(500));
     }
 }
@@ -285,33 +282,33 @@ TEST(StampFileTime, SetsTheModificationTimeWithRetries) {
     for (const Row row : {Row{0, kShot, 0}, Row{2, kShot, 2}, Row{3, kBefore, 3}}) {
         SCOPED_TRACE(row.failures);
         TempFolder dir;
-        RecordedWaits waits;
+        FaultyWorld world;
         WriteTextFile(dir / "a.JPG", "x");
         test::SetFileTime(dir / "a.JPG", kBefore);
-        InjectMetadataFailures(row.failures);
-        StampFileTime(dir / "a.JPG", kShot);
+        world.disk.metadata_failures = row.failures;
+        StampFileTime(dir / "a.JPG", kShot, world.disk, world.time.sleeper());
         EXPECT_EQ(test::FileTimeOf(dir / "a.JPG"), row.expected);
-        EXPECT_EQ(waits.waits.size(), row.waits);
+        EXPECT_EQ(world.Waits().size(), row.waits);
     }
 }
 
 TEST(StampFileTime, ZeroTimeAndMissingFilesAreLeftAlone) {
     TempFolder dir;
-    RecordedWaits waits;
+    FaultyWorld world;
     WriteTextFile(dir / "a.JPG", "x");
     test::SetFileTime(dir / "a.JPG", 1'500'000'000);
-    StampFileTime(dir / "a.JPG", 0);
-    StampFileTime(dir / "missing.JPG", 1'600'000'000);
+    StampFileTime(dir / "a.JPG", 0, world.disk, world.time.sleeper());
+    StampFileTime(dir / "missing.JPG", 1'600'000'000, world.disk, world.time.sleeper());
     EXPECT_EQ(test::FileTimeOf(dir / "a.JPG"), 1'500'000'000);
     EXPECT_FALSE(fs::exists(dir / "missing.JPG"));
-    EXPECT_TRUE(waits.waits.empty());
+    EXPECT_TRUE(world.Waits().empty());
 }
 
 TEST(SyncFileAndFolder, AnswersForExistingAndMissingFiles) {
     TempFolder dir;
     WriteTextFile(dir / "a.JPG", "x");
-    EXPECT_TRUE(SyncFileAndFolder(dir / "a.JPG"));
-    EXPECT_FALSE(SyncFileAndFolder(dir / "missing.JPG"));
+    EXPECT_TRUE(SyncFileAndFolder(dir / "a.JPG", SystemDisk()));
+    EXPECT_FALSE(SyncFileAndFolder(dir / "missing.JPG", SystemDisk()));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "app/settings.h"
 #include "engine/copy_job.h"
 #include "imaging/picture.h"
-#include "platform/fault_inject.h"
+#include "support/faulty_disk.h"
 #include "support/imaging_samples.h"
 #include "support/job_recorder.h"
 #include "support/temp_folder.h"
@@ -51,16 +51,17 @@ TEST(TurnDurability, ATurnedCopyIsFlushedOnlyWhenTheOriginalMayBeGone) {
         context.observer = &recorder;
         context.wants_strip_pictures = false;
         int copy_flushes = 0, turned_flushes = 0;
-        InjectSyncFault([&](const std::string& path) {
+        test::FaultyDisk disk;
+        context.disk = &disk;
+        disk.sync_fault = [&](const std::string& path) {
             if (fs::path(path).extension() != ".JPG") return 0;
             ++copy_flushes;
             Picture copy;
             if (copy.Load(path, Picture::kEighthScale) && copy.GetSourceWidth() == 75)
                 ++turned_flushes;
             return 0;
-        });
+        };
         const JobOutcome outcome = CopyJobThread(s, context);
-        InjectSyncFault(nullptr);
 
         ASSERT_EQ(outcome.counters.copied_count, 1u);
         EXPECT_EQ(outcome.counters.rotated_count, 1u);

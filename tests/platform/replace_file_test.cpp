@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/fault_inject.h"
+#include "support/faulty_disk.h"
 #include "support/files.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
@@ -62,20 +62,19 @@ TEST(AtomicFile, AFolderThatCannotBeFlushedAfterTheRenameIsReported) {
     test::TempFolder tmp;
     const std::string path = tmp / "photo.jpg";
     const std::string folder = tmp.path().string();
-    InjectSyncFault([&](const std::string& synced) { return synced == folder ? EIO : 0; });
+    test::FaultyDisk disk;
+    disk.sync_fault = [&](const std::string& synced) { return synced == folder ? EIO : 0; };
     std::string error;
-    const bool replaced =
-        ReplaceFileContents(path, reinterpret_cast<const std::uint8_t*>("new"), 3, true, &error);
-    InjectSyncFault(nullptr);
+    const bool replaced = ReplaceFileContents(path, reinterpret_cast<const std::uint8_t*>("new"), 3,
+                                              true, &error, disk);
     EXPECT_FALSE(replaced);
     EXPECT_NE(error.find("cannot flush its folder " + folder + ": " + std::strerror(EIO)),
               std::string::npos)
         << error;
     // Not durable, the folder is never flushed and nothing is reported.
-    InjectSyncFault([](const std::string&) { return EIO; });
-    EXPECT_TRUE(
-        ReplaceFileContents(path, reinterpret_cast<const std::uint8_t*>("x"), 1, false, &error));
-    InjectSyncFault(nullptr);
+    disk.sync_fault = [](const std::string&) { return EIO; };
+    EXPECT_TRUE(ReplaceFileContents(path, reinterpret_cast<const std::uint8_t*>("x"), 1, false,
+                                    &error, disk));
 }
 
 TEST(AtomicFile, FollowsASymbolicLinkToItsTarget) {

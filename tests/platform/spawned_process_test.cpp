@@ -1,4 +1,4 @@
-#include "platform/spawned_process.h"
+#include "support/spawned_process.h"
 
 #include <gtest/gtest.h>
 

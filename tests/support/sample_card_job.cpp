@@ -20,6 +20,7 @@ void SampleCardJob::SetUp() {
     m_context.cancel = &m_cancel;
     m_context.confirm_answer = &m_recorder.answer;
     m_context.observer = &m_recorder;
+    m_context.disk = &m_disk;
 }
 
 void SampleCardJob::FreshCard() {

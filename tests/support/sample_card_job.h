@@ -8,6 +8,7 @@
 
 #include "app/settings.h"
 #include "engine/copy_job.h"
+#include "support/faulty_disk.h"
 #include "support/job_recorder.h"
 #include "support/temp_folder.h"
 
@@ -15,7 +16,8 @@ namespace tavio::test {
 
 // A copy job over a fresh sample card (see MakeSampleCard): <temp>/card/DCIM into <temp>/out,
 // videos there too, names kept with serial numbers, no eject, every effect written down by a
-// recorder. Tests switch deletion, the history or the turn tool on as they need.
+// recorder, on a disk that fails only where a test arms it. Tests switch deletion, the history or
+// the turn tool on as they need.
 class SampleCardJob : public ::testing::Test {
 protected:
     // Skips the test when the sample-card tool is missing.
@@ -33,6 +35,7 @@ protected:
     JobSettings m_settings;
     std::atomic<bool> m_cancel{false};
     JobRecorder m_recorder;
+    FaultyDisk m_disk;
     JobContext m_context;
 };
 

@@ -10,9 +10,9 @@
 #include <regex>
 
 #include "engine/card_ejector.h"
-#include "forwarding_observer.h"
 #include "main_window_fixture.h"
 #include "support/files.h"
+#include "support/forwarding_observer.h"
 #include "support/job_card.h"
 #include "support/job_recorder.h"
 
