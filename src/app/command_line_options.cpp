@@ -154,7 +154,8 @@ constexpr CommandLineOption kOptions[] = {
      nullptr},
     {"--verify-history", Value::kNone, Place::kFirstArgument, "",
      "check that every imported copy still exists with its content (first\n"
-     "argument only); print each one missing or changed, exit status 1 when any is",
+     "argument only); print each one missing or changed, exit status 1 when any is,\n"
+     "2 when there is no history or it cannot be read",
      nullptr},
     {"--help", Value::kNone, Place::kFirstArgument, "", "show this help (first argument only)",
      nullptr, "-h"},
