@@ -41,7 +41,7 @@ enum class ValueRule {
     kAny,
     kFolder,       // one folder: no part "." or "..", at most kMaxPathTextBytes
     kFolders,      // comma-separated folders, each as kFolder
-    kFilePattern,  // a file naming pattern: no "/", at most kMaxPathTextBytes
+    kFilePattern,  // a file naming pattern or a part of names: no "/", at most kMaxPathTextBytes
 };
 
 // Why a value breaks its rule; empty when it does not.

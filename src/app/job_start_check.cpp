@@ -70,6 +70,11 @@ std::string JobStartProblem(const JobSettings& s, bool manual_sources) {
         if (p.used && HasDotPart(p.text))
             return std::string(p.what) + "の命名規則に \".\" や \"..\" は使えません: [" +
                    TextHead(p.text) + "]\n";
+    // It goes between a name and its number: a "/" would make the number a file of a folder
+    // named after the photo, or climb out of the output folder.
+    if (s.m_serialChar.find('/') != std::string::npos)
+        return "シリアル番号の前に付ける文字に / は使えません: [" + TextHead(s.m_serialChar) +
+               "]\n";
     return {};
 }
 

@@ -184,6 +184,7 @@ TEST(ApplyCommandLine, RefusesFoldersAndPatternsThatLeaveTheirFolder) {
          "Illegal Option Error:\n-outfile\n../../escape_%o\n" + kSlash},
         {{"-thumbnailoutfile", "%Y/%o"},
          "Illegal Option Error:\n-thumbnailoutfile\n%Y/%o\n" + kSlash},
+        {{"-ow_snchar", "/../"}, "Illegal Option Error:\n-ow_snchar\n/../\n" + kSlash},
         {{"-OUTDIR", "/a/../b/"}, "Illegal Option Error:\n-outdir\n/a/../b/\n" + kDots},
         {{"-outdir", "/a/,/b/./"}, "Illegal Option Error:\n-outdir\n/a/,/b/./\n" + kDots},
         {{"-videooutdir", ".."}, "Illegal Option Error:\n-videooutdir\n..\n" + kDots},

@@ -65,6 +65,8 @@ TEST(JobStartProblem, NamesTheFirstFolderThatIsNotAbsoluteAndPatternsThatLeaveTh
         {"a file pattern into subfolders", [](JobSettings& s) { s.naming = "%Y/%m/%o"; }, true, ""},
         {"a thumbnail pattern climbing out", [](JobSettings& s) { s.thumbnaming = "a/../../b"; },
          true, "サムネイルファイル名の命名規則に \".\" や \"..\" は使えません: [a/../../b]\n"},
+        {"a serial-number separator with a slash", [](JobSettings& s) { s.m_serialChar = "/../"; },
+         true, "シリアル番号の前に付ける文字に / は使えません: [/../]\n"},
     };
     for (const Case& c : cases) {
         JobSettings s = Absolute();
