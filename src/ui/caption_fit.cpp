@@ -5,10 +5,14 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace tavio {
 
@@ -24,33 +28,66 @@ bool TextFits(const QFont& font, const QString& text, const QSize& box, bool wra
     return need.width() <= box.width() && need.height() <= box.height();
 }
 
-// The font with which a caption fits its box: the dialog font where it fits, else a
-// horizontally condensed and, as a last resort, smaller one. The Gothic fonts available here
-// run wider than the ones the layouts were drawn with; condensing keeps every caption whole
-// without moving any control.
-QFont FitCaptionFont(const QFont& base, const QString& text, const QSize& box, bool wrap) {
-    if (TextFits(base, text, box, wrap)) return base;
+// The fonts a text may take when the dialog font is too wide for its room: horizontally
+// condensed and, as a last resort, smaller, largest first. The Gothic fonts available here run
+// wider than the ones the layouts were drawn with; condensing keeps every text whole without
+// moving any control.
+std::vector<QFont> NarrowerFonts(const QFont& base) {
+    struct Candidate {
+        int px, stretch;
+    };
     const int size = base.pixelSize();
-    QFont best = base;
-    double bestArea = -1;
-    for (int px = size; px >= std::max(8, size - 4); --px) {
-        for (int stretch = 95; stretch >= 60; stretch -= 5) {
-            const double area = double(px) * px * stretch;
-            if (area <= bestArea) continue;
-            QFont f = base;
-            f.setPixelSize(px);
-            f.setStretch(stretch);
-            if (TextFits(f, text, box, wrap)) {
-                best = f;
-                bestArea = area;
-            }
-        }
+    std::vector<Candidate> candidates;
+    for (int px = size; px >= std::max(8, size - 4); --px)
+        for (int stretch = 95; stretch >= 60; stretch -= 5)
+            candidates.push_back({px, stretch});
+    std::stable_sort(candidates.begin(), candidates.end(), [](Candidate a, Candidate b) {
+        return double(a.px) * a.px * a.stretch > double(b.px) * b.px * b.stretch;
+    });
+    std::vector<QFont> fonts;
+    for (const Candidate& c : candidates) {
+        QFont f = base;
+        f.setPixelSize(c.px);
+        f.setStretch(c.stretch);
+        fonts.push_back(f);
     }
-    if (bestArea < 0) {  // nothing fits: the smallest candidate shows the most
-        best.setPixelSize(std::max(8, size - 4));
-        best.setStretch(60);
+    return fonts;
+}
+
+// The first font with which `fits` holds: `base`, else the largest narrower one; the smallest
+// one, which shows the most, when none does.
+template <typename Fits>
+QFont FirstFitting(const QFont& base, Fits fits) {
+    if (fits(base)) return base;
+    const std::vector<QFont> fonts = NarrowerFonts(base);
+    for (const QFont& f : fonts)
+        if (fits(f)) return f;
+    return fonts.empty() ? base : fonts.back();
+}
+
+QFont FitCaptionFont(const QFont& base, const QString& text, const QSize& box, bool wrap) {
+    return FirstFitting(base, [&](const QFont& f) { return TextFits(f, text, box, wrap); });
+}
+
+// Lays `text` out in lines of `width`; answers the height it takes.
+qreal LayOut(QTextLayout& layout, int width) {
+    QTextOption option = layout.textOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
     }
-    return best;
+    layout.endLayout();
+    return y;
+}
+
+QString WithLineSeparators(QString text) {
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
 }
 
 // Room a control leaves for its caption.
@@ -93,6 +130,35 @@ void FitComboItems(QComboBox* combo) {
     const QSize box(combo->width() - arrow - 10, combo->height());
     const QFont fitted = FitCaptionFont(combo->font(), longest, box, false);
     if (fitted != combo->font()) combo->setFont(fitted);
+}
+
+QSize WrappedTextSize(const QFont& font, const QString& text, int width) {
+    QTextLayout layout(WithLineSeparators(text), font);
+    const qreal height = LayOut(layout, width);
+    qreal widest = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+    return QSize(int(std::ceil(widest)), int(std::ceil(height)));
+}
+
+void DrawWrappedText(QPainter& painter, const QRect& room, const QString& text,
+                     Qt::Alignment alignment) {
+    QTextLayout layout(WithLineSeparators(text), painter.font());
+    QTextOption option;
+    option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
+    layout.setTextOption(option);
+    LayOut(layout, room.width());
+    painter.save();
+    painter.setClipRect(room);
+    layout.draw(&painter, room.topLeft());
+    painter.restore();
+}
+
+QFont FitWrappedTextFont(const QFont& base, const QString& text, const QSize& box) {
+    return FirstFitting(base, [&](const QFont& f) {
+        const QSize need = WrappedTextSize(f, text, box.width());
+        return need.width() <= box.width() && need.height() <= box.height();
+    });
 }
 
 }  // namespace tavio

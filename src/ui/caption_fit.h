@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QFont>
+#include <QRect>
 #include <QString>
 
 #include "resources/resource_data.h"
 
 class QComboBox;
+class QPainter;
 class QWidget;
 
 namespace tavio {
@@ -17,5 +20,15 @@ void FitCaption(QWidget* control, const TavioControl& c, const QString& text);
 
 // A drop-down list shows its longest item whole in the closed box.
 void FitComboItems(QComboBox* combo);
+
+// Text laid out as the program's status texts show it: explicit line breaks kept, lines
+// wrapped at word boundaries and, where one word is wider than the room (a path), anywhere.
+QSize WrappedTextSize(const QFont& font, const QString& text, int width);
+void DrawWrappedText(QPainter& painter, const QRect& room, const QString& text,
+                     Qt::Alignment alignment);
+
+// The font with which wrapped `text` fits `box`: `base` where it fits, else the largest
+// condensed or smaller one that does (the smallest one when none does).
+QFont FitWrappedTextFont(const QFont& base, const QString& text, const QSize& box);
 
 }  // namespace tavio

@@ -86,7 +86,8 @@ QWidget* MakeDropDownList(ControlFactory& f, const TavioControl& c, QRect& geome
 }
 
 QWidget* MakeText(const TavioControl& c, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(parent);
+    // A numbered label shows what the program writes into it, of any length.
+    auto* label = c.id == TAVIO_ID_STATIC ? new QLabel(parent) : new FittedText(parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignTop |

@@ -9,6 +9,7 @@
 
 #include "ui/caption_fit.h"
 #include "ui/control_factory.h"
+#include "ui/template_controls.h"
 
 namespace tavio {
 
@@ -80,7 +81,7 @@ bool PopulateDialog(QDialog& dialog, const ResourceSet& set, int dialogId) {
         w->setGeometry(geometry);
         if (auto* combo = qobject_cast<QComboBox*>(w)) {
             FitComboItems(combo);
-        } else if (c.kind != TAVIO_ICON) {
+        } else if (c.kind != TAVIO_ICON && !qobject_cast<FittedText*>(w)) {
             FitCaption(w, c, QString::fromUtf8(c.text));
         }
         if (c.flags & TAVIO_HIDDEN) w->setHidden(true);

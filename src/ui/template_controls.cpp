@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "ui/caption_fit.h"
+
 namespace tavio {
 
 TemplateStatic::TemplateStatic(Look look, bool sendsClicks, bool border, QWidget* parent)
@@ -80,6 +82,33 @@ void TemplateGroupBox::paintEvent(QPaintEvent*) {
     text.setWidth(std::min(text.width(), width() - 16));
     p.fillRect(text.adjusted(-2, 0, 2, 0), palette().color(QPalette::Window));
     style()->drawItemText(&p, text, flags, palette(), isEnabled(), caption, QPalette::WindowText);
+}
+
+FittedText::FittedText(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+}
+
+QFont FittedText::ShownFont() {
+    Refit();
+    return m_shownFont;
+}
+
+void FittedText::Refit() {
+    if (text() == m_fittedText && size() == m_fittedSize) return;
+    m_fittedText = text();
+    m_fittedSize = size();
+    m_shownFont = FitWrappedTextFont(font(), m_fittedText, contentsRect().size());
+    setToolTip(m_fittedText);
+}
+
+void FittedText::paintEvent(QPaintEvent*) {
+    Refit();
+    QPainter p(this);
+    p.setFont(m_shownFont);
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    DrawWrappedText(p, contentsRect(), m_fittedText, alignment());
 }
 
 WrappingCheckBox::WrappingCheckBox(const QString& text, QWidget* parent)

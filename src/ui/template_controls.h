@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
@@ -43,6 +44,28 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+};
+
+// A label whose text the program writes (the status and count texts): every text shows whole
+// in the label's room, wrapped, in the dialog font where it fits, else in a condensed or
+// smaller one; a path wider than the room wraps too. The whole text is its tool tip.
+class FittedText : public QLabel {
+    Q_OBJECT
+public:
+    explicit FittedText(QWidget* parent);
+
+    // The font the current text is shown with.
+    QFont ShownFont();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Refit();
+
+    QString m_fittedText;
+    QSize m_fittedSize;
+    QFont m_shownFont;
 };
 
 // A check box whose caption wraps within its width, as a multi-line button does.

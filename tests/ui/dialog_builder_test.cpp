@@ -19,11 +19,13 @@
 #include <QStyle>
 #include <QTreeView>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "resources/normal_layout.h"
 #include "resources/resource_library.h"
+#include "ui/caption_fit.h"
 #include "ui/dialog_builder.h"
 #include "ui/template_controls.h"
 
@@ -324,6 +326,48 @@ TEST_P(Layouts, CaptionsFitTheirControls) {
             EXPECT_LE(need.height(), w->height()) << id << ": " << text.toStdString();
         }
     }
+}
+
+// The end-of-job summary with every addition and large counts: each of its lines shows whole in
+// the status text 1006, and the whole text is the tool tip.
+TEST_P(Layouts, TheLongestSummaryShowsWholeInTheStatusText) {
+    auto dialog = Build(102);
+    ASSERT_TRUE(dialog);
+    auto* status = FindControlAs<FittedText>(dialog.get(), 1006);
+    ASSERT_NE(status, nullptr);
+    char buffer[1024];
+    std::snprintf(buffer, sizeof buffer,
+                  (Set().String(117) + Set().String(118) + Set().String(119)).c_str(), 9999, 9999,
+                  9999, 9999, 9999, 99999.9, 99, 59, 59, 9999, 9999, 9999);
+    const QString summary = QString::fromUtf8(buffer);
+    ASSERT_EQ(summary.count('\n'), 5);
+    ASSERT_TRUE(summary.endsWith(QString::fromUtf8("スキップ9999個")));
+    status->setText(summary);
+    const QImage shown = status->grab().toImage();
+    const QFont font = status->ShownFont();
+    const QSize room = status->contentsRect().size();
+    const QSize need = WrappedTextSize(font, summary, room.width());
+    EXPECT_LE(need.width(), room.width());
+    EXPECT_LE(need.height(), room.height()) << "at " << font.pixelSize() << " px";
+    EXPECT_GE(font.pixelSize(), 8);
+    EXPECT_EQ(status->toolTip(), summary);
+    // Ink lies on the label, and not on its last row, where a cut line would run out.
+    const QRgb background = shown.pixel(0, 0);
+    int inkRows = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < shown.width(); ++x)
+            ink = ink || shown.pixel(x, y) != background;
+        inkRows += ink;
+        if (y == shown.height() - 1) {
+            EXPECT_FALSE(ink);
+        }
+    }
+    EXPECT_GT(inkRows, 6 * 4);
+    // A short text keeps the dialog font.
+    status->setText(QString::fromUtf8("設定とオプションを保存しました"));
+    EXPECT_EQ(status->ShownFont(), status->font());
+    EXPECT_EQ(status->toolTip(), QString::fromUtf8("設定とオプションを保存しました"));
 }
 
 TEST(DialogBuilder, ControlTextsAreSetByNumber) {
