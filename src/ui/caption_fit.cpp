@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,8 +118,19 @@ void FitCaption(QWidget* w, const TavioControl& c, const QString& text) {
     if (text.isEmpty()) return;
     const bool wrap = qobject_cast<QLabel*>(w) || (c.flags & TAVIO_MULTI_LINE);
     const QFont base = w->font();
-    const QFont fitted = FitCaptionFont(base, text, CaptionBox(w, w->size()), wrap);
+    const QFont fitted = FitCaptionFont(base, text, CaptionBox(w, w->contentsRect().size()), wrap);
     if (fitted != base) w->setFont(fitted);
+}
+
+void FitEditText(QLineEdit* edit, const QFont& base) {
+    // The room QLineEdit leaves its text: the frame, its own margins of 2 pixels and the
+    // cursor on either side.
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    const QMargins margins = edit->textMargins();
+    const QSize box(edit->width() - 2 * frame - 2 * 2 - 1 - margins.left() - margins.right(),
+                    edit->height());
+    const QFont fitted = FitCaptionFont(base, edit->text(), box, false);
+    if (fitted != edit->font()) edit->setFont(fitted);
 }
 
 // A drop-down list shows its longest item whole in the closed box.

@@ -7,6 +7,7 @@
 #include "resources/resource_data.h"
 
 class QComboBox;
+class QLineEdit;
 class QPainter;
 class QWidget;
 
@@ -17,6 +18,10 @@ namespace tavio {
 // here run wider than the ones the layouts were drawn with; condensing keeps every caption
 // whole without moving any control. Labels and multi-line controls wrap.
 void FitCaption(QWidget* control, const TavioControl& c, const QString& text);
+
+// A narrow single-line edit (a number, a separator) shows its text whole: in the dialog font
+// where it fits, else in a condensed or smaller one. Set again on each change of the text.
+void FitEditText(QLineEdit* edit, const QFont& base);
 
 // A drop-down list shows its longest item whole in the closed box.
 void FitComboItems(QComboBox* combo);

@@ -15,12 +15,17 @@
 #include <QTreeView>
 #include <algorithm>
 
+#include "ui/caption_fit.h"
 #include "ui/dialog_builder.h"
 #include "ui/template_controls.h"
 
 namespace tavio {
 
 namespace {
+
+// Edits narrower than this many dialog units (eight average characters) are the number and
+// separator fields.
+constexpr int kNarrowEditWidth = 32;
 
 // Read-only edits show the window colour behind their text, as Windows draws them.
 void MarkReadOnly(QWidget* edit) {
@@ -71,6 +76,10 @@ QWidget* MakeEdit(const TavioControl& c, QWidget* parent) {
         e->setReadOnly(true);
         MarkReadOnly(e);
     }
+    // A narrow edit holds a number or a separator, which it shows whole whatever its width.
+    if (c.cx < kNarrowEditWidth)
+        QObject::connect(e, &QLineEdit::textChanged, e,
+                         [e, base = e->font()] { FitEditText(e, base); });
     return e;
 }
 

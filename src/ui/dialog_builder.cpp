@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <algorithm>
 #include <vector>
@@ -31,6 +32,55 @@ Qt::WindowFlags WindowFlagsFor(uint32_t style) {
     if (style & TAVIO_DS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (style & TAVIO_DS_MINIMIZE_BOX) flags |= Qt::WindowMinimizeButtonHint;
     return flags;
+}
+
+// Gives each label of a dialog the room that no other control and no group box's frame line
+// takes: where one lies across the label's edge, the label's text keeps clear of it (its
+// contents margins), so that neither covers nor crosses the caption.
+
+void ClearCaptionRooms(const std::vector<QWidget*>& controls) {
+    for (QWidget* w : controls) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->text().isEmpty() || w->isHidden()) continue;
+        const QRect r = w->geometry();
+        int left = 0, top = 0, right = 0, bottom = 0;
+        // Something spans the columns x0..x1 (or the rows y0..y1) across the label: the
+        // label's text keeps clear of it on the side it lies nearer, one pixel apart.
+        const auto clearColumns = [&](int x0, int x1) {
+            if (x1 < r.left() || x0 > r.right()) return;
+            if (x0 - r.left() < r.right() - x1)
+                left = std::max(left, x1 + 2 - r.left());
+            else
+                right = std::max(right, r.right() + 2 - x0);
+        };
+        const auto clearRows = [&](int y0, int y1) {
+            if (y1 < r.top() || y0 > r.bottom()) return;
+            if (y0 - r.top() < r.bottom() - y1)
+                top = std::max(top, y1 + 2 - r.top());
+            else
+                bottom = std::max(bottom, r.bottom() + 2 - y0);
+        };
+        for (QWidget* other : controls) {
+            if (other == w || other->isHidden()) continue;
+            if (auto* group = qobject_cast<TemplateGroupBox*>(other)) {
+                const QRect f = group->FrameRect().translated(group->pos());
+                const int lineWidth = TemplateGroupBox::kFrameLineWidth;
+                if (f.top() <= r.bottom() && f.bottom() + lineWidth > r.top()) {
+                    clearColumns(f.left(), f.left() + lineWidth - 1);
+                    clearColumns(f.right(), f.right() + lineWidth - 1);
+                }
+                if (f.left() <= r.right() && f.right() + lineWidth > r.left()) {
+                    clearRows(f.top(), f.top() + lineWidth - 1);
+                    clearRows(f.bottom(), f.bottom() + lineWidth - 1);
+                }
+            } else if (other->geometry().intersects(r) && !qobject_cast<QLabel*>(other)) {
+                clearColumns(other->geometry().left(), other->geometry().right());
+            }
+        }
+        // A label that would keep too little room keeps all of it.
+        if (left + right < r.width() / 2 && top + bottom < r.height() / 2)
+            label->setContentsMargins(left, top, right, bottom);
+    }
 }
 
 // The first control of a template is topmost, as dialogs stack them. A group box only
@@ -71,6 +121,7 @@ bool PopulateDialog(QDialog& dialog, const ResourceSet& set, int dialogId) {
 
     ControlFactory factory{dialog, set, dialogId, units};
     std::vector<QWidget*> made;
+    std::vector<const TavioControl*> templated;
     made.reserve(size_t(tpl->control_count));
     for (int i = 0; i < tpl->control_count; ++i) {
         const TavioControl& c = tpl->controls[i];
@@ -79,15 +130,21 @@ bool PopulateDialog(QDialog& dialog, const ResourceSet& set, int dialogId) {
         if (!w) continue;
         NumberControl(w, c.id);
         w->setGeometry(geometry);
-        if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            FitComboItems(combo);
-        } else if (c.kind != TAVIO_ICON && !qobject_cast<FittedText*>(w)) {
-            FitCaption(w, c, QString::fromUtf8(c.text));
-        }
         if (c.flags & TAVIO_HIDDEN) w->setHidden(true);
         if (c.flags & TAVIO_DISABLED) w->setEnabled(false);
         made.push_back(w);
+        templated.push_back(&c);
         factory.previous = w;
+    }
+    // Captions fit the room the other controls leave them, so all are placed first.
+    ClearCaptionRooms(made);
+    for (size_t i = 0; i < made.size(); ++i) {
+        QWidget* w = made[i];
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            FitComboItems(combo);
+        } else if (templated[i]->kind != TAVIO_ICON && !qobject_cast<FittedText*>(w)) {
+            FitCaption(w, *templated[i], QString::fromUtf8(templated[i]->text));
+        }
     }
     StackAsTemplated(made);
     return true;

@@ -65,12 +65,16 @@ TemplateGroupBox::TemplateGroupBox(const QString& title, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+QRect TemplateGroupBox::FrameRect() const {
+    return rect().adjusted(0, QFontMetrics(font()).height() / 2, -kFrameLineWidth,
+                           -kFrameLineWidth);
+}
+
 void TemplateGroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QFontMetrics fm(font());
-    const int lineY = fm.height() / 2;
     // An etched line: dark, with a light one just inside.
-    const QRect frame = rect().adjusted(0, lineY, -2, -2);
+    const QRect frame = FrameRect();
     p.setPen(palette().color(QPalette::Mid));
     p.drawRect(frame);
     p.setPen(palette().color(QPalette::Light));

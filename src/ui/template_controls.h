@@ -42,6 +42,11 @@ class TemplateGroupBox : public QGroupBox {
 public:
     TemplateGroupBox(const QString& title, QWidget* parent);
 
+    // The rectangle the etched frame runs along, in the box's coordinates: a dark line on it
+    // and a light one a pixel inside, so each side takes kFrameLineWidth pixels.
+    QRect FrameRect() const;
+    static constexpr int kFrameLineWidth = 2;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

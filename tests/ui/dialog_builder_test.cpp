@@ -310,6 +310,7 @@ TEST_P(Layouts, CaptionsFitTheirControls) {
             bool wrap = false;
             if (auto* label = qobject_cast<QLabel*>(w)) {
                 text = label->text();
+                room = label->contentsRect().width();
                 wrap = true;
             } else if (auto* box = qobject_cast<QAbstractButton*>(w)) {
                 text = box->text();
@@ -323,7 +324,8 @@ TEST_P(Layouts, CaptionsFitTheirControls) {
                 fm.boundingRect(QRect(0, 0, room, 1 << 20),
                                 Qt::TextShowMnemonic | (wrap ? Qt::TextWordWrap : 0), text);
             EXPECT_LE(need.width(), room) << id << ": " << text.toStdString();
-            EXPECT_LE(need.height(), w->height()) << id << ": " << text.toStdString();
+            EXPECT_LE(need.height(), w->contentsRect().height())
+                << id << ": " << text.toStdString();
         }
     }
 }
@@ -368,6 +370,71 @@ TEST_P(Layouts, TheLongestSummaryShowsWholeInTheStatusText) {
     status->setText(QString::fromUtf8("設定とオプションを保存しました"));
     EXPECT_EQ(status->ShownFont(), status->font());
     EXPECT_EQ(status->toolTip(), QString::fromUtf8("設定とオプションを保存しました"));
+}
+
+// No other control covers a label's text and no group box's frame line runs through it.
+TEST_P(Layouts, LabelTextsKeepClearOfOtherControlsAndFrameLines) {
+    for (int id : kDialogIds) {
+        auto dialog = Build(id);
+        ASSERT_TRUE(dialog);
+        const auto children = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* w : children) {
+            auto* label = qobject_cast<QLabel*>(w);
+            if (!label || label->text().isEmpty() || label->isHidden()) continue;
+            const QRect text = label->contentsRect().translated(label->pos());
+            SCOPED_TRACE(std::to_string(id) + ": " + label->text().toStdString());
+            for (QWidget* other : children) {
+                if (other == w || other->isHidden() || qobject_cast<QLabel*>(other)) continue;
+                if (auto* group = qobject_cast<TemplateGroupBox*>(other)) {
+                    const QRect f = group->FrameRect().translated(group->pos());
+                    const int line = TemplateGroupBox::kFrameLineWidth;
+                    for (const QRect& band : {QRect(f.left(), f.top(), line, f.height() + line),
+                                              QRect(f.right(), f.top(), line, f.height() + line),
+                                              QRect(f.left(), f.top(), f.width() + line, line),
+                                              QRect(f.left(), f.bottom(), f.width() + line, line)})
+                        EXPECT_FALSE(band.intersects(text))
+                            << "the frame of " << group->title().toStdString();
+                } else {
+                    EXPECT_FALSE(other->geometry().intersects(text))
+                        << "control " << ControlId(other);
+                }
+            }
+        }
+    }
+}
+
+// The number and separator edits show their widest values whole: the line does not scroll.
+TEST_P(Layouts, NarrowEditsShowTheirWholeValue) {
+    auto main = Build(102);
+    auto options = Build(103);
+    ASSERT_TRUE(main && options);
+    const struct {
+        QDialog* dialog;
+        int id;
+        const char* value;
+    } cases[] = {{main.get(), 1010, "3200"},
+                 {main.get(), 1013, "3200"},
+                 {main.get(), 1010, "16"},
+                 {options.get(), 1071, "6"},
+                 {options.get(), 1072, "_"}};
+    for (const auto& c : cases) {
+        auto* edit = FindControlAs<QLineEdit>(c.dialog, c.id);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(c.value);
+        const auto cursorX = [edit](int position) {
+            edit->setCursorPosition(position);
+            edit->grab();  // the edit scrolls its line when it paints
+            return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        };
+        const int start = cursorX(0);
+        const int end = cursorX(int(edit->text().size()));
+        const int again = cursorX(0);
+        const int width = QFontMetrics(edit->font()).horizontalAdvance(edit->text());
+        EXPECT_EQ(start, again) << c.id << ": the line scrolled";
+        EXPECT_GE(end - start, width - 1) << c.id;
+        EXPECT_GE(start, 0) << c.id;
+        EXPECT_LT(end, edit->width()) << c.id;
+    }
 }
 
 TEST(DialogBuilder, ControlTextsAreSetByNumber) {
