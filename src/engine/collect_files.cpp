@@ -5,6 +5,7 @@
 
 #include "engine/dcim_list.h"
 #include "naming/lists.h"
+#include "naming/name_text.h"
 #include "platform/dir_scan.h"
 #include "platform/file_status.h"
 #include "platform/local_time.h"
@@ -78,6 +79,7 @@ void CDcimList::ScanFolder(const std::string& folder, const ScanProgress& progre
         } else if (entry.kind == FolderScan::Kind::kFile) {
             if (!HasListedExtension(entry.name, m_imageExt) &&
                 !HasListedExtension(entry.name, m_videoExt)) {
+                CountUncollected(entry.name);
                 continue;
             }
             if (!scan.Stat(entry)) continue;
@@ -102,9 +104,16 @@ void CDcimList::ScanLinked(const ScanProgress& progress, Collection& seen) {
     }
 }
 
+void CDcimList::CountUncollected(const std::string& name) {
+    if (name.empty() || name[0] == '.') return;  // hidden: the system's, not the camera's
+    const std::string extension = ConvertExtensionCase(GetExtension(name), 0);
+    if (!extension.empty()) ++m_uncollected[extension];
+}
+
 void CDcimList::CollectFolders(const std::string& sources, const ScanProgress& progress) {
     const std::vector<std::string> entries = SplitList(Trim(sources), ',');
     m_files.clear();
+    m_uncollected.clear();
     Collection seen;
     for (const std::string& entry : entries) {
         // An empty entry is the current folder, as its bare "*.*" pattern is.
@@ -117,6 +126,7 @@ void CDcimList::CollectFolders(const std::string& sources, const ScanProgress& p
 void CDcimList::CollectDropped(const std::vector<std::string>& paths,
                                const ScanProgress& progress) {
     m_files.clear();
+    m_uncollected.clear();
     Collection seen;
     for (const std::string& path : paths) {
         if (!path.empty()) {
@@ -131,6 +141,8 @@ void CDcimList::CollectDropped(const std::vector<std::string>& paths,
                 const std::string name = path.substr(dir.size());
                 if (HasListedExtension(name, m_imageExt) || HasListedExtension(name, m_videoExt)) {
                     AddFile(dir, name, status, seen);
+                } else {
+                    CountUncollected(name);
                 }
             }
         }

@@ -262,7 +262,8 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     outcome.counters = report.counters;
     outcome.lookup_hashes = report.lookup_hashes;
     outcome.summary = SummaryText(context.texts, report.counters, report.copied_bytes,
-                                  context.clock() - in.start);
+                                  context.clock() - in.start) +
+                      UncollectedText(list.Uncollected());
 
     if (cancel) {
         outcome.cancelled = true;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -86,6 +87,10 @@ public:
     void SetCopied(int i, bool copied) { m_files.at(static_cast<std::size_t>(i)).copied = copied; }
     void Clear() { m_files.clear(); }
 
+    // The files under the sources (dropped files too) that neither list collects, by their
+    // extension in upper case; files without one, and hidden files, are left out.
+    const std::map<std::string, int>& Uncollected() const { return m_uncollected; }
+
     int OutCount() const { return m_outCount; }
     int VideoOutCount() const { return m_videoOutCount; }
 
@@ -100,8 +105,10 @@ private:
     void ScanLinked(const ScanProgress& progress, Collection& seen);
     void AddFile(const std::string& dir, const std::string& name, const FileStatus& status,
                  Collection& seen);
+    void CountUncollected(const std::string& name);
 
     std::vector<DcimFile> m_files;
+    std::map<std::string, int> m_uncollected;
     std::string m_imageExt = "JPG";
     std::string m_videoExt = "AVI";
     std::int32_t m_outCount = 0;

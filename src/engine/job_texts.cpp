@@ -1,5 +1,7 @@
 #include "engine/job_texts.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "resources/format_text.h"
@@ -57,6 +59,19 @@ std::string SummaryText(const TextTable& texts, const JobCounters& c, double cop
     if (c.serial_count != 0 || c.thumb_serial_count != 0)
         text += FormatText(texts.Get(118), {I{c.serial_count}, I{c.thumb_serial_count}});
     if (c.skip_count != 0) text += FormatText(texts.Get(119), {I{c.skip_count}});
+    return text;
+}
+
+std::string UncollectedText(const std::map<std::string, int>& uncollected) {
+    if (uncollected.empty()) return {};
+    std::vector<std::pair<std::string, int>> counts(uncollected.begin(), uncollected.end());
+    std::stable_sort(counts.begin(), counts.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text = "\n未収集: ";
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (i > 0) text += ", ";
+        text += counts[i].first + " " + std::to_string(counts[i].second) + "個";
+    }
     return text;
 }
 

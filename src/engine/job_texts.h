@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace tavio {
@@ -42,6 +43,11 @@ std::string SkipStatusText(const TextTable& texts, const std::string& source,
 // when files were skipped).
 std::string SummaryText(const TextTable& texts, const JobCounters& counters, double copied_bytes,
                         std::int64_t elapsed);
+
+// The line after the summary that counts the files under the sources that no extension list
+// collects, by extension, most first ("\n未収集: CR2 120個, MP4 3個"); empty when there are none,
+// so that a RAW shooter whose list holds JPG alone learns that the RAW files stayed behind.
+std::string UncollectedText(const std::map<std::string, int>& uncollected);
 
 // The final message of a finished job: text 120 (+ 121 when the cards were ejected, `eject`
 // 0) when something was copied, else text 122 (+ 123 with the skipped files, + 124 when also

@@ -105,6 +105,18 @@ TEST_F(CliTest, NamesRealCameraFilesByTheirShootingTimeAndModel) {
     }
 }
 
+// A RAW shooter whose picture list holds JPG alone learns that the RAW files stayed behind.
+TEST_F(CliTest, SummaryCountsTheFilesNoListCollects) {
+    auto r = world.Run(Args());
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.find("未収集"), std::string::npos) << r.out;
+    for (const char* name : {"IMG_0001.CR2", "IMG_0002.CR2", "DSC_0003.NEF"})
+        ASSERT_TRUE(WriteTextFile(dcim / name, "raw"));
+    r = world.Run(Args({"-outdir", world.Folder("again")}));
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("スキップ1個\n未収集: CR2 2個, NEF 1個"), std::string::npos) << r.out;
+}
+
 TEST_F(CliTest, EachClashModeAndSmartCopy) {
     // Do not copy (the default): the second shot of the same second is skipped.
     auto r = world.Run(Args());

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,32 @@ void MakeCard(const TempFolder& dir) {
     WriteTextFile(dir / "card/DCIM/PREVIEW/P_0001.JPG", "p");
     WriteTextFile(dir / "card/DCIM/preview/p_0002.JPG", "p");
     WriteTextFile(dir / "card/DCIM/PREVIEW2/P_0003.JPG", "p");
+}
+
+TEST(CollectFolders, CountsByExtensionWhatNoListCollects) {
+    TempFolder dir;
+    MakeCard(dir);
+    WriteTextFile(dir / "card/DCIM/100CANON/IMG_0006.cr2", "raw");
+    WriteTextFile(dir / "card/DCIM/100CANON/sub/DSC_0001.NEF", "raw");
+    WriteTextFile(dir / "card/DCIM/100CANON/.DS_Store", "x");
+    WriteTextFile(dir / "card/DCIM/PREVIEW/P_0004.CR2", "p");
+    CDcimList list;
+    list.SetImageExtensions("JPG");
+    list.SetVideoExtensions("AVI");
+    list.CollectFolders(dir / "card/DCIM/", nullptr);
+    // The MOV, both CR2 (letter case aside) and the NEF; not the JPEG file, the file without
+    // an extension, the hidden file or what the camera's preview folder holds.
+    EXPECT_EQ(list.Uncollected(),
+              (std::map<std::string, int>{{"CR2", 2}, {"JPEG", 1}, {"MOV", 1}, {"NEF", 1}}));
+    // Dropped files count too; every collection starts afresh.
+    list.CollectDropped(
+        {dir / "card/DCIM/100CANON/IMG_0006.cr2", dir / "card/DCIM/100CANON/IMG_0001.JPG"},
+        nullptr);
+    EXPECT_EQ(list.Uncollected(), (std::map<std::string, int>{{"CR2", 1}}));
+    list.SetImageExtensions("JPG,JPEG,CR2,NEF");
+    list.SetVideoExtensions("MOV");
+    list.CollectFolders(dir / "card/DCIM/", nullptr);
+    EXPECT_TRUE(list.Uncollected().empty());
 }
 
 TEST(CollectFolders, ScansDepthFirstSkippingPreviewFolders) {

@@ -90,6 +90,13 @@ TEST(JobTexts, SummaryAndFinalMessage) {
     }
 }
 
+TEST(JobTexts, UncollectedFilesMostFirst) {
+    EXPECT_EQ(UncollectedText({}), "");
+    EXPECT_EQ(UncollectedText({{"MP4", 3}, {"CR2", 120}}), "\n未収集: CR2 120個, MP4 3個");
+    EXPECT_EQ(UncollectedText({{"XMP", 2}, {"NEF", 2}, {"WAV", 7}}),
+              "\n未収集: WAV 7個, NEF 2個, XMP 2個");
+}
+
 TEST(JobTexts, StripName) {
     const std::pair<const char*, const char*> cases[] = {
         {"/o/2023/b.JPG", "b.JPG"}, {"b.JPG", "b.JPG"}, {"/", ""}, {"", ""}, {"/o/", ""}};
