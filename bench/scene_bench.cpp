@@ -1,7 +1,9 @@
 // Frame cost of the 3D scene on the software renderer with everything busy: two drive signs
 // (one blinking), the cage, two flying cards, the clock racing with its trail, and a caption.
 // Run under xvfb-run. Reports the median and 99th percentile of a finished frame against the
-// timer's 16 ms period.
+// timer's 16 ms period, at the sizes control 1048 has in the main window as built from each
+// layout (normal, and small from tavio_jp_small.so beside the program), and at twice the
+// normal size.
 //
 // With --shots=DIR it writes screenshots of the scene idle with two cards, during a job with
 // flying pictures, and showing a caption, instead of measuring.
@@ -9,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -20,8 +23,12 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/folders.h"
 #include "progress/scene_view.h"
 #include "progress/scene_view_window.h"
+#include "resources/resource_library.h"
+#include "ui/control_access.h"
+#include "ui/dialog_builder.h"
 
 namespace {
 
@@ -126,24 +133,56 @@ void BusyFrame(benchmark::State& state) {
     state.counters["median_of_period"] = percentile(ms, 50) / kPeriodMs;
     state.counters["cpu_median_of_period"] = percentile(cpu_ms, 50) / kPeriodMs;
 }
-// Control 1048's size in the normal layout, and twice that.
-BENCHMARK(BusyFrame)
-    ->Args({366, 92})
-    ->Args({732, 184})
-    ->Iterations(600)
-    ->Unit(benchmark::kMillisecond);
+// The client size of control 1048 in the main window (dialog 102) as built from `set`.
+QSize SceneControlSize(const tavio::ResourceSet& set) {
+    QDialog dialog;
+    if (!tavio::PopulateDialog(dialog, set, 102)) return {};
+    const QWidget* control = tavio::FindControl(&dialog, 1048);
+    return control ? control->contentsRect().size() : QSize();
+}
 
-int WriteShots(const QString& dir) {
+struct LayoutSizes {
+    QSize normal, small;
+};
+
+LayoutSizes SceneSizes() {
+    LayoutSizes sizes;
+    sizes.normal = SceneControlSize(tavio::AppResources().module.Set());
+    tavio::ResourceModule small;
+    std::string error;
+    if (small.LoadLibrary(tavio::GetProgramFolder() + std::string(tavio::kSmallLayoutLibrary),
+                          &error))
+        sizes.small = SceneControlSize(small.Set());
+    else
+        std::fprintf(stderr, "no small layout: %s\n", error.c_str());
+    return sizes;
+}
+
+void RegisterBusyFrames(const LayoutSizes& sizes) {
+    const auto add = [](const char* name, QSize size) {
+        if (size.isEmpty()) return;
+        benchmark::RegisterBenchmark(name, BusyFrame)
+            ->Args({size.width(), size.height()})
+            ->Iterations(600)
+            ->Unit(benchmark::kMillisecond);
+    };
+    add("BusyFrame/normal_layout", sizes.normal);
+    add("BusyFrame/small_layout", sizes.small);
+    add("BusyFrame/twice_normal", sizes.normal * 2);
+}
+
+int WriteShots(const QString& dir, QSize size) {
     QDir().mkpath(dir);
+    const int w = size.width(), h = size.height();
     {
-        Stage idle(366, 92);
+        Stage idle(w, h);
         idle.scene.SetSources("D:/,E:/");
         idle.scene.SetLamp(4, 2);
         idle.Frames(90);
         idle.Grab().save(dir + "/scene_idle.png");
     }
     {
-        Stage job(366, 92);
+        Stage job(w, h);
         job.scene.SetSources("D:/,E:/");
         job.scene.SetSceneActive(true);
         job.scene.SetLamp(3, 2);
@@ -155,7 +194,7 @@ int WriteShots(const QString& dir) {
         job.Grab().save(dir + "/scene_job.png");
     }
     {
-        Stage caption(366, 92);
+        Stage caption(w, h);
         caption.scene.SetSources("D:/,E:/");
         caption.Frames(60);
         caption.scene.ShowCaption("FINISHED");
@@ -169,10 +208,15 @@ int WriteShots(const QString& dir) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const LayoutSizes sizes = SceneSizes();
+    std::fprintf(stderr, "control 1048: normal layout %dx%d, small layout %dx%d\n",
+                 sizes.normal.width(), sizes.normal.height(), sizes.small.width(),
+                 sizes.small.height());
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg.startsWith("--shots=")) return WriteShots(arg.mid(8));
+        if (arg.startsWith("--shots=")) return WriteShots(arg.mid(8), sizes.normal);
     }
+    RegisterBusyFrames(sizes);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         if (qEnvironmentVariable("QT_XCB_GL_INTEGRATION") == "none")
             GTEST_SKIP() << "runs with OpenGL";
-        m_control.resize(366, 92);  // control 1048's size in the normal layout
+        m_control.resize(320, 69);  // control 1048's size in the normal layout
         m_control.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_control));
         ASSERT_TRUE(m_scene.Init(&m_control));
@@ -199,7 +199,7 @@ TEST(SceneFramesOnChange, AFrameLeftUnshownLooksLikeTheLastShownOne) {
     };
     for (const Script& script : scripts) {
         QWidget control;
-        control.resize(366, 92);
+        control.resize(320, 69);
         control.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&control));
         std::int64_t now = 1'675'000'000;
