@@ -58,6 +58,8 @@ TEST(WindowTimers, PeriodsComeFromTheSettingsAndARestartReplacesThem) {
     EXPECT_EQ(timers.Period(104), 16);
     EXPECT_FALSE(timers.IsActive(105));
     EXPECT_FALSE(timers.IsActive(106));
+    host.clock.Advance(45);  // the scene at 16 and 32, the strip and the gauge at 45
+    EXPECT_EQ(host.calls, (Calls{"frame", "frame", "strip", "gauge"}));
 
     host.settings.m_picbar_time = 100;
     host.settings.m_detect_time = 3000;
