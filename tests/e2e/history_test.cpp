@@ -175,13 +175,18 @@ TEST_F(HistoryCli, AHistoryThatCannotBeWrittenIsStillReadForSkippingListingAndVe
     EXPECT_EQ(verified.code, 0) << verified.err;
     EXPECT_EQ(verified.out, "7 copies checked, 0 missing or changed\n");
 
-    // Every file is known: nothing is copied again, and that nothing can be recorded is said
-    // once.
+    // A new photo, first in the job's order (the first photo's time, a name before it), is
+    // copied; every known file is skipped; the new copy's record cannot be written either; that
+    // nothing can be recorded is said once.
+    std::string added = ReadTextFile(dcim / "IMG_0001.JPG");
+    added.back() ^= 1;  // another file, of the same shooting time
+    WriteTextFile(dcim / "IMG_0000.JPG", added);
     const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"), "-outdir",
                               world.Folder("again"), "-skipimported", "on"});
     EXPECT_NE(r.code, 2) << r.err;
-    EXPECT_FALSE(fs::exists(world.Path("again"))) << r.out;
-    EXPECT_NE(r.out.find("スキップ7個"), std::string::npos) << r.out;
+    EXPECT_EQ(FilesBelow(world.Path("again")), std::vector<std::string>{"230214_123456.JPG"})
+        << r.out;
+    EXPECT_EQ(ReadTextFile(world.Path("again/230214_123456.JPG")), added);
     EXPECT_EQ(Lines(r.err).size(), 2u) << r.err;  // the failure and its count
     EXPECT_NE(r.err.find(history.string() + ": the import history cannot be written"),
               std::string::npos)
