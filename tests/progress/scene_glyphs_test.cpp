@@ -5,7 +5,9 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace tavio {
@@ -160,6 +162,79 @@ TEST(SceneGlyphsTest, SizesFollowTheLetterShapes) {
     }
     for (unsigned code : {0u, 32u, 96u, 97u, 127u, 0x3042u})
         EXPECT_EQ(FindSceneGlyph(code), nullptr) << code;
+}
+
+// The blocks of a glyph's front on a grid of `cols` x `rows` cells over its bounding box: a
+// cell is filled when a front face covers its middle.
+std::vector<std::string> Raster(const SceneGlyph& g, int cols, int rows) {
+    const Bounds b = BoundsOf(g);
+    std::vector<std::string> grid(size_t(rows), std::string(size_t(cols), '.'));
+    for (const Polygon& p : PolygonsOf(g)) {
+        if (Normal(g, p.indices[0])[2] < 0.5) continue;
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (int i : p.indices) {
+            x0 = std::min(x0, Pos(g, i)[0]);
+            x1 = std::max(x1, Pos(g, i)[0]);
+            y0 = std::min(y0, Pos(g, i)[1]);
+            y1 = std::max(y1, Pos(g, i)[1]);
+        }
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                const double x = b.min_x + (c + 0.5) * (b.max_x - b.min_x) / cols;
+                const double y = b.max_y - (r + 0.5) * (b.max_y - b.min_y) / rows;
+                if (x > x0 && x < x1 && y > y0 && y < y1) grid[size_t(r)][size_t(c)] = '#';
+            }
+    }
+    return grid;
+}
+
+// Regions of empty cells enclosed by blocks (the counters of 0, 6, 8, 9).
+int Holes(std::vector<std::string> grid) {
+    const int rows = int(grid.size()), cols = int(grid[0].size());
+    int holes = 0;
+    for (int r0 = 0; r0 < rows; ++r0)
+        for (int c0 = 0; c0 < cols; ++c0) {
+            if (grid[size_t(r0)][size_t(c0)] != '.') continue;
+            bool outside = false;
+            std::vector<std::pair<int, int>> todo{{r0, c0}};
+            grid[size_t(r0)][size_t(c0)] = 'o';
+            while (!todo.empty()) {
+                const auto [r, c] = todo.back();
+                todo.pop_back();
+                if (r == 0 || c == 0 || r == rows - 1 || c == cols - 1) outside = true;
+                for (const auto& [dr, dc] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int nr = r + dr, nc = c + dc;
+                    if (nr < 0 || nc < 0 || nr >= rows || nc >= cols) continue;
+                    if (grid[size_t(nr)][size_t(nc)] != '.') continue;
+                    grid[size_t(nr)][size_t(nc)] = 'o';
+                    todo.push_back({nr, nc});
+                }
+            }
+            holes += !outside;
+        }
+    return holes;
+}
+
+// The capacity texts end in "G" ("271G", "32G"): it must not read as a digit. It encloses no
+// counter, unlike 0, 6, 8 and 9, and its left stroke runs its whole height, which none of the
+// other digits' does.
+TEST(SceneGlyphsTest, TheCapacityUnitReadsAsNoDigit) {
+    constexpr int kCols = 5, kRows = 7;
+    const auto shapeOf = [](char code) {
+        const std::vector<std::string> grid =
+            Raster(*FindSceneGlyph(static_cast<unsigned char>(code)), kCols, kRows);
+        bool leftStroke = true;
+        for (int r = 1; r + 1 < kRows; ++r)
+            leftStroke = leftStroke && grid[size_t(r)][0] == '#';
+        return std::pair{Holes(grid), leftStroke};
+    };
+    const auto unit = shapeOf('G');
+    EXPECT_EQ(unit, std::pair(0, true));
+    for (char digit = '0'; digit <= '9'; ++digit)
+        EXPECT_NE(shapeOf(digit), unit) << digit << " looks like the G";
+    // Where it stands: as high as the digits beside it.
+    const Bounds b = BoundsOf(*FindSceneGlyph('G'));
+    EXPECT_NEAR(b.max_y - b.min_y, 1.0, 1e-9);
 }
 
 TEST(SceneDateFontTest, ColumnsBecomeRowsBottomFirstLeftmostBitHigh) {

@@ -28,8 +28,8 @@ struct Pattern {
 };
 
 // Sizes: digits 0.7 x 1.0 (the 1 is 0.44 wide); letter codes take lower-case shapes, short
-// ones 0.7 x 0.8, tall or descending ones 0.7 x 1.05, m and w 1.1 wide; < > ? [ ] are only a
-// small square like the full stop.
+// ones 0.7 x 0.8, tall or descending ones 0.7 x 1.05, m and w 1.1 wide, but for the G, a capital
+// of the digits' size; < > ? [ ] are only a small square like the full stop.
 const std::vector<Pattern>& Patterns() {
     static const std::vector<Pattern> patterns = {
         {'!', 0.14, 1.0, {"#", "#", "#", "#", "#", ".", "#"}},
@@ -70,7 +70,10 @@ const std::vector<Pattern>& Patterns() {
         {'D', 0.7, 1.05, {"....#", "....#", "#####", "#...#", "#...#", "#...#", "#####"}},
         {'E', 0.7, 0.8, {"#####", "#...#", "#####", "#....", "#####"}},
         {'F', 0.7, 1.05, {"..###", "..#..", "#####", "..#..", "..#..", "..#..", "..#.."}},
-        {'G', 0.7, 1.05, {"#####", "#...#", "#...#", "#...#", "#####", "....#", "#####"}},
+        // The unit of the capacity texts ("32G"): a capital at the digits' height, open at the
+        // top right with a bar turned in, a shape no digit has (a small g is a 9 here, without
+        // a baseline to hang from).
+        {'G', 0.7, 1.0, {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."}},
         {'H', 0.7, 1.05, {"#....", "#....", "#####", "#...#", "#...#", "#...#", "#...#"}},
         {'I', 0.42, 1.05, {".#.", "...", "##.", ".#.", ".#.", ".#.", "###"}},
         {'J', 0.42, 1.05, {"..#", "...", ".##", "..#", "..#", "..#", "###"}},
