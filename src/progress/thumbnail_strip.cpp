@@ -8,6 +8,7 @@
 
 #include "platform/folders.h"
 #include "progress/frame_rect.h"
+#include "progress/strip_font.h"
 
 namespace tavio {
 
@@ -17,19 +18,6 @@ namespace {
 const QColor kSkipFill(0x40, 0x80, 0x40);
 const QColor kFileFill(0x40, 0x40, 0x80);
 const QColor kGrey(128, 128, 128);
-
-QFont StripFont() {
-    // The job's strip font: 10 pixels high, fixed pitch, the fixed-width Japanese Gothic.
-    QFont font;
-    font.setFamilies({QString::fromUtf8("ＭＳゴシック"), QString::fromUtf8("ＭＳ ゴシック")});
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    font.setPixelSize(10);
-    font.setWeight(QFont::Normal);
-    // Crisp white pixels on black, as small bitmap text on the strip looks.
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
-}
 
 // The 24-bit picture as 32-bit pixels, converted here on the window's thread. Drawn as it comes,
 // Qt would convert a picture of this size on its thread pool and the window's thread would
@@ -95,7 +83,7 @@ void ThumbnailStrip::DrawLabel(QPainter& p, const QString& text, int top) {
     const QRect box(1, top, fm.horizontalAdvance(text), fm.height());
     p.fillRect(box, Qt::black);
     p.setPen(Qt::white);
-    p.drawText(QPoint(1, top + fm.ascent()), text);
+    DrawStripText(p, QPoint(1, top + fm.ascent()), text);
 }
 
 void ThumbnailStrip::DrawEntry(const StripEntry& entry, int top) {

@@ -1,0 +1,56 @@
+#include "progress/strip_font.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace tavio {
+
+QFont StripFont() {
+    QFont font;
+    font.setFamilies({QString::fromUtf8("ＭＳゴシック"), QString::fromUtf8("ＭＳ ゴシック")});
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setPixelSize(10);
+    font.setWeight(QFont::Normal);
+    // Crisp white pixels on black, as small bitmap text on the strip looks.
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+namespace {
+
+// A ring of one pixel with its corners left out, in the place of the font's own zero.
+void DrawZero(QPainter& painter, const QRect& ink) {
+    const QColor colour = painter.pen().color();
+    if (ink.width() < 3 || ink.height() < 3) return;
+    painter.fillRect(QRect(ink.left() + 1, ink.top(), ink.width() - 2, 1), colour);
+    painter.fillRect(QRect(ink.left() + 1, ink.bottom(), ink.width() - 2, 1), colour);
+    painter.fillRect(QRect(ink.left(), ink.top() + 1, 1, ink.height() - 2), colour);
+    painter.fillRect(QRect(ink.right(), ink.top() + 1, 1, ink.height() - 2), colour);
+}
+
+}  // namespace
+
+void DrawStripText(QPainter& painter, QPoint baseline, const QString& text) {
+    const QFontMetrics fm(painter.font());
+    // The zero's place: the ink box of the font's zero, which a ring fills edge to edge.
+    const QRect zeroInk = fm.boundingRect(QLatin1Char('0'));
+    const int zeroAdvance = fm.horizontalAdvance(QLatin1Char('0'));
+    int x = baseline.x();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QLatin1Char('0')) continue;
+        const QString run = text.mid(from, i - from);
+        if (!run.isEmpty()) {
+            painter.drawText(QPoint(x, baseline.y()), run);
+            x += fm.horizontalAdvance(run);
+        }
+        if (i < text.size()) {
+            DrawZero(painter, zeroInk.translated(x, baseline.y()));
+            x += zeroAdvance;
+        }
+        from = i + 1;
+    }
+}
+
+}  // namespace tavio
