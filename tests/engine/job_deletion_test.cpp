@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/settings.h"
@@ -75,31 +79,73 @@ TEST_F(JobDeletion, AnOriginalThatCannotBeDeletedIsNotCounted) {
     EXPECT_NE(outcome.summary.find("元ファイル削除6個"), std::string::npos);
 }
 
-TEST_F(JobDeletion, AnOriginalWhoseUnlinkFailsAfterItsChecksIsNotCountedAndIsReported) {
-    // Two folders on the card, the first made read-only: its originals are there and writable
-    // themselves, so every check passes, and only their unlinking fails.
-    const fs::path second = Dcim().parent_path() / "101TAVIO";
-    fs::create_directories(second);
-    for (const char* name : {"IMG_0005.JPG", "IMG_0006.JPG", "MVI_0001.MOV"})
-        fs::rename(Dcim() / name, second / name);
-    const test::ReadOnlyFolder read_only(Dcim());
-    if (!read_only.Held()) GTEST_SKIP() << "the card's folder cannot be made read-only here";
-
-    const JobOutcome outcome = Run();
-    EXPECT_EQ(outcome.counters.copied_count, 7u);
-    EXPECT_EQ(outcome.counters.deleted_count, 3u);
-    EXPECT_NE(outcome.summary.find("元ファイル削除3個"), std::string::npos) << outcome.summary;
-    EXPECT_TRUE(fs::is_empty(second));
-    const std::vector<std::string> kept = {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG",
-                                           "IMG_0004.JPG"};
-    EXPECT_EQ(test::FilesBelow(Dcim()), kept);
-    std::vector<std::string> reported;
-    for (const JobFailure& f : outcome.failures) {
-        EXPECT_EQ(f.step, FailureStep::kDeletion) << f.path << ": " << f.reason;
-        EXPECT_TRUE(f.error == EACCES || f.error == EPERM) << f.path << ": " << f.reason;
-        reported.push_back(fs::path(f.path).filename().string());
+// A disk on which unlinking the files that `refuse` names fails with EIO.
+struct UnlinkRefusingDisk : test::FaultyDisk {
+    std::function<bool(const std::string&)> refuse;
+    bool Delete(const std::string& path) override {
+        if (refuse && refuse(path)) {
+            errno = EIO;
+            return false;
+        }
+        return FaultyDisk::Delete(path);
     }
-    EXPECT_EQ(reported, kept);
+};
+
+TEST_F(JobDeletion, AnOriginalWhoseUnlinkFailsAfterItsChecksIsNotCountedAndIsReported) {
+    // Two folders on the card; unlinking the first one's originals fails although they are there
+    // and writable themselves, so that every check before passes: the disk refuses, or the
+    // folder is read-only.
+    struct Case {
+        const char* name;
+        bool read_only_folder;
+        std::vector<int> errors;  // what the failures may carry
+    };
+    const Case cases[] = {
+        {"the disk refuses", false, {EIO}},
+        {"the folder is read-only", true, {EACCES, EPERM}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshCard();
+        const fs::path second = Dcim().parent_path() / "101TAVIO";
+        fs::create_directories(second);
+        for (const char* name : {"IMG_0005.JPG", "IMG_0006.JPG", "MVI_0001.MOV"})
+            fs::rename(Dcim() / name, second / name);
+        UnlinkRefusingDisk disk;
+        if (!c.read_only_folder) {
+            disk.refuse = [&](const std::string& path) {
+                return fs::path(path).parent_path() == Dcim();
+            };
+        }
+        m_context.disk = &disk;
+        std::optional<test::ReadOnlyFolder> read_only;
+        if (c.read_only_folder) {
+            read_only.emplace(Dcim());
+            if (!read_only->Held()) {
+                std::cout << "[ SKIPPED  ] the card's folder cannot be made read-only here\n";
+                continue;
+            }
+        }
+
+        const JobOutcome outcome = Run();
+        read_only.reset();
+        m_context.disk = &m_disk;
+        EXPECT_EQ(outcome.counters.copied_count, 7u);
+        EXPECT_EQ(outcome.counters.deleted_count, 3u);
+        EXPECT_NE(outcome.summary.find("元ファイル削除3個"), std::string::npos) << outcome.summary;
+        EXPECT_TRUE(fs::is_empty(second));
+        const std::vector<std::string> kept = {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG",
+                                               "IMG_0004.JPG"};
+        EXPECT_EQ(test::FilesBelow(Dcim()), kept);
+        std::vector<std::string> reported;
+        for (const JobFailure& f : outcome.failures) {
+            EXPECT_EQ(f.step, FailureStep::kDeletion) << f.path << ": " << f.reason;
+            EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), f.error), c.errors.end())
+                << f.path << ": " << f.reason;
+            reported.push_back(fs::path(f.path).filename().string());
+        }
+        EXPECT_EQ(reported, kept);
+    }
 }
 
 TEST_F(JobDeletion, AProtectedOriginalIsKeptAndReported) {
