@@ -140,6 +140,30 @@ TEST_F(CopyJobTest, TheRemainingCounterCountsDownAsEachFileStarts) {
     EXPECT_EQ(last, "remaining 0");
 }
 
+TEST_F(CopyJobTest, TheLampsAreThoseOfTheDriveLettersTheJobWasGiven) {
+    // The card as removable volume E, then on no removable volume (a fixed disk's C).
+    struct Case {
+        std::vector<LetteredVolume> volumes;
+        std::string lamp;
+    };
+    LetteredVolume e;
+    e.letter = 'E';
+    e.volume.mount_point = card.string();
+    for (const Case& c : {Case{{e}, "lamp 4="}, Case{{}, "lamp 2="}}) {
+        SCOPED_TRACE(c.lamp);
+        fs::remove_all(temp.path() / "out");
+        JobRecorder lit;
+        context.observer = &lit;
+        context.volumes = c.volumes;
+        Run();
+        const std::vector<std::string> lamps = lit.With("lamp ");
+        ASSERT_FALSE(lamps.empty());
+        for (const std::string& line : lamps)
+            EXPECT_TRUE(line.starts_with(c.lamp)) << line;
+        EXPECT_EQ(lamps.back(), c.lamp + "1");
+    }
+}
+
 TEST_F(CopyJobTest, EachClashModeDecidesTheSecondShotOfASecond) {
     struct Mode {
         const char* name;
