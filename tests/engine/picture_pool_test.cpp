@@ -30,15 +30,8 @@ using test::TempFolder;
 
 // ---- the pool itself, with a stand-in preparation that tells files apart ----
 
-PicturePool::Prepare Marking(std::atomic<int>* reached = nullptr,
-                             std::atomic<int>* lead = nullptr) {
-    return [=](int index, std::vector<std::uint8_t>&) {
-        if (reached && lead) {
-            const int ahead = index - reached->load();
-            int seen = lead->load();
-            while (ahead > seen && !lead->compare_exchange_weak(seen, ahead)) {
-            }
-        }
+PicturePool::Prepare Marking() {
+    return [](int index, std::vector<std::uint8_t>&) {
         // Uneven work, so that helpers finish out of order.
         std::this_thread::sleep_for(std::chrono::microseconds((index * 7919) % 3000));
         PreparedPictures out;
@@ -71,24 +64,66 @@ TEST(PicturePoolTest, EachFileGetsItsOwnPicturesAtAnyThreadCount) {
     }
 }
 
-TEST(PicturePoolTest, HelpersStayWithinTheWindowAndStartNothingAfterACancel) {
-    std::atomic<bool> cancel{false};
-    std::atomic<int> reached{0}, lead{0};
-    constexpr int kWindow = 3;
-    std::optional<PicturePool> pool;
-    pool.emplace(std::vector<bool>(100, true), Marking(&reached, &lead), 4, kWindow, &cancel);
-    for (int i = 0; i < 6; ++i) {
-        reached = i;
-        ASSERT_TRUE(pool->Take(i).has_value());
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// Files that a test lets through one by one: preparing file i waits until the test opens the
+// files below i + 1, so that helpers stand still exactly where the test wants them. A file that
+// stays shut for long goes on all the same, so that a pool that starts what it must not fails
+// the test instead of hanging it.
+class Gate {
+public:
+    PicturePool::Prepare Preparation() {
+        return [this](int index, std::vector<std::uint8_t>&) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_started;
+            m_changed.notify_all();
+            m_changed.wait_for(lock, std::chrono::seconds(10),
+                               [&] { return index < m_open_below; });
+            PreparedPictures out;
+            out.read = true;
+            out.strip_height = index;
+            return out;
+        };
     }
-    EXPECT_LT(lead.load(), kWindow);
+    void OpenBelow(int end) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_open_below = end;
+        m_changed.notify_all();
+    }
+    // Waits (at most a few seconds, for a loaded machine) until `count` files have started.
+    bool WaitForStarts(int count) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10),
+                                  [&] { return m_started >= count; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_started = 0;
+    int m_open_below = 0;
+};
+
+// A helper that finishes a file decides at once, before it lets go of the pool, whether to start
+// another; the loop's Take of that file returns only after that. So each check below sees the
+// decision of the helper whose file was just taken, with no waiting on the clock.
+TEST(PicturePoolTest, HelpersStayWithinTheWindowAndStartNothingAfterACancel) {
+    constexpr int kWindow = 3;
+    std::atomic<bool> cancel{false};
+    Gate gate;
+    std::optional<PicturePool> pool;
+    pool.emplace(std::vector<bool>(100, true), gate.Preparation(), kWindow + 2, kWindow, &cancel);
+    ASSERT_TRUE(gate.WaitForStarts(kWindow));  // files 0 to 2, one helper on each
+
+    gate.OpenBelow(1);
+    ASSERT_TRUE(pool->Take(0).has_value());
+    EXPECT_EQ(pool->Started(), kWindow);  // file 3 lies beyond the window of file 0
+
     cancel = true;
-    const int started = pool->Started();
-    pool->Reach(6);  // the window moves, but nothing new may start
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(pool->Started(), started);
-    EXPECT_LE(started, 6 + kWindow);
+    pool->Reach(1);  // file 3 enters the window, but nothing new may start
+    gate.OpenBelow(2);
+    ASSERT_TRUE(pool->Take(1).has_value());
+    EXPECT_EQ(pool->Started(), kWindow);
+
+    gate.OpenBelow(100);
     pool.reset();  // joins the helpers
 }
 
