@@ -52,7 +52,7 @@ CopyLoopInputs StartCopyPhase(const JobSettings& s, const JobContext& context, C
     in.start = context.clock();
     context.observer->SetProgressRange(n % 65536);
     parts.pictures.Start(list, s, context);
-    parts.history.Open(report, context.history_path);
+    parts.history.Open(report, context.history_path, context.sleeper);
     if (s.m_CHECK_LUMEX_SUPPORT) {
         parts.exporter.emplace(s.m_EDIT_LUMEX_DIR + "/", "tavio");
         // The old file stays until the new one replaces it: a job that dies midway keeps the

@@ -1,18 +1,20 @@
 #include "engine/job_history.h"
 
+#include <utility>
+
 #include "engine/job_report.h"
 #include "platform/volume_label.h"
 
 namespace tavio {
 
-void JobHistory::Open(JobReport& report, const std::string& path) {
+void JobHistory::Open(JobReport& report, const std::string& path, Sleeper wait) {
     m_path = path;
     if (path.empty()) return;
     std::string error;
     bool opened;
     {
         const std::lock_guard lock(m_mutex);
-        opened = m_db.Open(path, &error);
+        opened = m_db.Open(path, &error, std::move(wait));
     }
     if (!opened) {
         Drop(report, error);

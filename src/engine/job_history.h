@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/import_history.h"
+#include "platform/sleep.h"
 
 namespace tavio {
 
@@ -21,8 +22,9 @@ class JobReport;
 // waits for the commits handed over before it, so that it sees their records.
 class JobHistory {
 public:
-    // Opens the database at `path`; an empty path means the job keeps no history.
-    void Open(JobReport& report, const std::string& path);
+    // Opens the database at `path`; an empty path means the job keeps no history. A database
+    // that another writer holds is waited for through `wait`.
+    void Open(JobReport& report, const std::string& path, Sleeper wait = SleepFor);
     // Only the job's thread opens and closes the connection, so it asks this without the lock.
     bool Active() const { return m_db.IsOpen(); }
 

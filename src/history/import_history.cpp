@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <utility>
 
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
@@ -148,7 +151,8 @@ bool ImportHistory::Exec(const char* sql, std::string* error) {
     return false;
 }
 
-bool ImportHistory::Open(const std::string& path, std::string* error) {
+bool ImportHistory::Open(const std::string& path, std::string* error, Sleeper wait) {
+    m_wait = std::move(wait);
     m_write_refusal.clear();
     int code = SQLITE_OK;
     if (OpenToWrite(path, error, &code)) return true;
@@ -162,6 +166,20 @@ bool ImportHistory::Open(const std::string& path, std::string* error) {
     if (!st.is_regular || !OpenToRead(path)) return false;
     m_write_refusal = error && !error->empty() ? *error : "it is read-only";
     return true;
+}
+
+int ImportHistory::WaitWhileBusy(void* self, int waits_so_far) {
+    // SQLite's own steps (sqlite3_busy_timeout): short at first, for a writer about to finish.
+    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kLimitMs = 2000;
+    constexpr int kCount = static_cast<int>(sizeof kSteps / sizeof kSteps[0]);
+    int waited = 0;
+    for (int k = 0; k < waits_so_far; ++k)
+        waited += kSteps[std::min(k, kCount - 1)];
+    const int step = std::min(kSteps[std::min(waits_so_far, kCount - 1)], kLimitMs - waited);
+    if (step <= 0) return 0;
+    static_cast<ImportHistory*>(self)->m_wait(std::chrono::milliseconds(step));
+    return 1;
 }
 
 bool ImportHistory::OpenToWrite(const std::string& path, std::string* error, int* code) {
@@ -182,7 +200,7 @@ bool ImportHistory::OpenToWrite(const std::string& path, std::string* error, int
     };
     if (rc != SQLITE_OK) return refuse(false);
     // Another job writing waits a little; a writer that stays longer is a locked history.
-    sqlite3_busy_timeout(m_db, 2000);
+    sqlite3_busy_handler(m_db, &ImportHistory::WaitWhileBusy, this);
     // WAL keeps every committed transaction whole across a killed process, and NORMAL commits
     // without a sync of their own; the commits that mark copies verified are synced
     // (Transaction), as the copies they describe are.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "history/content_hash.h"
+#include "platform/sleep.h"
 
 struct sqlite3;
 
@@ -50,7 +51,9 @@ public:
     // Opens the database at `path`, creating it and its folders when missing, and reads the
     // sizes on record. A damaged file or one locked by another writer is refused. One that can be
     // read but not written is opened for reading: WriteRefusal then says why writes will fail.
-    bool Open(const std::string& path, std::string* error);
+    // While another writer holds the database, each statement waits through `wait`, up to 2 s in
+    // all, before it fails as locked.
+    bool Open(const std::string& path, std::string* error, Sleeper wait = SleepFor);
     bool IsOpen() const { return m_db != nullptr; }
     // Why the open database cannot be written; empty when it can.
     const std::string& WriteRefusal() const { return m_write_refusal; }
@@ -106,8 +109,11 @@ private:
     bool Transaction(bool durable, const std::function<bool()>& write, std::string* error);
     bool Insert(const ImportRecord& r);
     bool RemoveUnverified(const ImportRecord& r);
+    // SQLite's busy handler: waits once more and answers 1, or 0 once the time is up.
+    static int WaitWhileBusy(void* self, int waits_so_far);
 
     sqlite3* m_db = nullptr;
+    Sleeper m_wait;
     std::string m_path;
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +19,7 @@
 #include "engine/job_report.h"
 #include "engine/job_texts.h"
 #include "history/import_history.h"
+#include "support/fake_time.h"
 #include "support/files.h"
 #include "support/job_card.h"
 #include "support/sample_card_job.h"
@@ -33,7 +35,17 @@ protected:
         SampleCardJob::SetUp();
         UseTurnTool();
         m_context.history_path = m_temp / "data/zuv/Tavio/history.sqlite";
+        m_context.sleeper = m_time.sleeper();  // a locked history is waited for in no time
     }
+
+    std::chrono::milliseconds Waited() const {
+        std::chrono::milliseconds total{0};
+        for (const auto wait : m_time.Waits())
+            total += wait;
+        return total;
+    }
+
+    test::FakeTime m_time;
 
     std::vector<ImportRecord> Records() {
         ImportHistory history;
@@ -221,6 +233,8 @@ TEST_F(JobHistoryTest, AHistoryThatFailsToCommitIsReportedOnceAndTheOriginalsSti
     const std::size_t recorded = Records().size();
     EXPECT_GT(recorded, 0u);
     EXPECT_LT(recorded, 24u);
+    // The commit gave up only after waiting 2 s for the other writer.
+    EXPECT_EQ(Waited(), std::chrono::milliseconds(2000));
 }
 
 TEST_F(JobHistoryTest, AnUnusableHistoryIsReportedOnceAndTheJobGoesOn) {
