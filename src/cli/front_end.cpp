@@ -203,11 +203,9 @@ int RunFrontEnd(int argc, char** argv, const FrontEndSeams& seams) {
         observer.PrintLine(outcome.summary);  // what was done up to the cancel
         return kExitCancelled;
     }
-    // An unusable import history is said, but the job did all it was asked.
-    const bool failed =
-        std::any_of(outcome.failures.begin(), outcome.failures.end(),
-                    [](const JobFailure& f) { return f.step != FailureStep::kHistory; });
-    if (failed || outcome.counters.error_count != 0 || outcome.eject_result > 0)
+    // Every failure line printed makes the status 1, an unusable import history's too.
+    if (!outcome.failures.empty() || observer.FailureCount() != 0 ||
+        outcome.counters.error_count != 0 || outcome.eject_result > 0)
         return kExitFailures;
     return kExitOk;
 }

@@ -153,7 +153,7 @@ void TerminalObserver::ReportFailure(const JobFailure& failure) {
     ++m_failures;
     ClearBar();
     WriteStream(Stream::kError, std::string("tavio-cli: ") + FailureStepName(failure.step) + ": " +
-                                    EscapeControlChars(failure.path) + ": " +
+                                    EscapeControlChars(FailurePaths(failure)) + ": " +
                                     EscapeControlChars(failure.reason) + "\n");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace tavio {
@@ -61,5 +62,10 @@ ClashOutcome ResolveNameClash(const std::string& source, const std::string& targ
 // number is taken.
 bool MakeSerialName(std::string& path, const std::string& separator, int digits, bool smart,
                     const std::string& compare_with, const NameLookup& names);
+
+// The serial-numbered name number `k` of `path` (as MakeSerialName builds them); nothing when the
+// name has no "." or `k` is beyond the highest number.
+std::optional<std::string> SerialNameOf(const std::string& path, const std::string& separator,
+                                        int digits, long k);
 
 }  // namespace tavio

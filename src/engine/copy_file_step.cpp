@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "engine/copy_in_output.h"
 #include "engine/copy_to_outputs.h"
 #include "engine/dcim_list.h"
 #include "engine/grouped_file.h"
@@ -45,11 +46,59 @@ void AnnounceFile(const CopyLoopInputs& in, int i, int n, const std::string& sou
 // The copied file as the deletion group takes it, which deletes its original (when asked) once
 // every copy is durable and read back, and records it in the import history.
 GroupedFile GroupedCopiesOf(const DcimFile& f, int i, bool delete_original,
-                            const std::vector<std::string>& copies) {
+                            const std::vector<std::string>& copies, const OutputCopies& made) {
     GroupedFile file = GroupedFileOf(f, i, delete_original);
-    for (const std::string& copy : copies)
-        file.copies.push_back({copy, std::nullopt});
+    for (std::size_t k = 0; k < copies.size(); ++k)
+        file.copies.push_back(
+            {copies[k], std::nullopt, k < made.written.size() ? made.written[k] : std::nullopt});
     return file;
+}
+
+// A file imported before: not copied again, counted as a skip of its own kind; with deletion on,
+// its original goes once the copies are found durable and whole, as a fresh copy's would.
+void SkipImported(const std::string& source, const std::string& first_copy,
+                  const JobContext& context, JobReport& report) {
+    SkipFile(source, first_copy, context, report);
+    ++report.counters.imported_count;
+}
+
+// A file whose copy an earlier run left in the output (`found`): the copies into the further
+// output folders are made where they are missing, and the file is grouped as imported.
+FileStepResult TakeCopyInOutput(const CopyLoopInputs& in, CopyLoopParts& parts, const DcimFile& f,
+                                int i, const CopyInOutput& found, int outputs, JobReport& report) {
+    const JobSettings& s = in.settings;
+    const JobContext& context = in.context;
+    const std::string source = f.src_dir + f.src_name;
+    const std::string tail = found.path.substr(std::min(f.dst_dir.size(), found.path.size()));
+    std::vector<std::string> further;
+    for (int j = 1; j < outputs; ++j)
+        further.push_back(f.dst_dirs[j] + tail);
+    OutputCopies made;
+    if (!further.empty()) {
+        CopyOptions options;
+        options.abandon = context.abandon;
+        options.start_writeback = s.b_deleteok != 0;
+        options.disk = context.disk;
+        made =
+            CopyToFurtherOutputs(source, further, options, in.clash.mode == ClashMode::kOverwrite,
+                                 context.sleeper, report);
+        if (!made.copied) {
+            parts.lamps.Use(f.src_dir);
+            parts.lamps.Set(0);
+            ++report.counters.error_count;
+            return FileStepResult::kFailed;
+        }
+        parts.protected_files.Add(made.identities);
+    }
+    SkipImported(source, found.path, context, report);
+    if (!s.b_deleteok && !parts.history.Active()) return FileStepResult::kSkipped;
+    GroupedFile file = GroupedFileOf(f, i, s.b_deleteok != 0);
+    file.copied_now = false;
+    file.copies.push_back({found.path, found.expected, std::nullopt, found.expected.has_value()});
+    for (std::size_t k = 0; k < further.size(); ++k)
+        file.copies.push_back({further[k], std::nullopt, made.written[k]});
+    parts.group.Add(report, std::move(file), false);
+    return FileStepResult::kSkipped;
 }
 
 }  // namespace
@@ -67,9 +116,9 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     if (s.m_SKIP_IMPORTED) {
         if (std::optional<EarlierImport> earlier =
                 FindEarlierImport(f, i, s.b_deleteok != 0, parts.history, report)) {
-            if (earlier->original.delete_original)
+            if (earlier->original.delete_original || earlier->original.record)
                 parts.group.Add(report, std::move(earlier->original), false);
-            SkipFile(source, earlier->first_target, context, report);
+            SkipImported(source, earlier->first_target, context, report);
             return FileStepResult::kSkipped;
         }
     }
@@ -86,14 +135,30 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         parts.folders.Make(f.dst_dirs[j], report);
     if (s.b_thumb) parts.folders.Make(f.thumb_dir, report);  // for every kind, as designed
 
-    const ClashOutcome decision = ResolveNameClash(source, target, thumb, in.clash, DiskNames());
-    target = decision.target;
-    thumb = decision.thumb;
-    if (decision.target_numbered) ++report.counters.serial_count;
-    if (decision.thumb_numbered) ++report.counters.thumb_serial_count;
-    if (decision.decision == ClashDecision::kSkip) {
-        SkipFile(source, target, context, report);
-        return FileStepResult::kSkipped;
+    // What a run of this job that was stopped left in the output is this file's copy: taken, not
+    // copied once more under another name, whatever the clash policy.
+    const bool may_be_turned = RequestedTurn(RotationRequestOf(s, context.program_folder, f)) != 0;
+    const std::optional<CopyInOutput> found =
+        FindCopyInOutput(source, static_cast<std::uint64_t>(f.size), target, in.clash,
+                         may_be_turned, parts.history, report);
+    if (found && !found->unfinished)
+        return TakeCopyInOutput(in, parts, f, i, *found, outputs, report);
+
+    ClashOutcome decision;
+    if (found) {
+        // A copy of this job's own that a stopped run left half-done (not yet turned): made
+        // again over it.
+        target = found->path;
+    } else {
+        decision = ResolveNameClash(source, target, thumb, in.clash, DiskNames());
+        target = decision.target;
+        thumb = decision.thumb;
+        if (decision.target_numbered) ++report.counters.serial_count;
+        if (decision.thumb_numbered) ++report.counters.thumb_serial_count;
+        if (decision.decision == ClashDecision::kSkip) {
+            SkipFile(source, target, context, report);
+            return FileStepResult::kSkipped;
+        }
     }
 
     AnnounceFile(in, i, n, source, target, report.copied_bytes);
@@ -103,7 +168,6 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     const std::string tail = target.substr(std::min(f.dst_dir.size(), target.size()));
     for (int j = 1; j < outputs; ++j)
         copies.push_back(f.dst_dirs[j] + tail);
-    const bool may_be_turned = RequestedTurn(RotationRequestOf(s, context.program_folder, f)) != 0;
     CopyOptions options;
     options.abandon = context.abandon;
     options.target_free = decision.target_free;
@@ -117,18 +181,27 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         parts.lamps.Set(0);
         list.SetCopied(i, false);
         ++report.counters.error_count;
+        if (!copied.written.empty() && copied.written[0]) {
+            // Its first copy is in place: the job did copy something.
+            ++report.counters.partly_copied_count;
+            report.written_bytes += f.size;
+        }
         return FileStepResult::kFailed;
     }
     parts.protected_files.Add(copied.identities);
 
     // Lamp 2 again after each step: the scene lets a lamp of 1 fade, and the file is not done.
     if (parts.exporter && !parts.exporter->Add(target))
-        report.Fail(FailureStep::kExport, target, "a name with a line break cannot be exported");
+        report.Fail(FailureStep::kExport, target, "a name with a line break cannot be exported", 0,
+                    source);
     parts.lamps.Set(2);
     list.SetCopied(i, true);
     report.copied_bytes += f.size;
-    if (s.b_deleteok || parts.history.Active())
-        parts.group.Add(report, GroupedCopiesOf(f, i, s.b_deleteok != 0, copies), may_be_turned);
+    report.written_bytes += f.size;
+    const bool grouped = s.b_deleteok || parts.history.Active();
+    if (grouped)
+        parts.group.Add(report, GroupedCopiesOf(f, i, s.b_deleteok != 0, copies, copied),
+                        may_be_turned);
     ++report.counters.copied_count;
     parts.lamps.Set(2);
     bool turned = false;
@@ -136,10 +209,14 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         AddStripEntry(observer, StripEntry::Kind::kFile, StripName(target),
                       static_cast<int>(context.strip_width / 64.0 * 48), target);
     } else if (f.kind == kKindJpeg) {
+        // A copy about to be turned is recorded first, with its source's hash: should the job
+        // stop before the turned copy is recorded, a rerun knows the copy there as its own.
+        if (grouped && may_be_turned) parts.group.NoteNamed(report, true);
         turned = PictureSteps({i, target, thumb, decision.thumb_allowed}, list, s, context,
                               parts.pictures, parts.protected_files, parts.lamps, report);
         if (turned) parts.group.NoteTurned(target);
     }
+    if (grouped) parts.group.NoteNamed(report, false);
     parts.lamps.Set(1);
     if (turned) StampFileTime(target, f.file_time, *context.disk, context.sleeper);
     return FileStepResult::kCopied;

@@ -122,8 +122,8 @@ void EndFinished(const JobSettings& s, const JobContext& context, std::int64_t s
     // met any failure always ends in a box, so the failure cannot flash by unread.
     const bool blink = s.b_autoquit && eject <= 0 && c.error_count == 0 && outcome.failures.empty();
     const std::string message =
-        FinalMessageText(context.texts, c, outcome.copied_bytes, context.clock() - start, eject);
-    if (c.copied_count != 0) {
+        FinalMessageText(context.texts, c, outcome.written_bytes, context.clock() - start, eject);
+    if (CopiedAnything(c)) {
         observer.ShowCaption("FINISHED");
         observer.SetGaugeTarget(100);
         observer.DrawGauge();
@@ -259,11 +259,14 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     EndLoop(observer, parts.exporter, i, n, report);
     outcome.total_bytes = in.total_bytes;
     outcome.copied_bytes = report.copied_bytes;
+    outcome.written_bytes = report.written_bytes;
     outcome.counters = report.counters;
     outcome.lookup_hashes = report.lookup_hashes;
+    // The designed summary, then what its error count does not hold.
     outcome.summary = SummaryText(context.texts, report.counters, report.copied_bytes,
                                   context.clock() - in.start) +
-                      UncollectedText(list.Uncollected());
+                      UncollectedText(list.Uncollected()) +
+                      UncountedFailuresText(outcome.failures.size(), report.counters);
 
     if (cancel) {
         outcome.cancelled = true;

@@ -19,7 +19,8 @@ struct JobOutcome {
     int file_count = 0;
     double total_bytes = 0;
     double copied_bytes = 0;
-    int eject_result = -1;  // -1 nothing ejected, 0 all ejected, n failures
+    double written_bytes = 0;  // of the files with a copy in place, the partly copied too
+    int eject_result = -1;     // -1 nothing ejected, 0 all ejected, n failures
     // The status text of a finished job (text 117 and additions); for a cancelled job what was
     // done up to the cancel, which the job itself does not show.
     std::string summary;

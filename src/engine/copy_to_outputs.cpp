@@ -12,55 +12,74 @@ namespace tavio {
 
 namespace {
 
-// A copy into output folders 2 to 16: its identity, or nothing when it failed.
+// A copy into output folders 2 to 16: its identity, or nothing when it failed; `written` tells
+// whether this job wrote it.
 std::optional<FileIdentity> CopyFurther(const std::string& source, const std::string& further,
                                         CopyOptions options, bool overwrite, const Sleeper& wait,
-                                        JobReport& report) {
+                                        bool& written, JobReport& report) {
+    written = false;
     const FileStatus there = ReadFileStatus(further);
     if (!overwrite && there.exists && !PathsNameSameFile(source, further)) {
         if (IsSameContent(source, further)) return FileIdentity{there.device, there.inode};
         report.Fail(FailureStep::kFurtherCopy, further,
-                    "another file of different content is there; it was kept");
+                    "another file of different content is there; it was kept", 0, source);
         return std::nullopt;
     }
     options.target_free = !overwrite && !there.exists;
     const CopyResult result = CopyOneFile(source, further, options, wait);
     if (!result) {
-        report.Fail(FailureStep::kFurtherCopy, further, CopyFailureText(result), result.error);
+        report.Fail(FailureStep::kFurtherCopy, further, CopyFailureText(result), result.error,
+                    source);
         return std::nullopt;
     }
+    written = true;
     return FileIdentity{result.device, result.inode};
 }
 
 }  // namespace
 
+OutputCopies CopyToFurtherOutputs(const std::string& source, const std::vector<std::string>& copies,
+                                  const CopyOptions& options, bool overwrite, const Sleeper& wait,
+                                  JobReport& report) {
+    OutputCopies out;
+    out.copied = true;
+    for (const std::string& further : copies) {
+        CopyOptions each;
+        each.abandon = options.abandon;
+        each.start_writeback = options.start_writeback;
+        each.disk = options.disk;
+        bool written = false;
+        const std::optional<FileIdentity> identity =
+            CopyFurther(source, further, each, overwrite, wait, written, report);
+        if (identity) out.identities.push_back(*identity);
+        out.written.push_back(written ? identity : std::nullopt);
+        out.copied = identity && out.copied;
+        if (!out.copied && options.abandon && *options.abandon) break;  // reported once
+    }
+    return out;
+}
+
 OutputCopies CopyToEveryOutput(const std::string& source, const std::vector<std::string>& copies,
                                const CopyOptions& first, bool overwrite, const Sleeper& wait,
                                JobReport& report) {
     OutputCopies out;
-    bool copied = true;
-    for (size_t j = 0; j < copies.size(); ++j) {
-        if (j == 0) {
-            const CopyResult result = CopyOneFile(source, copies[0], first, wait);
-            if (result) {
-                out.identities.push_back({result.device, result.inode});
-            } else {
-                report.Fail(FailureStep::kCopy, copies[0], CopyFailureText(result), result.error);
-                copied = false;
-            }
-        } else {
-            CopyOptions further;
-            further.abandon = first.abandon;
-            further.start_writeback = first.start_writeback;
-            further.disk = first.disk;
-            const std::optional<FileIdentity> identity =
-                CopyFurther(source, copies[j], further, overwrite, wait, report);
-            if (identity) out.identities.push_back(*identity);
-            copied = identity && copied;
-        }
-        if (!copied && first.abandon && *first.abandon) break;  // reported once
+    if (copies.empty()) return out;
+    const CopyResult result = CopyOneFile(source, copies[0], first, wait);
+    if (result) {
+        out.identities.push_back({result.device, result.inode});
+        out.written.push_back(FileIdentity{result.device, result.inode});
+    } else {
+        report.Fail(FailureStep::kCopy, copies[0], CopyFailureText(result), result.error, source);
+        out.written.push_back(std::nullopt);
+        if (first.abandon && *first.abandon) return out;  // reported once
     }
-    out.copied = copied;
+    const OutputCopies further =
+        CopyToFurtherOutputs(source, std::vector<std::string>(copies.begin() + 1, copies.end()),
+                             first, overwrite, wait, report);
+    out.copied = result && further.copied;
+    out.identities.insert(out.identities.end(), further.identities.begin(),
+                          further.identities.end());
+    out.written.insert(out.written.end(), further.written.begin(), further.written.end());
     return out;
 }
 

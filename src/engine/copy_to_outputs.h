@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ class JobReport;
 struct OutputCopies {
     bool copied = false;                   // every copy is in place
     std::vector<FileIdentity> identities;  // of the copies in place
+    // For each copy asked for, the file this job wrote there; nothing where it failed or where
+    // the same content was there already.
+    std::vector<std::optional<FileIdentity>> written;
 };
 
 // Copies `source` to each of `copies`: the first under its (clash-resolved) target with the
@@ -26,5 +30,10 @@ struct OutputCopies {
 OutputCopies CopyToEveryOutput(const std::string& source, const std::vector<std::string>& copies,
                                const CopyOptions& first, bool overwrite, const Sleeper& wait,
                                JobReport& report);
+
+// The same for copies into output folders 2 to 16 alone, with the options `options`.
+OutputCopies CopyToFurtherOutputs(const std::string& source, const std::vector<std::string>& copies,
+                                  const CopyOptions& options, bool overwrite, const Sleeper& wait,
+                                  JobReport& report);
 
 }  // namespace tavio

@@ -12,6 +12,7 @@
 #include "engine/parallel_each.h"
 #include "engine/verify_copy.h"
 #include "platform/disk.h"
+#include "platform/error_text.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
 #include "platform/local_time.h"
@@ -51,24 +52,61 @@ std::set<std::string> SyncFolders(const std::vector<GroupedFile>& files, Disk& d
 
 // Fsyncs a file's copies after the syncfs (now little more than a flush each, and flushes in
 // flight together are merged), which reports each copy's own write-back error. Answers the first
-// copy that could not be synced with its folder entry, empty when all were.
+// copy that could not be synced with its folder entry, empty when all were, and the errno of its
+// sync (0 when its folder's failed).
 std::string SyncCopies(const GroupedFile& f, const std::set<std::string>& synced_folders,
-                       Disk& disk) {
-    for (const GroupedCopy& c : f.copies)
-        if (!SyncFile(c.path, disk) || !synced_folders.contains(FolderOf(c.path))) return c.path;
+                       Disk& disk, int& error) {
+    for (const GroupedCopy& c : f.copies) {
+        errno = 0;
+        if (!SyncFile(c.path, disk)) {
+            error = errno;
+            return c.path;
+        }
+        if (!synced_folders.contains(FolderOf(c.path))) return c.path;
+    }
     return {};
 }
 
+// Why a copy could not be made durable, as the user can act on it.
+std::string UnsyncedReason(const std::string& copy, int error) {
+    const FileStatus st = ReadFileStatus(copy);
+    if (!st.exists)
+        return "the copy " + copy + " is no longer there (" + SystemErrorText(st.error) +
+               "): it was deleted, or its folder was moved or renamed; the original was kept";
+    return "the copy " + copy + " could not be flushed to disk" +
+           (error != 0 ? ": " + SystemErrorText(error) : std::string(" with its folder")) +
+           "; the original was kept";
+}
+
+// Removes the copy `path` of a file when it failed its check and this job wrote it, only while
+// it is still the file written (another may have taken its name since). Answers whether it went.
+bool RemoveWrittenCopy(const GroupedFile& f, const std::string& path) {
+    for (const GroupedCopy& c : f.copies) {
+        if (c.path != path || !c.written) continue;
+        const FileStatus st = ReadFileStatus(c.path);
+        return st.exists && st.is_regular && FileIdentity{st.device, st.inode} == *c.written &&
+               DeleteFile(c.path);
+    }
+    return false;
+}
+
 // Whether the original may go: it is still there and the camera did not protect it.
+// The copy a deletion failure names beside its original.
+std::string FirstCopy(const GroupedFile& f) {
+    return f.copies.empty() ? f.source : f.copies.front().path;
+}
+
 bool MayDelete(JobReport& report, const GroupedFile& f) {
     const FileStatus st = ReadFileStatus(f.source);
     if (!st.exists) {
-        report.FailWithError(FailureStep::kDeletion, f.source, ENOENT);
+        report.Fail(FailureStep::kDeletion, FirstCopy(f),
+                    "the original is no longer there: " + SystemErrorText(st.error), st.error,
+                    f.source);
         return false;
     }
     if ((st.permissions & 0200) == 0) {
-        report.Fail(FailureStep::kDeletion, f.source,
-                    "the original is protected (read-only); kept");
+        report.Fail(FailureStep::kDeletion, FirstCopy(f),
+                    "the original is protected (read-only); kept", 0, f.source);
         return false;
     }
     return true;
@@ -81,7 +119,7 @@ bool CopiesLast(JobReport& report, LastingCopies& lasting, const GroupedFile& f)
         copies.push_back(c.path);
     const std::string why = lasting.WhyNotLasting(copies);
     if (why.empty()) return true;
-    report.Fail(FailureStep::kDeletion, f.source, why + "; the original was kept");
+    report.Fail(FailureStep::kDeletion, FirstCopy(f), why + "; the original was kept", 0, f.source);
     return false;
 }
 
@@ -91,6 +129,7 @@ void CountAsFailed(JobReport& report, CDcimList& list, const GroupedFile& f) {
     --report.counters.copied_count;
     ++report.counters.error_count;
     report.copied_bytes -= static_cast<double>(f.size);
+    report.written_bytes -= static_cast<double>(f.size);
     if (f.index >= 0 && f.index < list.GetCount()) list.SetCopied(f.index, false);
 }
 
@@ -114,27 +153,21 @@ void VerifyCopies(GroupedFile& f, GroupedFileCheck& check, Disk& disk) {
     }
 }
 
-// The hashes a record needs when nothing was read back (no deletion): the source's, read
-// again (it is usually still in the page cache), stands for every unturned copy.
+// The hashes a record needs when nothing was read back (no deletion): an unturned copy's own,
+// read from the page cache, stands for the source and every unturned copy (the card may be gone
+// by now); the source is read only when every copy was turned.
 bool HashForHistory(GroupedFile& f) {
+    for (const GroupedCopy& c : f.copies) {
+        if (f.source_hash) break;
+        if (!c.turned) f.source_hash = HashFile(c.path);
+    }
     if (!f.source_hash) f.source_hash = HashFile(f.source);
     if (!f.source_hash) return false;
-    for (GroupedCopy& c : f.copies)
-        if (!c.expected) c.expected = f.source_hash;
+    for (GroupedCopy& c : f.copies) {
+        if (!c.expected) c.expected = c.turned ? HashFile(c.path) : f.source_hash;
+        if (!c.expected) return false;
+    }
     return true;
-}
-
-ImportRecord RecordOf(const GroupedFile& f, const std::string& volume_label, std::int64_t now) {
-    ImportRecord r;
-    r.hash = *f.source_hash;
-    r.size = f.size;
-    r.shot_time = f.shot_time;
-    r.source = f.source;
-    r.volume_label = volume_label;
-    r.imported_at = now;
-    for (const GroupedCopy& c : f.copies)
-        r.targets.push_back({c.path, *c.expected});
-    return r;
 }
 
 // Deletes the originals, several at a time; answers each one's errno (0: deleted).
@@ -155,9 +188,11 @@ void CheckGroup(std::vector<GroupedFile>& files, std::vector<GroupedFileCheck>& 
     ForEachInParallel(files.size(), kDiskThreads, [&](std::size_t k) {
         GroupedFile& f = files[k];
         GroupedFileCheck& check = checks[k];
-        if (f.delete_original) check.unsynced = SyncCopies(f, synced_folders, disk);
+        if (f.delete_original)
+            check.unsynced = SyncCopies(f, synced_folders, disk, check.unsynced_error);
         if (f.delete_original && check.unsynced.empty()) VerifyCopies(f, check, disk);
-        if (f.copied_now && recording && check.whole) check.hashed = HashForHistory(f);
+        if (f.record && recording && check.whole && check.unsynced.empty())
+            check.hashed = HashForHistory(f);
     });
 }
 
@@ -166,13 +201,17 @@ void CheckGroup(std::vector<GroupedFile>& files, std::vector<GroupedFileCheck>& 
 void DeletionGroup::Add(JobReport& report, GroupedFile file, bool may_be_turned) {
     if (m_files.empty()) m_first = std::chrono::steady_clock::now();
     bool failed = false;
-    if (may_be_turned && file.delete_original && !file.copies.empty()) {
+    if (may_be_turned && !file.delete_original && !file.copies.empty() && m_history.Active()) {
+        // Recorded before its turn with the content it copies (still in the page cache).
+        file.source_hash = HashFile(file.copies[0].path);
+    } else if (may_be_turned && file.delete_original && !file.copies.empty()) {
         const CopyCheck check = CompareCopyWithSource(file.source, file.copies[0].path, nullptr);
         if (check.same) {
             file.source_hash = check.hash;
         } else {
             report.Fail(FailureStep::kVerification, file.copies[0].path,
-                        check.reason + "; the original was kept");
+                        check.reason + "; the copy was removed and the original kept", 0,
+                        file.source);
             failed = true;
         }
     }
@@ -189,7 +228,11 @@ void DeletionGroup::NoteTurned(const std::string& copy) {
     GroupedCopy& first = m_files.back().copies.front();
     // Unreadable now, it is compared with its source later and fails there: the original stays.
     if (first.path != copy) return;
+    first.turned = true;
     first.expected = HashFile(copy);
+    // The turn wrote a new file under the name: that one is this job's copy now.
+    if (const FileStatus st = ReadFileStatus(copy); st.exists && first.written)
+        first.written = FileIdentity{st.device, st.inode};
     if (m_files.back().delete_original)
         for (const GroupedCopy& c : m_files.back().copies)
             StartWriteback(c.path);
@@ -204,12 +247,18 @@ bool DeletionGroup::Due(std::uint64_t bytes_left) const {
            std::chrono::steady_clock::now() - m_first >= kMaxAge;
 }
 
+void DeletionGroup::NoteNamed(JobReport& report, bool now) {
+    if (m_files.empty() || m_failed.back() || !m_history.Active()) return;
+    const GroupedFile& f = m_files.back();
+    m_history.NoteCopied(report, RecordOf(f, m_history.VolumeLabel(f.source_dir), CurrentTime()));
+    if (now) m_history.CommitCopied(report, true);
+}
+
 void DeletionGroup::Close(JobReport& report, CDcimList& list) {
     CountDeletions(report);
-    std::vector<ImportRecord> records;
-    std::vector<std::string> recorded = Settle(report, list, records);
+    Settled settled = Settle(report, list);
     StartChecks(report, list);
-    StartDeletions(std::move(records), std::move(recorded));
+    StartDeletions(report, std::move(settled));
 }
 
 void DeletionGroup::StartChecks(JobReport& report, CDcimList& list) {
@@ -217,9 +266,12 @@ void DeletionGroup::StartChecks(JobReport& report, CDcimList& list) {
     for (std::size_t k = 0; k < m_files.size(); ++k) {
         GroupedFile& f = m_files[k];
         if (m_failed[k]) {
+            // Its first copy did not match before its turn.
+            RemoveWrittenCopy(f, f.copies.front().path);
             CountAsFailed(report, list, f);
             f.delete_original = false;
             f.copied_now = false;  // neither counted again nor recorded
+            f.record = false;
         } else if (f.delete_original) {
             f.delete_original = MayDelete(report, f) && CopiesLast(report, m_lasting, f);
         }
@@ -238,19 +290,20 @@ void DeletionGroup::StartChecks(JobReport& report, CDcimList& list) {
     }
 }
 
-void DeletionGroup::StartDeletions(std::vector<ImportRecord> records,
-                                   std::vector<std::string> originals) {
-    m_recording = std::move(records);
-    m_deleting = std::move(originals);
-    if (m_recording.empty() && m_deleting.empty()) return;
+void DeletionGroup::StartDeletions(JobReport& report, Settled settled) {
+    // The copies recorded unverified so far go first: the settled records replace theirs.
+    m_history.CommitCopied(report, true);
+    m_settled = std::move(settled);
+    if (m_settled.verified.empty() && m_settled.dropped.empty() && m_settled.originals.empty())
+        return;
     JobHistory& history = m_history;
     history.HandOver();
     // Recorded before any original goes (a job killed in between leaves every deleted original's
     // copy in the history), while the job copies on and the checker syncs the next group. A
     // history that fails stops no deletion.
     const auto record_and_remove = [this, &history] {
-        m_commit_error = history.Commit(m_recording);
-        m_delete_errors = DeleteOriginals(m_deleting, m_disk);
+        m_commit_error = history.Commit(m_settled.verified, m_settled.dropped);
+        m_delete_errors = DeleteOriginals(m_settled.originals, m_disk);
     };
     try {
         m_deleter = std::jthread(record_and_remove);
@@ -263,55 +316,66 @@ void DeletionGroup::CountDeletions(JobReport& report) {
     if (m_deleter.joinable()) m_deleter.join();
     m_history.Report(report, m_commit_error);
     m_commit_error.clear();
-    m_recording.clear();
-    for (std::size_t k = 0; k < m_deleting.size(); ++k) {
+    for (std::size_t k = 0; k < m_settled.originals.size(); ++k) {
         if (m_delete_errors[k] == 0)
             ++report.counters.deleted_count;
         else
-            report.FailWithError(FailureStep::kDeletion, m_deleting[k], m_delete_errors[k]);
+            report.FailWithError(FailureStep::kDeletion, m_settled.copies[k], m_delete_errors[k],
+                                 m_settled.originals[k]);
     }
-    m_deleting.clear();
+    m_settled = {};
     m_delete_errors.clear();
 }
 
-std::vector<std::string> DeletionGroup::Settle(JobReport& report, CDcimList& list,
-                                               std::vector<ImportRecord>& records) {
+DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list) {
     if (m_checker.joinable()) m_checker.join();
-    std::vector<std::string> recorded;
+    Settled settled;
     const std::int64_t now = CurrentTime();
     for (std::size_t k = 0; k < m_closed.size(); ++k) {
         GroupedFile& f = m_closed[k];
         const GroupedFileCheck& check = m_checks[k];
-        bool record = f.copied_now;
+        const std::string first = f.copies.empty() ? std::string() : f.copies.front().path;
+        bool record = f.record;
         if (f.delete_original && !check.unsynced.empty()) {
-            report.Fail(FailureStep::kDeletion, f.source,
-                        "the copy " + check.unsynced +
-                            " could not be flushed to disk; the original was kept");
+            report.Fail(FailureStep::kDeletion, check.unsynced,
+                        UnsyncedReason(check.unsynced, check.unsynced_error), check.unsynced_error,
+                        f.source);
             f.delete_original = false;
         } else if (f.delete_original && !MayDelete(report, f)) {
             f.delete_original = false;  // it went while its copies were checked
         } else if (f.delete_original && !check.whole) {
+            const bool removed = RemoveWrittenCopy(f, check.bad_copy);
             report.Fail(FailureStep::kVerification, check.bad_copy,
-                        check.reason + "; the original was kept");
+                        check.reason + (removed ? "; the copy was removed and the original kept"
+                                                : "; the original was kept"),
+                        0, f.source);
             CountAsFailed(report, list, f);
             record = false;
             f.delete_original = false;
+            settled.dropped.push_back(RecordOf(f, {}, now));
         }
-        if (record && check.hashed)
-            records.push_back(RecordOf(f, m_history.VolumeLabel(f.source_dir), now));
-        if (f.delete_original) recorded.push_back(f.source);
+        if (record && check.hashed) {
+            settled.verified.push_back(RecordOf(f, m_history.VolumeLabel(f.source_dir), now));
+        } else if (record && check.unsynced.empty() && m_history.Active()) {
+            report.Fail(FailureStep::kHistory, first,
+                        "its copy could not be read to hash it; not recorded in the import history",
+                        0, f.source);
+            settled.dropped.push_back(RecordOf(f, {}, now));
+        }
+        if (f.delete_original) {
+            settled.originals.push_back(f.source);
+            settled.copies.push_back(first);
+        }
     }
     m_closed.clear();
     m_checks.clear();
-    return recorded;
+    return settled;
 }
 
 void DeletionGroup::Flush(JobReport& report, CDcimList& list) {
     Close(report, list);
     CountDeletions(report);
-    std::vector<ImportRecord> records;
-    std::vector<std::string> recorded = Settle(report, list, records);
-    StartDeletions(std::move(records), std::move(recorded));
+    StartDeletions(report, Settle(report, list));
     CountDeletions(report);
 }
 

@@ -20,9 +20,10 @@ class JobReport;
 
 // What the checker thread found about a grouped file.
 struct GroupedFileCheck {
-    std::string unsynced;  // a copy that could not be synced with its folder entry; empty if none
-    bool whole = true;     // every copy read back holding what it should
-    std::string bad_copy;  // else the first that did not, and why
+    std::string unsynced;    // a copy that could not be synced with its folder entry; empty if none
+    int unsynced_error = 0;  // the errno of its sync, 0 when its folder's failed
+    bool whole = true;       // every copy read back holding what it should
+    std::string bad_copy;    // else the first that did not, and why
     std::string reason;
     bool hashed = false;  // the hashes its record needs are known
 };
@@ -56,6 +57,10 @@ public:
     // The last file's first copy was turned: it is verified against (and recorded with) the
     // bytes the turn wrote.
     void NoteTurned(const std::string& copy);
+    // The last file's copies all stand under their final names (turned where asked, or about to
+    // be): they are recorded in the import history, not yet verified, so that a rerun after a
+    // kill knows them; `now` commits the record at once instead of with the next batch.
+    void NoteNamed(JobReport& report, bool now);
 
     // Whether the group should close, with `bytes_left` still to come after it in the job.
     bool Due(std::uint64_t bytes_left) const;
@@ -66,14 +71,22 @@ public:
     void Flush(JobReport& report, CDcimList& list);
 
 private:
+    // What a checked group comes to.
+    struct Settled {
+        std::vector<ImportRecord> verified;  // records to mark verified (or add)
+        std::vector<ImportRecord> dropped;   // unverified records of copies that turned out bad
+        std::vector<std::string> originals;  // whose copies are durable and whole
+        std::vector<std::string> copies;     // the first copy of each
+    };
     // Waits for the closed group's checks and reports what failed; answers the group's records
-    // and the originals whose copies are durable and whole, to be deleted once recorded.
-    std::vector<std::string> Settle(JobReport& report, CDcimList& list,
-                                    std::vector<ImportRecord>& records);
+    // and the originals to be deleted once recorded. A copy this job wrote that failed its check
+    // is removed.
+    Settled Settle(JobReport& report, CDcimList& list);
     // Closes the open group and starts its checks.
     void StartChecks(JobReport& report, CDcimList& list);
-    // On the deleter thread: commits the group's records, then deletes its originals.
-    void StartDeletions(std::vector<ImportRecord> records, std::vector<std::string> originals);
+    // Commits the copies recorded unverified so far; then, on the deleter thread, commits the
+    // settled group's records and deletes its originals.
+    void StartDeletions(JobReport& report, Settled settled);
     // Waits for the deleter; reports a failed commit, counts the originals it deleted and reports
     // those it could not.
     void CountDeletions(JobReport& report);
@@ -88,8 +101,7 @@ private:
     std::vector<GroupedFile> m_closed;  // the closed group, owned by the checker while it runs
     std::vector<GroupedFileCheck> m_checks;
     // Owned by the deleter while it runs.
-    std::vector<ImportRecord> m_recording;
-    std::vector<std::string> m_deleting;
+    Settled m_settled;
     std::string m_commit_error;
     std::vector<int> m_delete_errors;
     // Last: joined before the rest goes.

@@ -15,4 +15,17 @@ GroupedFile GroupedFileOf(const DcimFile& f, int index, bool delete_original) {
     return file;
 }
 
+ImportRecord RecordOf(const GroupedFile& f, const std::string& volume_label, std::int64_t now) {
+    ImportRecord r;
+    r.hash = f.source_hash.value_or(ContentHash{});
+    r.size = f.size;
+    r.shot_time = f.shot_time;
+    r.source = f.source;
+    r.volume_label = volume_label;
+    r.imported_at = now;
+    for (const GroupedCopy& c : f.copies)
+        r.targets.push_back({c.path, c.expected.value_or(ContentHash{})});
+    return r;
+}
+
 }  // namespace tavio

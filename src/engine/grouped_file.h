@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/protected_files.h"
 #include "history/content_hash.h"
+#include "history/import_history.h"
 
 namespace tavio {
 
@@ -16,6 +18,10 @@ struct DcimFile;
 struct GroupedCopy {
     std::string path;
     std::optional<ContentHash> expected;
+    // The file this job wrote there, when it did: a copy that fails its check is removed while
+    // it is still that file, so that no rerun takes it for the photo.
+    std::optional<FileIdentity> written;
+    bool turned = false;  // turned upright after the copy: it differs from its source
 };
 
 // A file whose copies are done and whose original waits for them to be durable and verified.
@@ -29,10 +35,17 @@ struct GroupedFile {
     bool delete_original = false;
     bool copied_now = true;  // copied by this job (counted and recorded); false for a file
                              // skipped as imported earlier, whose copies are that import's
+    // Recorded in the import history once settled: a file copied now, or one whose copies an
+    // earlier job made and left unrecorded or unverified.
+    bool record = true;
     std::optional<ContentHash> source_hash;
 };
 
 // Record `index` of the job's list as a grouped file, without its copies.
 GroupedFile GroupedFileOf(const DcimFile& f, int index, bool delete_original);
+
+// The file's record in the import history, verified or not: the hashes it holds are those
+// known (zero where not).
+ImportRecord RecordOf(const GroupedFile& f, const std::string& volume_label, std::int64_t now);
 
 }  // namespace tavio

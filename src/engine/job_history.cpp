@@ -16,6 +16,7 @@ void JobHistory::Open(JobReport& report, const std::string& path, Sleeper wait) 
         const std::lock_guard lock(m_mutex);
         opened = m_db.Open(path, &error, std::move(wait));
     }
+    m_last_commit = std::chrono::steady_clock::now();
     if (!opened) {
         Drop(report, error);
     } else if (!m_db.WriteRefusal().empty()) {
@@ -31,6 +32,12 @@ std::unique_lock<std::mutex> JobHistory::LockCommitted() {
     std::unique_lock lock(m_mutex);
     m_committed.wait(lock, [this] { return m_pending == 0; });
     return lock;
+}
+
+std::string JobHistory::Vanished() const {
+    if (!m_db.IsOpen() || m_db.StillAtPath()) return {};
+    return "the database was deleted, moved or replaced while the job ran; the records of this "
+           "job since it opened are not in the import history";
 }
 
 bool JobHistory::KnowsSize(std::uint64_t size) {
@@ -52,18 +59,73 @@ std::optional<ImportRecord> JobHistory::Find(JobReport& report, const ContentHas
     return found;
 }
 
+std::vector<ImportRecord> JobHistory::FindUnverified(JobReport& report, const std::string& source,
+                                                     std::uint64_t size) {
+    if (!Active()) return {};
+    std::string error;
+    std::vector<ImportRecord> found;
+    {
+        const std::unique_lock lock = LockCommitted();
+        found = m_db.FindUnverified(source, size, &error);
+    }
+    if (!error.empty()) Drop(report, error);
+    return found;
+}
+
+std::vector<ImportRecord> JobHistory::FindByTarget(JobReport& report, const std::string& target) {
+    if (!Active()) return {};
+    std::string error;
+    std::vector<ImportRecord> found;
+    {
+        const std::unique_lock lock = LockCommitted();
+        found = m_db.FindByTarget(target, &error);
+    }
+    if (!error.empty()) Drop(report, error);
+    return found;
+}
+
+void JobHistory::NoteCopied(JobReport& report, ImportRecord record) {
+    if (!Active() || !m_db.WriteRefusal().empty()) return;
+    record.verified = false;
+    m_batch.push_back(std::move(record));
+    CommitCopied(report, false);
+}
+
+void JobHistory::CommitCopied(JobReport& report, bool now) {
+    if (m_batch.empty() || !Active()) return;
+    const auto at = std::chrono::steady_clock::now();
+    if (!now && at - m_last_commit < kBatchAge) return;
+    std::unique_lock lock(m_mutex, std::defer_lock);
+    // The deleter's synced commit may hold the connection: the job does not wait for it.
+    if (now) {
+        lock.lock();
+    } else if (!lock.try_lock()) {
+        return;
+    }
+    std::string error = Vanished();
+    if (error.empty() && !m_db.AddUnverified(m_batch, &error) && error.empty())
+        error = "the copies could not be recorded";
+    m_batch.clear();
+    m_last_commit = at;
+    lock.unlock();
+    if (!error.empty()) Drop(report, error);
+}
+
 void JobHistory::HandOver() {
     const std::lock_guard lock(m_mutex);
     ++m_pending;
 }
 
-std::string JobHistory::Commit(const std::vector<ImportRecord>& records) {
+std::string JobHistory::Commit(const std::vector<ImportRecord>& verified,
+                               const std::vector<ImportRecord>& dropped) {
     std::string error;
     {
         const std::lock_guard lock(m_mutex);
-        if (m_db.IsOpen() && m_db.WriteRefusal().empty() && !m_db.Add(records, &error) &&
-            error.empty())
-            error = "the import could not be recorded";
+        if (m_db.IsOpen() && m_db.WriteRefusal().empty()) {
+            error = Vanished();
+            if (error.empty() && !m_db.Settle(verified, dropped, &error) && error.empty())
+                error = "the import could not be recorded";
+        }
         --m_pending;
     }
     m_committed.notify_all();
@@ -87,6 +149,7 @@ void JobHistory::Drop(JobReport& report, const std::string& reason) {
         const std::lock_guard lock(m_mutex);  // never while a commit uses the connection
         m_db.Close();
     }
+    m_batch.clear();
     report.Fail(FailureStep::kHistory, m_path,
                 reason + "; the job goes on without the import history");
 }

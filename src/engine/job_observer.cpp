@@ -16,6 +16,11 @@ void BlinkStatusText(JobObserver& observer, const std::string& message, int time
     }
 }
 
+std::string FailurePaths(const JobFailure& failure) {
+    if (failure.source.empty() || failure.source == failure.path) return failure.path;
+    return failure.source + " -> " + failure.path;
+}
+
 const char* FailureStepName(FailureStep step) {
     switch (step) {
         case FailureStep::kCopy:

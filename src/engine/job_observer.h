@@ -77,12 +77,18 @@ enum class FailureStep {
 
 // One failure of a job: what failed, on which path, and the reason (the system's error text,
 // or why Tavio refused). `error` is the system's error number, 0 for a refusal of Tavio's own.
+// A failure about one photo also names its source on the card: `path` is then its copy (the
+// target), or the original itself where no copy is concerned.
 struct JobFailure {
     FailureStep step = FailureStep::kCopy;
     std::string path;
     std::string reason;
     int error = 0;
+    std::string source = {};  // empty when no photo of the card is concerned
 };
+
+// The paths a failure names: "source -> path", or the path alone.
+std::string FailurePaths(const JobFailure& failure);
 
 // What went wrong, in a few English words ("copy failed", "original not deleted" ...), for
 // lines and logs.

@@ -16,13 +16,17 @@ public:
     JobReport(JobObserver& observer, std::vector<JobFailure>& failures)
         : m_observer(observer), m_failures(failures) {}
 
-    void Fail(FailureStep step, const std::string& path, const std::string& reason, int error = 0);
+    // `source`: the photo on the card the failure concerns, when it concerns one.
+    void Fail(FailureStep step, const std::string& path, const std::string& reason, int error = 0,
+              const std::string& source = {});
     // The system's error number as the failure's reason.
-    void FailWithError(FailureStep step, const std::string& path, int error);
+    void FailWithError(FailureStep step, const std::string& path, int error,
+                       const std::string& source = {});
 
     JobCounters counters;
-    double copied_bytes = 0;  // of the files counted as copied
-    int lookup_hashes = 0;    // source files hashed to look them up in the import history
+    double copied_bytes = 0;   // of the files counted as copied
+    double written_bytes = 0;  // of the files with a copy in place (copied, or partly)
+    int lookup_hashes = 0;     // source files hashed to look them up in the import history
 
 private:
     JobObserver& m_observer;

@@ -14,6 +14,10 @@ namespace {
 using I = std::int64_t;
 constexpr double kMega = 1024.0 * 1024.0;
 
+// Texts beside the designed ones, in their style.
+constexpr const char* kImportedSkipText = "%d個の取り込み済みファイルをスキップしました\n";
+constexpr const char* kUncountedFailuresText = "\nその他のエラー%d個";
+
 // Hours (modulo 24), minutes and seconds of a duration in seconds.
 std::vector<TextArg> Clock(std::int64_t seconds, std::vector<TextArg> before = {}) {
     if (seconds < 0) seconds = 0;
@@ -75,18 +79,23 @@ std::string UncollectedText(const std::map<std::string, int>& uncollected) {
     return text;
 }
 
-std::string FinalMessageText(const TextTable& texts, const JobCounters& c, double copied_bytes,
+std::string UncountedFailuresText(std::size_t failures, const JobCounters& c) {
+    if (failures <= c.error_count) return {};
+    return FormatText(kUncountedFailuresText, {I{static_cast<I>(failures - c.error_count)}});
+}
+
+std::string FinalMessageText(const TextTable& texts, const JobCounters& c, double written_bytes,
                              std::int64_t elapsed, int eject) {
-    if (c.copied_count != 0) {
-        std::string text = FormatText(texts.Get(120), Clock(elapsed, {copied_bytes / kMega}));
+    if (CopiedAnything(c)) {
+        std::string text = FormatText(texts.Get(120), Clock(elapsed, {written_bytes / kMega}));
         if (eject == 0) text += texts.Get(121);
         return text;
     }
     std::string text = texts.Get(122);
-    if (c.skip_count != 0) {
-        text += FormatText(texts.Get(123), {I{c.skip_count}});
-        if (eject == 0) text += texts.Get(124);
-    }
+    const unsigned same_name = c.skip_count - std::min(c.imported_count, c.skip_count);
+    if (same_name != 0) text += FormatText(texts.Get(123), {I{same_name}});
+    if (c.imported_count != 0) text += FormatText(kImportedSkipText, {I{c.imported_count}});
+    if (c.skip_count != 0 && eject == 0) text += texts.Get(124);
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -18,7 +19,17 @@ struct JobCounters {
     unsigned serial_count = 0;
     unsigned thumb_serial_count = 0;
     unsigned skip_count = 0;
+    // Beyond the design's counters. Skips of files imported before (known to the import history,
+    // or whose copy a stopped run left in the output): part of skip_count.
+    unsigned imported_count = 0;
+    // Files counted as errors though their first copy is in place (a further copy failed).
+    unsigned partly_copied_count = 0;
 };
+
+// Whether the job copied anything: a file copied whole, or one whose first copy is in place.
+inline bool CopiedAnything(const JobCounters& c) {
+    return c.copied_count != 0 || c.partly_copied_count != 0;
+}
 
 // The texts a job shows, made from its figures and the text table `texts` alone.
 
@@ -49,11 +60,16 @@ std::string SummaryText(const TextTable& texts, const JobCounters& counters, dou
 // so that a RAW shooter whose list holds JPG alone learns that the RAW files stayed behind.
 std::string UncollectedText(const std::map<std::string, int>& uncollected);
 
-// The final message of a finished job: text 120 (+ 121 when the cards were ejected, `eject`
-// 0) when something was copied, else text 122 (+ 123 with the skipped files, + 124 when also
-// ejected).
+// The line after the summary that counts the failures its error count does not hold (deletions,
+// read-backs, further copies, the history ...): empty when there are none.
+std::string UncountedFailuresText(std::size_t failures, const JobCounters& counters);
+
+// The final message of a finished job: text 120 with the bytes written (+ 121 when the cards
+// were ejected, `eject` 0) when something was copied (CopiedAnything), else text 122 (+ 123 with
+// the files skipped for a file of the same name, + the files skipped as imported before, + 124
+// when also ejected after skips).
 std::string FinalMessageText(const TextTable& texts, const JobCounters& counters,
-                             double copied_bytes, std::int64_t elapsed, int eject);
+                             double written_bytes, std::int64_t elapsed, int eject);
 
 // A path's file name as the strip writes it: the text after the last "/", the whole path
 // without one, nothing for a path of at most one character.

@@ -20,13 +20,15 @@ bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettin
     const DcimFile& f = list.GetAt(jpeg.index);
     const std::string& target = jpeg.target;
     const std::string& thumb = jpeg.thumb;
+    const std::string source = f.src_dir + f.src_name;
     JobObserver& observer = *context.observer;
     const std::atomic<bool>& cancel = *context.cancel;
 
     const RotationRequest rotation = RotationRequestOf(s, context.program_folder, f);
     const RotationResult turned = RotateCopy(target, rotation);
     if (turned.Rotated()) ++report.counters.rotated_count;
-    if (turned.LeftUnturned()) report.Fail(FailureStep::kRotation, target, turned.reason);
+    if (turned.LeftUnturned())
+        report.Fail(FailureStep::kRotation, target, turned.reason, 0, source);
 
     lamps.Set(2);
     PreparedPictures prepared =
@@ -53,14 +55,16 @@ bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettin
     if (cancel || !s.b_thumb || thumb.empty()) return turned.Rotated();
     lamps.Set(2);
     if (!loaded) {
-        report.Fail(FailureStep::kThumbnail, thumb, "the copy does not load as a picture");
+        report.Fail(FailureStep::kThumbnail, thumb, "the copy does not load as a picture", 0,
+                    source);
     } else if (!jpeg.thumb_allowed) {
         report.Fail(FailureStep::kThumbnail, thumb,
-                    "no free serial number for its name; not written");
+                    "no free serial number for its name; not written", 0, source);
     } else if (protected_files.WouldReplace(thumb, list)) {
         report.Fail(FailureStep::kThumbnail, thumb,
                     "a photo of this job is there (copy or original); the thumbnail was not "
-                    "written");
+                    "written",
+                    0, source);
     } else {
         std::string why = prepared.thumbnail_error;
         if (!prepared.thumbnail.empty() &&
@@ -69,7 +73,8 @@ bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettin
             StampFileTime(thumb, f.file_time, *context.disk, context.sleeper);
             ++report.counters.thumb_count;
         } else {
-            report.Fail(FailureStep::kThumbnail, thumb, why.empty() ? "not written" : why);
+            report.Fail(FailureStep::kThumbnail, thumb, why.empty() ? "not written" : why, 0,
+                        source);
         }
     }
     return turned.Rotated();

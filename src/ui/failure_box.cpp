@@ -73,7 +73,7 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
 
 QString FailureLine(const JobFailure& failure, const MessageCatalogue* systemTexts) {
     // A name may hold a line break; it must not split the failure over two lines.
-    QString path = QString::fromStdString(failure.path);
+    QString path = QString::fromStdString(FailurePaths(failure));
     path.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
     return path + QStringLiteral(": ") + StepText(failure.step) + QStringLiteral(" (") +
            ReasonText(failure, systemTexts) + QStringLiteral(")");

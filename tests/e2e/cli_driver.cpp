@@ -30,6 +30,8 @@ SpawnOptions CliWorld::Options(const std::string& tag,
     SpawnOptions options;
     options.environment = {{"HOME", Path("home").string()},
                            {"XDG_CONFIG_HOME", Path("config").string()},
+                           // Where a home of its own keeps it: the user's history stays untouched.
+                           {"XDG_DATA_HOME", Path("home/.local/share").string()},
                            {"XDG_RUNTIME_DIR", Path("run").string()},
                            {"LC_ALL", "C.UTF-8"}};
     for (const auto& [name, value] : extra)

@@ -137,10 +137,10 @@ TEST_F(CliTest, EachClashModeAndSmartCopy) {
     EXPECT_EQ(ReadTextFile(Out("230214_123503_01.JPG")), ReadTextFile(dcim / "IMG_0002.JPG"));
     EXPECT_EQ(FilesBelow(world.Path("out")).size(), 7u);  // the video among them
 
-    // A rerun finds everything there: nothing copied, every file skipped.
+    // A rerun finds everything there: nothing copied, every file skipped as imported already.
     r = world.Run(Args({"-ow_addsn", "-smartcopy", "on"}));
     EXPECT_EQ(r.code, 0);
-    EXPECT_NE(r.out.find("何もコピーしませんでした 7個の同名ファイル処理をスキップしました"),
+    EXPECT_NE(r.out.find("何もコピーしませんでした 7個の取り込み済みファイルをスキップしました"),
               std::string::npos)
         << r.out;
     EXPECT_EQ(FilesBelow(world.Path("out")).size(), 7u);  // the video among them
@@ -323,7 +323,8 @@ TEST_F(CliTest, AFullTargetFailsTheBigFilesAndKeepsTheirOriginals) {
     EXPECT_EQ(FilesBelow(world.Path("out")).size(), 6u);  // no partial file anywhere
     // The failure is named on the error stream, with the system's reason, and counted.
     const std::string err = ReadTextFile(world.Path("started-err.txt"));
-    EXPECT_NE(err.find("tavio-cli: copy failed: " + world.Folder("out") +
+    EXPECT_NE(err.find("tavio-cli: copy failed: " + (dcim / "MVI_0001.MOV").string() + " -> " +
+                       world.Folder("out") +
                        "202302/230214_133456.MOV: copying the data: No space left on device\n"),
               std::string::npos)
         << err;
@@ -346,7 +347,7 @@ TEST_F(CliTest, AThumbnailNeverReplacesACopyOrAnOriginal) {
         for (const auto& name : FilesBelow(folder))
             present.insert(ReadTextFile(folder / name));
     EXPECT_EQ(present, originals);
-    const std::string skipped = "tavio-cli: thumbnail not written: " + world.Folder("out");
+    const std::string skipped = "tavio-cli: thumbnail not written: " + dcim.string();
     size_t lines = 0;
     for (size_t at = r.err.find(skipped); at != std::string::npos; at = r.err.find(skipped, at + 1))
         ++lines;
@@ -362,7 +363,8 @@ TEST_F(CliTest, AFurtherOutputFolderNeverReplacesADifferentPhoto) {
                    world.Folder("a") + "," + world.Folder("b"), "-ow_addsn", "-deleteorg", "on"});
     EXPECT_EQ(r.code, 1) << r.out << r.err;
     EXPECT_EQ(ReadTextFile(world.Path("b/230214_123456.JPG")), "another photo, taken elsewhere");
-    EXPECT_NE(r.err.find("tavio-cli: further copy failed: " + world.Folder("b") +
+    EXPECT_NE(r.err.find("tavio-cli: further copy failed: " + (dcim / "IMG_0001.JPG").string() +
+                         " -> " + world.Folder("b") +
                          "230214_123456.JPG: another file of different content is there; it "
                          "was kept\n"),
               std::string::npos)

@@ -149,11 +149,15 @@ TEST_F(HistoryCli, ListsImportsNewestFirstAndFindsMissingAndChangedCopies) {
                                "\n7 copies checked, 2 missing or changed\n");
 }
 
-TEST_F(HistoryCli, ADamagedHistoryIsSaidOnceAndTheJobSucceeds) {
+TEST_F(HistoryCli, ADamagedHistoryIsSaidOnceCountedAndFailsTheJobThatStillCopiesEverything) {
     fs::create_directories(history.parent_path());
     std::ofstream(history) << std::string(10000, 'Z');
     const auto r = world.Run(Args({"-deleteorg", "on"}));
-    EXPECT_EQ(r.code, 0) << r.err;
+    // A failure line was printed: the status says so, and so does the summary, after the
+    // designed counts (whose error count holds failed copies only).
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.out.find("エラー0個\nコピー終了"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nその他のエラー1個\n"), std::string::npos) << r.out;
     EXPECT_EQ(FilesBelow(world.Path("out")).size(), 7u);
     EXPECT_TRUE(fs::is_empty(dcim));
     EXPECT_EQ(Lines(r.err).size(), 2u) << r.err;  // the failure and its count

@@ -102,7 +102,7 @@ TEST_F(HostileNamesTest, ATargetWithALineBreakIsLeftOutOfTheExportAndReported) {
               (std::vector<std::string>{"a\nb/230214_123456.JPG", "a\nb/230214_123503.JPG"}));
     // Each such line would have read back as two paths of files that do not exist.
     EXPECT_EQ(ReadTextFile(world.Path("lumex_exp_tavio.dat")), "LUMEXEXPORT_001\r\n");
-    EXPECT_NE(r.err.find("not exported: " + world.Folder("out") +
+    EXPECT_NE(r.err.find(" -> " + world.Folder("out") +
                          "a\\nb/230214_123456.JPG: a name with a line break cannot be exported\n"),
               std::string::npos)
         << r.err;

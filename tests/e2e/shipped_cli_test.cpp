@@ -42,7 +42,8 @@ TEST(ShippedCliTest, ReadsEveryCopyBackWhateverItsEnvironmentSays) {
     ASSERT_TRUE(exit->exited) << "killed by signal " << exit->signal << "\n" << out << err;
     EXPECT_EQ(exit->code, 1) << out << err;
     EXPECT_EQ(FilesBelow(card), std::vector<std::string>{"DCIM/100TAVIO/IMG_0001.JPG"}) << err;
-    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 7u);
+    // The copy that failed its read-back is removed: a rerun copies that photo again.
+    EXPECT_EQ(FilesBelow(world.Path("out")).size(), 6u);
     EXPECT_NE(err.find("230214_123456.JPG differs from its original"), std::string::npos) << err;
 }
 

@@ -178,6 +178,7 @@ TEST_F(CopyJobTest, EachClashModeDecidesTheSecondShotOfASecond) {
     };
     for (const Mode& m : modes) {
         fs::remove_all(temp.path() / "out");
+        fs::remove_all(temp.path() / "videos");
         settings.b_add_serial = m.add_serial;
         settings.b_nocopy = m.nocopy;
         settings.m_SMARTREPLACE = m.smart;
@@ -187,7 +188,7 @@ TEST_F(CopyJobTest, EachClashModeDecidesTheSecondShotOfASecond) {
         EXPECT_EQ(ReadTextFile(Out("230214_123503.JPG")), ReadTextFile(dcim / m.at_plain_name))
             << m.name;
     }
-    // A rerun with smart copy in serial mode copies nothing again and says so.
+    // A rerun copies nothing again and says why: every file is imported already.
     settings.m_SMARTREPLACE = 1;
     JobRecorder again;
     context.observer = &again;
@@ -195,8 +196,10 @@ TEST_F(CopyJobTest, EachClashModeDecidesTheSecondShotOfASecond) {
     EXPECT_EQ(rerun.counters.copied_count, 0u);
     EXPECT_EQ(rerun.counters.skip_count, 7u);
     EXPECT_EQ(again.With("strip skip SKIP:").size(), 7u);
+    EXPECT_EQ(rerun.counters.imported_count, 7u);
     EXPECT_NE(
-        again.Find("message warning: " + T(122) + "7個の同名ファイル処理をスキップしました\n"), -1);
+        again.Find("message warning: " + T(122) + "7個の取り込み済みファイルをスキップしました\n"),
+        -1);
     EXPECT_EQ(std::distance(fs::directory_iterator(temp.path() / "out" / "202302"),
                             fs::directory_iterator()),
               6);
@@ -265,17 +268,24 @@ TEST_F(CopyJobTest, AFailedExtraOutputKeepsTheOriginalAndCountsAnError) {
     EXPECT_TRUE(fs::exists(dcim / "IMG_0001.JPG"));
     EXPECT_TRUE(fs::exists(temp.path() / "mirror" / "230214_123456.JPG"));
     EXPECT_EQ(recorder.With("strip ").size(), 0u);
-    EXPECT_NE(recorder.Find("message warning: " + T(122)), -1);
+    // The first copies are in place: the final message says what was written, not "nothing".
+    EXPECT_EQ(outcome.counters.partly_copied_count, 6u);
+    EXPECT_EQ(recorder.Find("message warning: " + T(122)), -1);
+    EXPECT_NE(recorder.Find("message information: 終了しました(", true), -1);
 
     // Each failure reaches the front end with its path, step and the system's reason: the
     // folder once, then every further copy into it.
     const std::string blocked = temp.Folder("blocked") + "202302/";
     EXPECT_EQ(recorder.With("failure folder not created: " + blocked + ": Not a directory").size(),
               1u);
-    const auto copies = recorder.With("failure further copy failed: " + blocked);
+    const auto copies = recorder.With("failure further copy failed: ");
     ASSERT_EQ(copies.size(), 6u);
-    EXPECT_NE(copies[0].find("230214_123456.JPG: creating the copy in the target folder: "),
-              std::string::npos)
+    // Each names the photo on the card and the copy.
+    EXPECT_EQ(copies[0].find("failure further copy failed: " + (dcim / "IMG_0001.JPG").string() +
+                             " -> " + blocked +
+                             "230214_123456.JPG: creating the copy in the "
+                             "target folder: "),
+              0u)
         << copies[0];
     EXPECT_EQ(outcome.failures.size(), 7u);
     EXPECT_EQ(outcome.failures[1].error, ENOTDIR);
@@ -406,6 +416,7 @@ TEST_F(CopyJobTest, ACancelAfterTheLastCheckDoesNotStopTheNextJob) {
 
     recorder.on_line = nullptr;
     settings.outdir = temp.Folder("again");
+    settings.video_dir = temp.Folder("again");
     BeginJob(context);
     const JobOutcome second = Run();
     EXPECT_FALSE(second.cancelled);

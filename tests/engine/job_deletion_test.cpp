@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -142,9 +143,13 @@ TEST_F(JobDeletion, AnOriginalWhoseUnlinkFailsAfterItsChecksIsNotCountedAndIsRep
             EXPECT_EQ(f.step, FailureStep::kDeletion) << f.path << ": " << f.reason;
             EXPECT_NE(std::find(c.errors.begin(), c.errors.end(), f.error), c.errors.end())
                 << f.path << ": " << f.reason;
-            reported.push_back(fs::path(f.path).filename().string());
+            reported.push_back(fs::path(f.source).filename().string());
         }
         EXPECT_EQ(reported, kept);
+        // Beyond the designed error count, which holds failed copies only.
+        EXPECT_NE(outcome.summary.find("エラー0個"), std::string::npos) << outcome.summary;
+        EXPECT_NE(outcome.summary.find("\nその他のエラー4個"), std::string::npos)
+            << outcome.summary;
     }
 }
 
@@ -156,10 +161,10 @@ TEST_F(JobDeletion, AProtectedOriginalIsKeptAndReported) {
     EXPECT_EQ(outcome.counters.copied_count, 7u);
     EXPECT_EQ(outcome.counters.deleted_count, 6u);
     EXPECT_EQ(test::FilesBelow(Dcim()), std::vector<std::string>{"IMG_0005.JPG"});
-    EXPECT_EQ(
-        m_recorder.With("failure original not deleted: "),
-        std::vector<std::string>{"failure original not deleted: " + Dcim().string() +
-                                 "/IMG_0005.JPG: the original is protected (read-only); kept"});
+    EXPECT_EQ(m_recorder.With("failure original not deleted: "),
+              std::vector<std::string>{"failure original not deleted: " + Dcim().string() +
+                                       "/IMG_0005.JPG -> " + Out("230214_123517.JPG") +
+                                       ": the original is protected (read-only); kept"});
 }
 
 TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
@@ -171,6 +176,9 @@ TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
                            // temporary folder; nullptr for none
         test::FaultyDisk::ReadBackFault fault;
         const char* kept;  // the original that stays
+        // Another file takes the copy's name before its read-back: that one is not the job's to
+        // remove.
+        bool replaced = false;
     } cases[] = {
         {"a byte of a copy turned", false, false, "out/230214_123456.JPG",
          test::FaultyDisk::ReadBackFault::kFlipByte, "IMG_0001.JPG"},
@@ -182,6 +190,8 @@ TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
          test::FaultyDisk::ReadBackFault::kFlipByte, "IMG_0004.JPG"},
         {"a turned copy read back whole", true, false, nullptr,
          test::FaultyDisk::ReadBackFault::kNone, nullptr},
+        {"another file under the copy's name", false, false, "out/230214_123524.JPG",
+         test::FaultyDisk::ReadBackFault::kNone, "IMG_0006.JPG", true},
     };
     UseTurnTool();
     for (const Case& c : cases) {
@@ -191,6 +201,10 @@ TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
         m_settings.outdir = m_temp.Folder("out") + (c.mirror ? "," + m_temp.Folder("mirror") : "");
         const std::string hit = c.copy ? m_temp / c.copy : std::string();
         m_disk.read_back_fault = [&](const std::string& path) {
+            if (path == hit && c.replaced) {
+                std::ofstream(hit + ".other") << "another photo";
+                fs::rename(hit + ".other", hit);
+            }
             return path == hit ? c.fault : test::FaultyDisk::ReadBackFault::kNone;
         };
 
@@ -209,8 +223,15 @@ TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
         ASSERT_EQ(outcome.failures.size(), 1u);
         EXPECT_EQ(outcome.failures[0].step, FailureStep::kVerification);
         EXPECT_EQ(outcome.failures[0].path, hit);
-        EXPECT_NE(outcome.failures[0].reason.find("the original was kept"), std::string::npos)
-            << outcome.failures[0].reason;
+        EXPECT_EQ(outcome.failures[0].source, (Dcim() / c.kept).string());
+        EXPECT_TRUE(outcome.failures[0].reason.ends_with("kept")) << outcome.failures[0].reason;
+        // The bad copy is gone, so that a rerun copies the photo again; the file's other copies
+        // and a file that took the copy's name stay.
+        EXPECT_EQ(fs::exists(hit), c.replaced);
+        if (c.replaced) {
+            EXPECT_EQ(test::ReadTextFile(hit), "another photo");
+        }
+        EXPECT_EQ(test::FilesBelow(m_temp / "out").size(), c.mirror || c.replaced ? 7u : 6u);
     }
 }
 

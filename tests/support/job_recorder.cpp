@@ -45,8 +45,8 @@ void JobRecorder::ShowPlan(const std::vector<PlanRow>& rows) {
 }
 
 void JobRecorder::ReportFailure(const JobFailure& failure) {
-    Add(std::string("failure ") + FailureStepName(failure.step) + ": " + failure.path + ": " +
-        failure.reason);
+    Add(std::string("failure ") + FailureStepName(failure.step) + ": " + FailurePaths(failure) +
+        ": " + failure.reason);
     failures.push_back(failure);
 }
 

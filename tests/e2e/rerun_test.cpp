@@ -1,0 +1,227 @@
+// tavio-cli killed in the middle of a deleting job, then run again: the rerun finishes the job,
+// whatever the clash policy. And a copy whose check fails leaves nothing under its name that a
+// rerun would take for the photo.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "cli_driver.h"
+#include "history/import_history.h"
+#include "platform/temporary_file.h"
+
+namespace tavio::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Policy {
+    const char* name;
+    std::map<std::string, std::string> settings;  // Tavio.ini: overwriting has no option
+    std::vector<std::string> args;
+    bool distinct_names;  // a policy that never copies a clashing file needs names that differ
+};
+
+void PrintTo(const Policy& p, std::ostream* os) {
+    *os << p.name;
+}
+
+// One card and the runs of one job on it.
+class RerunWorld {
+public:
+    explicit RerunWorld(const Policy& policy) : m_policy(policy) {
+        // Enough files for groups of copies to close and delete while the job goes on.
+        m_ok = MakeSampleCard(m_world.Path("card"), 600, 2);
+        m_dcim = m_world.Path("card/DCIM/100TAVIO");
+        for (const std::string& name : FilesBelow(m_dcim)) {
+            m_originals[name] = ReadTextFile(m_dcim / name);
+            m_names[m_originals[name]] = name;
+        }
+        m_world.WriteSettings(policy.settings);
+    }
+    bool ok() const { return m_ok; }
+
+    std::vector<std::string> Args() const {
+        std::vector<std::string> args = {
+            "-autodetect",   "off", "-indir",          m_world.Folder("card/DCIM"),
+            "-outdir",       Out(), "-deleteorg",      "on",
+            "-rotatebyexif", "on",  "-makethumbnails", "off"};
+        if (m_policy.distinct_names) args.insert(args.end(), {"-outfile", "%y%m%d_%H%M%S_%o"});
+        args.insert(args.end(), m_policy.args.begin(), m_policy.args.end());
+        return args;
+    }
+    std::string Out() const { return m_world.Folder("out"); }
+
+    // Starts the job and kills it (SIGKILL) after `delay`; false when it ended by itself first.
+    bool RunAndKill(std::chrono::milliseconds delay) {
+        SpawnedProcess job;
+        EXPECT_TRUE(m_world.Start(job, Args()));
+        if (const auto end = job.WaitFor(delay)) return false;
+        job.Kill();
+        const auto end = job.WaitFor(60s);
+        EXPECT_TRUE(end.has_value());
+        return true;
+    }
+    CliWorld::Result Run() const { return m_world.Run(Args()); }
+
+    // Every photo is on the card or in the output, never twice in the output. `finished`: the
+    // card is empty and every photo is in the output once.
+    void ExpectNoneLostNoneTwice(bool finished) const {
+        std::map<std::string, int> in_output;  // by original
+        int unknown = 0;                       // turned copies hold bytes of their own
+        for (const std::string& name : FilesBelow(m_world.Path("out"))) {
+            if (IsTavioTemporaryName(fs::path(name).filename().string())) continue;
+            const auto original = m_names.find(ReadTextFile(m_world.Path("out") / name));
+            (original != m_names.end() ? in_output[original->second] : unknown) += 1;
+        }
+        EXPECT_LE(unknown, 1) << "one photo is turned";
+        for (const auto& [name, bytes] : m_originals) {
+            SCOPED_TRACE(name);
+            const bool on_card = fs::exists(m_dcim / name);
+            if (on_card) {
+                EXPECT_EQ(ReadTextFile(m_dcim / name), bytes);
+            }
+            // The turned photo: its copy holds its own bytes, or the original's when the job
+            // died before the turn.
+            const int copies = in_output[name] + (name == "IMG_0004.JPG" ? unknown : 0);
+            EXPECT_LE(copies, 1) << "copied twice";
+            EXPECT_TRUE(on_card || copies == 1) << "lost";
+            if (finished) {
+                EXPECT_FALSE(on_card) << "left on the card";
+                EXPECT_EQ(copies, 1);
+            }
+        }
+    }
+
+    // Every file of the output is recorded, verified, with the content it holds.
+    void ExpectEveryCopyRecorded() const {
+        ImportHistory history;
+        std::string error;
+        ASSERT_TRUE(
+            history.Open(m_world.Path("home/.local/share/zuv/Tavio/history.sqlite"), &error))
+            << error;
+        std::map<std::string, ContentHash> recorded;
+        ASSERT_TRUE(history.ForEach(
+            [&](const ImportRecord& r) {
+                EXPECT_TRUE(r.verified) << r.source;
+                for (const ImportTarget& t : r.targets)
+                    recorded[t.path] = t.hash;
+                return true;
+            },
+            &error, true))
+            << error;
+        for (const std::string& name : FilesBelow(m_world.Path("out"))) {
+            const fs::path copy = m_world.Path("out") / name;
+            const auto found = recorded.find(copy.string());
+            if (found == recorded.end()) {
+                ADD_FAILURE() << name << " not recorded";
+                continue;
+            }
+            EXPECT_EQ(HashFile(copy), found->second) << name;
+        }
+    }
+
+private:
+    Policy m_policy;
+    CliWorld m_world;
+    bool m_ok = false;
+    fs::path m_dcim;
+    std::map<std::string, std::string> m_originals;  // name: content
+    std::map<std::string, std::string> m_names;      // content: name
+};
+
+class RerunAfterKill : public ::testing::TestWithParam<Policy> {};
+
+TEST_P(RerunAfterKill, EndsWithEachPhotoOnceEveryCopyRecordedAndTheCardEmpty) {
+    // Seeded: a failure names its round and delay, and the same delays come again.
+    unsigned seed = 20270103u;
+    for (const char* c = GetParam().name; *c; ++c)
+        seed = seed * 31u + static_cast<unsigned char>(*c);
+    std::mt19937 random(seed);
+    // Kills fall anywhere in a job as long as one that runs to its end here.
+    std::chrono::milliseconds whole{};
+    {
+        RerunWorld world(GetParam());
+        if (!world.ok()) GTEST_SKIP() << "sample-card tool not built";
+        const auto begin = std::chrono::steady_clock::now();
+        const CliWorld::Result r = world.Run();
+        whole = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - begin);
+        ASSERT_EQ(r.code, 0) << r.out << r.err;
+        world.ExpectNoneLostNoneTwice(true);
+    }
+    std::uniform_int_distribution<long> delay_ms(5, std::max<long>(whole.count(), 10));
+    int killed = 0;
+    for (int round = 0; round < 4; ++round) {
+        const std::chrono::milliseconds delay(delay_ms(random));
+        SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
+                     std::to_string(delay.count()) + " ms");
+        RerunWorld world(GetParam());
+        ASSERT_TRUE(world.ok());
+        if (world.RunAndKill(delay)) ++killed;
+        world.ExpectNoneLostNoneTwice(false);
+
+        const CliWorld::Result rerun = world.Run();
+        ASSERT_TRUE(rerun.finished);
+        EXPECT_EQ(rerun.code, 0) << rerun.out << rerun.err;
+        world.ExpectNoneLostNoneTwice(true);
+        world.ExpectEveryCopyRecorded();
+    }
+    // A job may end before its kill; most are met mid-way.
+    EXPECT_GE(killed, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachClashPolicy, RerunAfterKill,
+    ::testing::Values(
+        Policy{"Serial", {}, {"-ow_addsn", "-smartcopy", "off"}, false},
+        Policy{"SerialSmart", {}, {"-ow_addsn", "-smartcopy", "on"}, false},
+        Policy{"SerialAlways", {}, {"-ow_addsn", "-addsn", "on", "-smartcopy", "off"}, false},
+        Policy{"SerialSkippingImported",
+               {},
+               {"-ow_addsn", "-smartcopy", "off", "-skipimported", "on"},
+               false},
+        Policy{"DoNotCopy", {}, {"-ow_nocopy"}, true},
+        Policy{"Overwrite",
+               {{"b_add_serial", "0"}, {"b_nocopy", "0"}, {"b_overwrite", "1"}},
+               {},
+               true}),
+    [](const ::testing::TestParamInfo<Policy>& info) { return std::string(info.param.name); });
+
+// A copy that differs from its photo when read back (here a disk turns one of its bytes as it is
+// synced; a photo rewritten on the card while it was copied does the same): the original stays,
+// and the copy is removed, so that the rerun does not take it for the photo and copies it again.
+TEST(CheckFailed, TheCopyIsRemovedAndTheRerunImportsThePhoto) {
+    CliWorld world;
+    if (!MakeSampleCard(world.Path("card"))) GTEST_SKIP() << "sample-card tool not built";
+    const fs::path dcim = world.Path("card/DCIM/100TAVIO");
+    const std::string photo = ReadTextFile(dcim / "IMG_0001.JPG");
+    const fs::path copy = world.Path("out/230214_123456.JPG");
+    const std::vector<std::string> args = {
+        "-autodetect", "off", "-indir",   world.Folder("card/DCIM"), "-outdir", world.Folder("out"),
+        "-deleteorg",  "on",  "-ow_addsn"};
+    const SpawnOptions options =
+        world.Options("flipped", {{"LD_PRELOAD", SYNC_FLIP_LIBRARY},
+                                  {"SYNC_FLIP_NAME", "/230214_123456.JPG"},
+                                  {"ASAN_OPTIONS", "verify_asan_link_order=0"}});
+    const auto exit = RunToEnd(TAVIO_CLI, args, options, 60s);
+    const std::string err = ReadTextFile(options.error_path);
+    ASSERT_TRUE(exit && exit->exited) << err;
+    EXPECT_EQ(exit->code, 1) << err;
+    EXPECT_NE(err.find("copy not verified"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(copy)) << "the copy that failed its check stayed";
+    EXPECT_EQ(FilesBelow(dcim), std::vector<std::string>{"IMG_0001.JPG"});
+
+    const CliWorld::Result rerun = world.Run(args);
+    EXPECT_EQ(rerun.code, 0) << rerun.out << rerun.err;
+    EXPECT_TRUE(FilesBelow(dcim).empty());
+    EXPECT_EQ(ReadTextFile(copy), photo);
+}
+
+}  // namespace
+}  // namespace tavio::test
