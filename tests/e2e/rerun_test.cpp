@@ -155,15 +155,20 @@ TEST_P(RerunAfterKill, EndsWithEachPhotoOnceEveryCopyRecordedAndTheCardEmpty) {
         ASSERT_EQ(r.code, 0) << r.out << r.err;
         world.ExpectNoneLostNoneTwice(true);
     }
-    std::uniform_int_distribution<long> delay_ms(5, std::max<long>(whole.count(), 10));
+    long longest = std::max<long>(whole.count(), 10);
     int killed = 0;
-    for (int round = 0; round < 4; ++round) {
-        const std::chrono::milliseconds delay(delay_ms(random));
+    for (int round = 0; round < 8 && killed < 3; ++round) {
+        const std::chrono::milliseconds delay(
+            std::uniform_int_distribution<long>(5, longest)(random));
         SCOPED_TRACE("round " + std::to_string(round) + ", killed after " +
                      std::to_string(delay.count()) + " ms");
         RerunWorld world(GetParam());
         ASSERT_TRUE(world.ok());
-        if (world.RunAndKill(delay)) ++killed;
+        if (world.RunAndKill(delay)) {
+            ++killed;
+        } else {
+            longest = std::max<long>(delay.count() / 2, 10);  // the machine got faster
+        }
         world.ExpectNoneLostNoneTwice(false);
 
         const CliWorld::Result rerun = world.Run();
@@ -172,8 +177,8 @@ TEST_P(RerunAfterKill, EndsWithEachPhotoOnceEveryCopyRecordedAndTheCardEmpty) {
         world.ExpectNoneLostNoneTwice(true);
         world.ExpectEveryCopyRecorded();
     }
-    // A job may end before its kill; most are met mid-way.
-    EXPECT_GE(killed, 2);
+    // A job may end before its kill; the others are met mid-way.
+    EXPECT_GE(killed, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
