@@ -17,6 +17,8 @@ namespace tavio {
 namespace {
 
 const char kCharWidthProperty[] = "tavioCharWidth";
+// Pixels that two controls abutting in dialog units may share once rounded.
+constexpr int kAbuttingOverlap = 2;
 const char kCharHeightProperty[] = "tavioCharHeight";
 
 Qt::WindowFlags WindowFlagsFor(uint32_t style) {
@@ -73,8 +75,12 @@ void ClearCaptionRooms(const std::vector<QWidget*>& controls) {
                     clearRows(f.top(), f.top() + lineWidth - 1);
                     clearRows(f.bottom(), f.bottom() + lineWidth - 1);
                 }
-            } else if (other->geometry().intersects(r) && !qobject_cast<QLabel*>(other)) {
-                clearColumns(other->geometry().left(), other->geometry().right());
+            } else if (!qobject_cast<QLabel*>(other)) {
+                // Controls that abut in dialog units may share a pixel or two once rounded;
+                // neither covers the other then.
+                const QRect overlap = other->geometry().intersected(r);
+                if (overlap.width() > kAbuttingOverlap && overlap.height() > kAbuttingOverlap)
+                    clearColumns(other->geometry().left(), other->geometry().right());
             }
         }
         // A label that would keep too little room keeps all of it.

@@ -1,6 +1,9 @@
 #include "ui/tavio_app.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 #include <QTranslator>
@@ -9,16 +12,19 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/settings.h"
 #include "platform/environment.h"
 #include "platform/folders.h"
 #include "resources/resource_library.h"
+#include "ui/control_access.h"
 #include "ui/dialog_fonts.h"
 #include "ui/instance_channel.h"
 #include "ui/main_window.h"
 #include "ui/qt_translations.h"
+#include "ui/template_controls.h"
 
 namespace tavio {
 
@@ -27,7 +33,8 @@ namespace {
 // How long a second start waits for the first window to answer.
 constexpr int kShowRequestTimeoutMs = 800;
 
-// The command that opens each dialog TAVIO_SCREENSHOT_DIALOG may name.
+// The command that opens each dialog TAVIO_SCREENSHOT_DIALOG may name: dialogs by their
+// number, the folder pickers by their buttons' (1049, 1050); 0 for none.
 int CommandOpening(int dialogId) {
     switch (dialogId) {
         case 100:
@@ -38,24 +45,50 @@ int CommandOpening(int dialogId) {
             return 81;
         case 154:
             return 1092;
+        case 1049:
+        case 1050:
+            return dialogId;
         default:
             return 0;
     }
 }
 
-// Saves a picture of a dialog of the window once it is on screen.
-void GrabLater(QWidget& dialog, const QString& file, std::function<void()> then) {
-    QTimer::singleShot(500, &dialog, [&dialog, file, then] {
-        if (!dialog.grab().save(file, "PNG"))
+// Saves a picture of the first dialog or box other than the window that is shown for half a
+// second (a box's failure list unfolded), then closes it and calls `then`.
+void GrabFirstDialog(CTavioDlg& window, const QString& file, std::function<void()> then) {
+    auto* poll = new QTimer(&window);
+    auto shown = std::make_shared<QElapsedTimer>();
+    QObject::connect(poll, &QTimer::timeout, &window, [&window, poll, shown, file, then] {
+        QDialog* open = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &window && w->isVisible() && qobject_cast<QDialog*>(w))
+                open = qobject_cast<QDialog*>(w);
+        if (!open) return;
+        if (!shown->isValid()) {
+            shown->start();
+            // A box with a failure list shows it unfolded.
+            if (auto* box = qobject_cast<QMessageBox*>(open); box && !box->detailedText().isEmpty())
+                for (QAbstractButton* b : box->buttons())
+                    if (box->buttonRole(b) == QMessageBox::ActionRole) b->click();
+        }
+        if (shown->elapsed() < 500) return;
+        poll->stop();
+        poll->deleteLater();
+        if (!open->grab().save(file, "PNG"))
             std::fprintf(stderr, "tavio: cannot write %s\n", qPrintable(file));
-        then();
+        open->reject();
+        QTimer::singleShot(0, &window, then);  // once the dialog's own loop has ended
     });
+    poll->start(50);
 }
 
 // TAVIO_SCREENSHOT=FILE.png saves a picture of the window: after the job when the command line
 // started one, else once the window is shown. With -autoquit the window then ends (unless the
-// auto-quit timers have ended it already). With TAVIO_SCREENSHOT_DIALOG=100, 103, 153 or 154
-// the picture is of that dialog, opened by its command once the window is shown.
+// auto-quit timers have ended it already). With TAVIO_SCREENSHOT_DIALOG the picture is of a
+// dialog of the window, opened once the window is shown: 100, 103, 153 or 154 by its command,
+// 1049 or 1050 the folder picker of that button, 1095 the colour dialog of the swatch (when
+// enabled); "box" waits for the first message box (the final message of a job the command line
+// started, with its failures).
 void ArmScreenshot(CTavioDlg& window) {
     const auto path = GetEnvironment("TAVIO_SCREENSHOT");
     if (!path || path->empty()) return;
@@ -63,19 +96,22 @@ void ArmScreenshot(CTavioDlg& window) {
     const auto end = [&window] {
         if (window.Settings().b_autoquit) window.accept();
     };
-    const int command =
-        CommandOpening(std::atoi(GetEnvironment("TAVIO_SCREENSHOT_DIALOG").value_or("").c_str()));
-    if (command != 0) {
-        window.SetDialogRunner([file, end](QDialog& dialog) {
-            GrabLater(dialog, file, [&dialog] { dialog.reject(); });
-            const int result = dialog.exec();
-            end();
-            return result;
-        });
-        QTimer::singleShot(500, &window, [&window, command, file, end] {
-            window.RunCommand(command);
-            if (command == 1092 && window.NamingRulesWindow())
-                GrabLater(*window.NamingRulesWindow(), file, end);
+    const std::string dialog = GetEnvironment("TAVIO_SCREENSHOT_DIALOG").value_or("");
+    if (dialog == "box") {
+        // The job goes on once the box is closed; the auto-quit timers end the window.
+        GrabFirstDialog(window, file, [] {});
+        return;
+    }
+    const int id = std::atoi(dialog.c_str());
+    const int command = CommandOpening(id);
+    if (command != 0 || id == 1095) {
+        GrabFirstDialog(window, file, end);
+        QTimer::singleShot(500, &window, [&window, command] {
+            if (command != 0) {
+                window.RunCommand(command);
+            } else if (auto* swatch = FindControlAs<TemplateStatic>(&window, 1095)) {
+                if (swatch->isEnabled()) emit swatch->clicked();
+            }
         });
         return;
     }
