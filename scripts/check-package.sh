@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package as a user's machine meets it:
-#   1. lintian finds no error (its warnings are listed);
+#   1. lintian finds no error (its warnings are listed), and no file of the package holds the
+#      name of a test or benchmark switch (TAVIO_TEST_*, TAVIO_BENCH_*);
 #   2. on a fresh Debian 12 root (debootstrap minbase: none of the build dependencies), apt
 #      installs the package and its dependencies, every library of the programs resolves, a
 #      normal user's tavio-cli imports a sample card through /usr/bin, and apt-get remove
@@ -34,6 +35,17 @@ status=0
 lintian --fail-on error "$deb" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "check-package: lintian found errors" >&2
+    exit 1
+fi
+
+# Nothing in the package reads a test or benchmark switch: no such name in any file it installs.
+unpacked=$(mktemp -d)
+dpkg-deb -x "$deb" "$unpacked"
+switches=$(find "$unpacked" -type f -exec strings -a {} + | grep -E -o 'TAVIO_(TEST|BENCH)_[A-Z_]*' |
+    sort -u || true)
+rm -rf "$unpacked"
+if [ -n "$switches" ]; then
+    echo "check-package: the package holds test or benchmark switches:" $switches >&2
     exit 1
 fi
 

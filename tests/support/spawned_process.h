@@ -26,9 +26,9 @@ struct SpawnOptions {
 };
 
 // A program started without a shell, to be watched, interrupted or killed: what the
-// end-to-end tests and the benchmarks drive tavio-cli with. It leads a process group of its
-// own, as a shell's foreground job does, so that signals reach it and everything it started
-// the way a terminal's would. A child still running when the object goes is killed and reaped.
+// end-to-end tests drive tavio-cli with. It leads a process group of its own, as a shell's
+// foreground job does, so that signals reach it and everything it started the way a terminal's
+// would. A child still running when the object goes is killed and reaped.
 class SpawnedProcess {
 public:
     SpawnedProcess() = default;
