@@ -147,10 +147,13 @@ constexpr CommandLineOption kOptions[] = {
      "accepted for compatibility with Tavio (tavio-cli always ends)",
      [](JobSettings& s, Request&, const std::string& v) { s.b_autoquit = On(v); }},
     {"--plan", Value::kNone, Place::kTerminal, "",
-     "print the plan (source folder, source name, target folder, new name,\n"
-     "tab-separated, one file a line, in the job's order) and copy nothing;\n"
-     "in names a tab is written \\t, a line break \\n, a backslash \\\\ and\n"
-     "other control characters \\xHH",
+     "print the plan (source folder, source name, target folder, the name the\n"
+     "copy takes with its serial number, what the job does: copy, copy with a\n"
+     "serial number, replace the file there or skip and why, then each further\n"
+     "output folder; tab-separated, one file a line, in the job's order), as\n"
+     "the clash policy decides against the output as it stands, and copy\n"
+     "nothing; in names a tab is written \\t, a line break \\n, a backslash \\\\\n"
+     "and other control characters \\xHH",
      [](JobSettings&, Request& r, const std::string&) { r.plan_only = true; }},
     {"--history", Value::kNone, Place::kFirstArgument, "",
      "list past imports, newest first (first argument only): import time,\n"

@@ -21,6 +21,7 @@
 #include "engine/clash.h"
 #include "engine/copy_job.h"
 #include "engine/dcim_list.h"
+#include "engine/plan_copies.h"
 #include "naming/escaped_text.h"
 #include "naming/lists.h"
 #include "platform/folders.h"
@@ -178,12 +179,14 @@ int RunFrontEnd(int argc, char** argv, const FrontEndSeams& seams) {
             void SetStatusText(const std::string&) override {}
         } silent;
         context.observer = &silent;
-        if (!CollectAndName(settings, context, list)) return kExitCancelled;
+        std::vector<JobFailure> failures;
+        if (!CollectAndName(settings, context, list, &failures)) return kExitCancelled;
         std::string out;
-        for (const PlanRow& row : PlanOf(list))
-            out += PlanLine(row);
+        for (const PlannedCopy& copy : PlanCopies(list, settings))
+            out += PlannedLine(copy);
         WriteStream(Stream::kOutput, out);
-        return kExitOk;
+        // A source folder that could not be read was said: the plan may miss its files.
+        return failures.empty() ? kExitOk : kExitFailures;
     }
 
     if (settings.b_confirm && !(IsTerminal(Stream::kInput) && interactive)) {

@@ -44,6 +44,15 @@ std::string PlanLine(const PlanRow& row) {
            EscapePlanField(row.dst_dir) + "\t" + EscapePlanField(row.dst_name) + "\n";
 }
 
+std::string PlannedLine(const PlannedCopy& copy) {
+    std::string line = PlanLine(copy.row);
+    line.pop_back();
+    line += "\t" + EscapePlanField(copy.what);
+    for (const std::string& folder : copy.further)
+        line += "\t" + EscapePlanField(folder);
+    return line + "\n";
+}
+
 std::string ClockText(std::int64_t seconds) {
     if (seconds < 0) seconds = 0;
     char buffer[32];

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/job_observer.h"
+#include "engine/plan_copies.h"
 
 namespace tavio {
 
@@ -54,6 +55,10 @@ private:
 // One line of the plan: source folder, source name, target folder and new name, each escaped
 // (\t, \n, \\ and the other control characters), tab-separated, ending in a line break.
 std::string PlanLine(const PlanRow& row);
+
+// One line of --plan: the fields of PlanLine with the name the copy takes, then what the job
+// will do with the file and each further output folder, escaped alike.
+std::string PlannedLine(const PlannedCopy& copy);
 
 // Formats a duration as h:mm:ss.
 std::string ClockText(std::int64_t seconds);

@@ -39,8 +39,8 @@ std::optional<CopyInOutput> RecordedCopy(const std::string& source, std::uint64_
 
 std::optional<CopyInOutput> FindCopyInOutput(const std::string& source, std::uint64_t size,
                                              const std::string& target, const ClashSettings& clash,
-                                             bool may_be_turned, JobHistory& history,
-                                             JobReport& report) {
+                                             bool may_be_turned, JobHistory* history,
+                                             JobReport* report) {
     std::optional<ContentHash> source_hash;
     for (long k = 0;; ++k) {
         std::optional<std::string> name = target;
@@ -58,9 +58,9 @@ std::optional<CopyInOutput> FindCopyInOutput(const std::string& source, std::uin
         if (!there.is_regular) continue;
         const bool same = there.size == size && IsSameContent(source, *name);
         if (same && !may_be_turned) return CopyInOutput{*name, {}, false};
-        if (history.Active()) {
+        if (history && report && history->Active()) {
             if (std::optional<CopyInOutput> recorded =
-                    RecordedCopy(source, size, *name, history, report, source_hash))
+                    RecordedCopy(source, size, *name, *history, *report, source_hash))
                 return recorded;
         }
         if (same) return CopyInOutput{*name, {}, false};

@@ -28,10 +28,11 @@ struct CopyInOutput {
 // Looks at the target as planned and, in serial mode, at its numbered names up to the first
 // free one: the first that holds the source's very bytes (unless the history says that a copy to
 // be turned was made there and not finished), or a turned copy the history recorded for this
-// content with the bytes it holds now. Costs nothing where the names are free.
+// content with the bytes it holds now (`history` nullptr: the disk alone is asked). Costs nothing
+// where the names are free.
 std::optional<CopyInOutput> FindCopyInOutput(const std::string& source, std::uint64_t size,
                                              const std::string& target, const ClashSettings& clash,
-                                             bool may_be_turned, JobHistory& history,
-                                             JobReport& report);
+                                             bool may_be_turned, JobHistory* history,
+                                             JobReport* report);
 
 }  // namespace tavio

@@ -44,6 +44,9 @@ std::string CopyFailureText(const CopyResult& result) {
         case CopyStep::kRename:
             step = "giving the copy its name";
             break;
+        case CopyStep::kSourceChanged:
+            return "the original changed size while it was copied (written to, or a card that "
+                   "shrank it); the copy was not kept";
         case CopyStep::kAbandoned:
             return "abandoned half-way on a second interrupt; the original was kept";
     }

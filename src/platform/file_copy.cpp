@@ -225,7 +225,10 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
     }
     struct stat source_now;
     if (::fstat(in.get(), &source_now) != 0) return Fail(CopyStep::kData, errno);
-    if (copied != static_cast<std::uint64_t>(source_now.st_size)) return Fail(CopyStep::kData, EIO);
+    if (copied != static_cast<std::uint64_t>(source_now.st_size)) {
+        if (source_now.st_size != st.st_size) return Fail(CopyStep::kSourceChanged, 0);
+        return Fail(CopyStep::kData, EIO);  // the data stopped short of the file's end
+    }
 
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (options.modified != 0) times[1] = {static_cast<time_t>(options.modified), 0};

@@ -19,6 +19,7 @@ enum class CopyStep {
     kAttributes,       // times or permission bits could not be given to the copy
     kRename,           // the finished copy could not take the target's name
     kAbandoned,        // abandoned half-way on request (errno ECANCELED)
+    kSourceChanged,    // the source's size changed while it was copied (errno 0)
 };
 
 struct CopyResult {

@@ -11,6 +11,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "cli_driver.h"
@@ -186,18 +187,74 @@ TEST_F(CliTest, ThumbnailsRotationAndTheExportFile) {
     EXPECT_NE(exported.find("230214_133456.MOV\r\n"), std::string::npos);
 }
 
-TEST_F(CliTest, PlanPrintsTabSeparatedLinesAndCopiesNothing) {
-    const auto r = world.Run(Args({"--plan"}));
-    EXPECT_EQ(r.code, 0) << r.err;
+// --plan takes the clash decision the job takes, against the output as it stands and the plan's
+// earlier files: the names with their serial numbers, the skips and why, each further folder.
+TEST_F(CliTest, PlanShowsWhatTheJobWillDoAndCopiesNothing) {
     const std::string dir = dcim.string() + "/";
     const std::string out = world.Folder("out") + "202302/";
-    const std::string expected = dir + "\tIMG_0001.JPG\t" + out + "\t230214_123456.JPG\n" + dir +
-                                 "\tIMG_0002.JPG\t" + out + "\t230214_123503.JPG\n" + dir +
-                                 "\tIMG_0003.JPG\t" + out + "\t230214_123503.JPG\n";
-    EXPECT_EQ(r.out.substr(0, expected.size()), expected);
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 7);
-    EXPECT_FALSE(fs::exists(world.Path("out")));
-    EXPECT_FALSE(fs::exists(world.SettingsFile()));
+    const std::string second = world.Folder("second");
+    fs::create_directories(Out(""));
+    fs::copy_file(dcim / "IMG_0001.JPG", Out("230214_123456.JPG"));  // imported before
+    std::ofstream(Out("230214_123510.JPG")) << "another photo";
+    const auto line = [&](const char* source, const char* name, const std::string& what) {
+        return dir + "\t" + source + "\t" + out + "\t" + name + "\t" + what + "\t" + second + "\n";
+    };
+    const std::string imported = "skip: imported already (the same content is there)";
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> settings;
+        std::vector<std::string> args;
+        std::string third, fourth;  // the lines of IMG_0003 and IMG_0004
+    } cases[] = {
+        {"do not copy",
+         {},
+         {"-ow_nocopy"},
+         line("IMG_0003.JPG", "230214_123503.JPG",
+              "skip: an earlier file of this plan takes the name"),
+         line("IMG_0004.JPG", "230214_123510.JPG", "skip: a file of that name is there")},
+        {"serial",
+         {},
+         {"-ow_addsn"},
+         line("IMG_0003.JPG", "230214_123503_01.JPG", "copy with a serial number"),
+         line("IMG_0004.JPG", "230214_123510_01.JPG", "copy with a serial number")},
+        {"overwrite",
+         {{"b_add_serial", "0"}, {"b_nocopy", "0"}, {"b_overwrite", "1"}},
+         {},
+         line("IMG_0003.JPG", "230214_123503.JPG", "replace the file there"),
+         line("IMG_0004.JPG", "230214_123510.JPG", "replace the file there")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.WriteSettings(c.settings);
+        std::vector<std::string> args = {"-autodetect", "off",
+                                         "-indir",      world.Folder("card/DCIM"),
+                                         "-outdir",     world.Folder("out") + "%Y%m/," + second,
+                                         "--plan"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = world.Run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        const std::string expected = line("IMG_0001.JPG", "230214_123456.JPG", imported) +
+                                     line("IMG_0002.JPG", "230214_123503.JPG", "copy") + c.third +
+                                     c.fourth;
+        EXPECT_EQ(r.out.substr(0, expected.size()), expected);
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 7);
+        EXPECT_EQ(FilesBelow(world.Path("out")).size(), 2u);  // nothing copied
+        EXPECT_FALSE(fs::exists(second));
+    }
+
+    // The job then does what the plan said: each copy under the name planned for it.
+    const auto plan = world.Run(Args({"-ow_addsn", "--plan"}));
+    ASSERT_EQ(world.Run(Args({"-ow_addsn"})).code, 0);
+    for (size_t at = 0, end; (end = plan.out.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::vector<std::string> fields;
+        std::stringstream row(plan.out.substr(at, end - at));
+        for (std::string field; std::getline(row, field, '\t');)
+            fields.push_back(field);
+        ASSERT_GE(fields.size(), 5u);
+        EXPECT_EQ(ReadTextFile(fs::path(fields[2]) / fields[3]),
+                  ReadTextFile(fs::path(fields[0]) / fields[1]))
+            << fields[3];
+    }
 }
 
 TEST_F(CliTest, BadOptionsShowTheirTextAndExitWithTwo) {

@@ -60,7 +60,7 @@ TEST_F(HostileNamesTest, NamesWithControlCharactersAreShownEscaped) {
     const std::string dir = dcim.string() + "/";
     const std::string out = world.Folder("out");
 
-    // The plan: one line a file, four tab-separated fields, the name escaped.
+    // The plan: one line a file, tab-separated fields, the name escaped.
     std::vector<std::string> plan_args = args;
     plan_args.push_back("--plan");
     const auto plan = world.Run(plan_args);
@@ -70,9 +70,10 @@ TEST_F(HostileNamesTest, NamesWithControlCharactersAreShownEscaped) {
     for (size_t at = 0, end; (end = plan.out.find('\n', at)) != std::string::npos; at = end + 1)
         lines.push_back(plan.out.substr(at, end - at));
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines, (std::vector<std::string>{
-                         dir + "\tIMG\\x1b[31m\\t2\\n\\\\.JPG\t" + out + "\tIMG_[31m_2_\\\\.JPG",
-                         dir + "\tIMG_0001.JPG\t" + out + "\tIMG_0001.JPG"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  dir + "\tIMG\\x1b[31m\\t2\\n\\\\.JPG\t" + out + "\tIMG_[31m_2_\\\\.JPG\tcopy",
+                  dir + "\tIMG_0001.JPG\t" + out + "\tIMG_0001.JPG\tcopy"}));
     EXPECT_TRUE(!plan.out.empty() && plan.out.back() == '\n');
 
     // The job: the copy's name holds no control character, and none reaches the terminal.

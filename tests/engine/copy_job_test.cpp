@@ -304,6 +304,42 @@ TEST_F(CopyJobTest, SeveralOutputFoldersGetTheSameNames) {
             << name;
 }
 
+TEST_F(CopyJobTest, AFurtherOutputFolderKeepsADifferentPhotoUnlessOverwriting) {
+    // The second output folder holds another photo under the first photo's name.
+    struct Mode {
+        const char* name;
+        int add_serial, nocopy;
+        bool replaced;     // the photo there gives way to the copy
+        unsigned deleted;  // originals deleted
+    } modes[] = {
+        {"serial", 1, 0, false, 6},
+        // The third photo clashes with the second: not copied, kept.
+        {"do not copy", 0, 1, false, 5},
+        // The third photo replaces the second's copy, whose read-back then keeps the second.
+        {"overwrite", 0, 0, true, 6},
+    };
+    for (const Mode& m : modes) {
+        SCOPED_TRACE(m.name);
+        fs::remove_all(temp.path() / "out");
+        fs::remove_all(temp.path() / "mirror");
+        fs::remove_all(card);
+        ASSERT_TRUE(test::MakeSampleCard(card));
+        const fs::path there = temp.path() / "mirror" / "230214_123456.JPG";
+        fs::create_directories(there.parent_path());
+        std::ofstream(there) << "another photo, taken elsewhere";
+        settings.b_add_serial = m.add_serial;
+        settings.b_nocopy = m.nocopy;
+        settings.b_deleteok = 1;
+        settings.outdir = temp.Folder("out") + "%Y%m/," + temp.Folder("mirror");
+        const JobOutcome outcome = Run();
+        EXPECT_EQ(ReadTextFile(there), m.replaced ? ReadTextFile(Out("230214_123456.JPG"))
+                                                  : "another photo, taken elsewhere");
+        // Kept, it fails that file: the photo stays on the card; the others are done.
+        EXPECT_EQ(fs::exists(dcim / "IMG_0001.JPG"), !m.replaced);
+        EXPECT_EQ(outcome.counters.deleted_count, m.deleted);
+    }
+}
+
 TEST_F(CopyJobTest, ThumbnailsRotationAndExport) {
     settings.b_add_serial = 1;
     settings.b_nocopy = 0;

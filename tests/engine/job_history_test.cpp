@@ -274,5 +274,108 @@ TEST_F(JobHistoryTest, AnUnusableHistoryIsReportedOnceAndTheJobGoesOn) {
     }
 }
 
+TEST_F(JobHistoryTest, ACopyIsRecordedAsItGetsItsNameAndATurnedOneBeforeItsTurn) {
+    m_settings.b_orientation = 1;  // the fourth photo is turned
+    const std::string turned = Out("230214_123510.JPG");
+    std::vector<ImportRecord> before_turned_settles;
+    m_recorder.on_file = [&](const FileProgress& p) {
+        if (p.index != 4) return;
+        ImportHistory history;
+        std::string error;
+        ASSERT_TRUE(history.Open(m_context.history_path, &error)) << error;
+        before_turned_settles = history.FindByTarget(turned, &error);
+    };
+    ASSERT_EQ(Run().counters.copied_count, 7u);
+    // While the job went on, the turned copy was already known with its source's content: a
+    // rerun after a kill takes it for this photo's copy.
+    ASSERT_FALSE(before_turned_settles.empty());
+    EXPECT_FALSE(before_turned_settles.front().verified);
+    EXPECT_EQ(before_turned_settles.front().hash, HashFile(Dcim() / "IMG_0004.JPG"));
+    // Once settled, every record is verified, the turned copy with the bytes it holds.
+    ImportHistory history;
+    std::string error;
+    ASSERT_TRUE(history.Open(m_context.history_path, &error)) << error;
+    std::size_t records = 0;
+    history.ForEach(
+        [&](const ImportRecord& r) {
+            ++records;
+            EXPECT_TRUE(r.verified) << r.source;
+            return true;
+        },
+        &error, true);
+    EXPECT_EQ(records, 7u);
+    const std::vector<ImportRecord> settled = history.FindByTarget(turned, &error);
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].targets[0].hash, HashFile(turned));
+}
+
+TEST_F(JobHistoryTest, ARecordTakesTheCopysOwnHashOrSaysItIsNotRecorded) {
+    struct Case {
+        const char* name;
+        bool copy_gone;  // besides the original
+        bool recorded;
+    } cases[] = {
+        {"the card pulled after the copy", false, true},
+        {"the card pulled and the copy deleted", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshCard();
+        fs::remove_all(m_temp / "data");
+        const fs::path source = Dcim() / "IMG_0001.JPG";
+        const std::string copy = Out("230214_123456.JPG");
+        const std::optional<ContentHash> content = HashFile(source);
+        m_recorder.on_file = [&](const FileProgress& p) {
+            if (p.index != 2) return;
+            fs::remove(source);
+            if (c.copy_gone) fs::remove(copy);
+        };
+        const JobOutcome outcome = Run();
+        EXPECT_EQ(outcome.counters.copied_count, 7u);
+        std::optional<ImportRecord> record;
+        for (const ImportRecord& r : Records())
+            if (r.source == source.string()) record = r;
+        EXPECT_EQ(record.has_value(), c.recorded);
+        if (c.recorded) {
+            EXPECT_EQ(record->hash, content);
+            EXPECT_TRUE(outcome.failures.empty());
+        } else {
+            ASSERT_EQ(outcome.failures.size(), 1u);
+            EXPECT_EQ(outcome.failures[0].step, FailureStep::kHistory);
+            EXPECT_EQ(outcome.failures[0].source, source.string());
+            EXPECT_NE(outcome.failures[0].reason.find("not recorded"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(JobHistoryTest, AHistoryDeletedOrReplacedDuringTheJobIsReported) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& db)> spoil;
+    } cases[] = {
+        {"deleted", [](const fs::path& db) { fs::remove(db); }},
+        {"replaced",
+         [](const fs::path& db) {
+             std::ofstream(db.string() + ".new") << "another file";
+             fs::rename(db.string() + ".new", db);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshCard();
+        fs::remove_all(m_temp / "data");
+        m_recorder.on_file = [&](const FileProgress& p) {
+            if (p.index == 2) c.spoil(m_context.history_path);
+        };
+        const JobOutcome outcome = Run();
+        EXPECT_EQ(outcome.counters.copied_count, 7u);
+        ASSERT_EQ(outcome.failures.size(), 1u);
+        EXPECT_EQ(outcome.failures[0].step, FailureStep::kHistory);
+        EXPECT_EQ(outcome.failures[0].path, m_context.history_path);
+        EXPECT_NE(outcome.failures[0].reason.find("deleted, moved or replaced"), std::string::npos)
+            << outcome.failures[0].reason;
+    }
+}
+
 }  // namespace
 }  // namespace tavio

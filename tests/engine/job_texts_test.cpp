@@ -83,11 +83,37 @@ TEST(JobTexts, SummaryAndFinalMessage) {
          "終了しました\n正常0個 元ファイル削除0個 サムネイル0個 回転0個 エラー1個\n"
          "コピー終了 0.0 Mbytes\n時間 0:00:00",
          "何もコピーしませんでした\n"},
+        // Skips of files imported before have a text of their own beside the same-name skips.
+        {{0, 3, 0, 0, 0, 0, 0, 5, 4},
+         0,
+         0,
+         0,
+         "終了しました\n正常0個 元ファイル削除3個 サムネイル0個 回転0個 エラー0個\n"
+         "コピー終了 0.0 Mbytes\n時間 0:00:00\nスキップ5個",
+         "何もコピーしませんでした\n1個の同名ファイル処理をスキップしました\n"
+         "4個の取り込み済みファイルをスキップしました\n" +
+             kEjected},
+        // A file whose first copy is in place (a further one failed): the job did copy.
+        {{0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+         2 * kMiB,
+         1,
+         -1,
+         "終了しました\n正常0個 元ファイル削除0個 サムネイル0個 回転0個 エラー1個\n"
+         "コピー終了 2.0 Mbytes\n時間 0:00:01",
+         "終了しました(2.0 Mbytes / 0:00:01)\n"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SummaryText(Texts(), c.c, c.bytes, c.elapsed), c.summary);
         EXPECT_EQ(FinalMessageText(Texts(), c.c, c.bytes, c.elapsed, c.eject), c.message);
     }
+}
+
+TEST(JobTexts, TheFailuresTheErrorCountDoesNotHoldGetALineOfTheirOwn) {
+    JobCounters c;
+    c.error_count = 2;
+    EXPECT_EQ(UncountedFailuresText(0, c), "");
+    EXPECT_EQ(UncountedFailuresText(2, c), "");
+    EXPECT_EQ(UncountedFailuresText(50, c), "\nその他のエラー48個");
 }
 
 TEST(JobTexts, UncollectedFilesMostFirst) {

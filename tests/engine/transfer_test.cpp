@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -237,6 +239,40 @@ TEST(CopyOneFile, KernelCopyThatEndsTooSoonFallsBackOrFails) {
             EXPECT_EQ(ListFolder(dir / "out"), "a.JPG");
         }
     }
+}
+
+// A camera or another program writing to the photo while it is copied: the copy is not kept, and
+// the failure says what happened, not an I/O error.
+TEST(CopyOneFile, ASourceThatGrowsWhileCopiedIsNoCopyAndSaysSo) {
+    struct GrowingSource : test::FaultyDisk {
+        std::string source;
+        bool Clone(int, int) override {
+            errno = EOPNOTSUPP;
+            return false;
+        }
+        ssize_t CopyRange(int in, int out, std::size_t size) override {
+            const ssize_t n = FaultyDisk::CopyRange(in, out, size);
+            if (!source.empty()) std::ofstream(source, std::ios::app) << "more";
+            source.clear();
+            return n;
+        }
+    };
+    TempFolder dir;
+    WriteTextFile(dir / "src.JPG", test::PseudoRandomBytes(3 * 1024 * 1024, 4));
+    fs::create_directories(dir / "out");
+    GrowingSource disk;
+    disk.source = dir / "src.JPG";
+    test::FakeTime time;
+    CopyOptions options;
+    options.disk = &disk;
+    const CopyResult grown =
+        CopyOneFile(dir / "src.JPG", dir / "out/a.JPG", options, time.sleeper());
+    EXPECT_FALSE(grown);
+    EXPECT_EQ(grown.step, CopyStep::kSourceChanged);
+    EXPECT_NE(CopyFailureText(grown).find("the original changed size while it was copied"),
+              std::string::npos)
+        << CopyFailureText(grown);
+    EXPECT_EQ(ListFolder(dir / "out"), "");
 }
 
 TEST(CopyOneFile, FailsWhenTheCopyCannotBeMadeWritable) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/job_observer.h"
+
+namespace tavio {
+
+class CDcimList;
+struct JobSettings;
+
+// One file of a dry run as the job would treat it: the clash decision taken against the output
+// as it stands and the earlier files of the same plan.
+struct PlannedCopy {
+    PlanRow row;  // the source, the first target folder and the name the copy takes
+    bool copied = false;
+    // "copy", "copy with a serial number", "replace the file there", or "skip: " and why.
+    std::string what;
+    std::vector<std::string> further;  // output folders 2 to 16 it is copied into as well
+};
+
+// The plan of a named list (tavio-cli --plan). The confirmation list shows the planned names
+// instead (PlanOf): there the names are not yet decided.
+std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& settings);
+
+}  // namespace tavio
