@@ -36,31 +36,31 @@ Qt::WindowFlags WindowFlagsFor(uint32_t style) {
     return flags;
 }
 
+// Something spans first..last across the label's span from..to (columns or rows): the label's
+// text keeps clear of it, one pixel apart, on the side it lies nearer, growing the margin
+// `before` or `after` that side.
+void KeepClear(int first, int last, int from, int to, int& before, int& after) {
+    if (last < from || first > to) return;
+    if (first - from < to - last)
+        before = std::max(before, last + 2 - from);
+    else
+        after = std::max(after, to + 2 - first);
+}
+
 // Gives each label of a dialog the room that no other control and no group box's frame line
 // takes: where one lies across the label's edge, the label's text keeps clear of it (its
 // contents margins), so that neither covers nor crosses the caption.
-
 void ClearCaptionRooms(const std::vector<QWidget*>& controls) {
     for (QWidget* w : controls) {
         auto* label = qobject_cast<QLabel*>(w);
         if (!label || label->text().isEmpty() || w->isHidden()) continue;
         const QRect r = w->geometry();
         int left = 0, top = 0, right = 0, bottom = 0;
-        // Something spans the columns x0..x1 (or the rows y0..y1) across the label: the
-        // label's text keeps clear of it on the side it lies nearer, one pixel apart.
         const auto clearColumns = [&](int x0, int x1) {
-            if (x1 < r.left() || x0 > r.right()) return;
-            if (x0 - r.left() < r.right() - x1)
-                left = std::max(left, x1 + 2 - r.left());
-            else
-                right = std::max(right, r.right() + 2 - x0);
+            KeepClear(x0, x1, r.left(), r.right(), left, right);
         };
         const auto clearRows = [&](int y0, int y1) {
-            if (y1 < r.top() || y0 > r.bottom()) return;
-            if (y0 - r.top() < r.bottom() - y1)
-                top = std::max(top, y1 + 2 - r.top());
-            else
-                bottom = std::max(bottom, r.bottom() + 2 - y0);
+            KeepClear(y0, y1, r.top(), r.bottom(), top, bottom);
         };
         for (QWidget* other : controls) {
             if (other == w || other->isHidden()) continue;
