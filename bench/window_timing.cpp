@@ -38,7 +38,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The window thread's own stack, written by itself when the watchdog signals it.
+// The window thread's own stack, written by itself when the watchdog signals it. The thread
+// may be inside malloc then: backtrace() is called once beforehand (StallReporter), since its
+// first call loads libgcc and allocates.
 void WriteOwnStack(int) {
     void* frames[48];
     const int n = backtrace(frames, 48);
@@ -58,6 +60,8 @@ class StallReporter {
 public:
     StallReporter(pid_t tid, pthread_t thread, std::chrono::milliseconds late)
         : tid_(tid), thread_(thread), late_(late) {
+        void* warm[1];
+        backtrace(warm, 1);
         std::signal(SIGUSR2, WriteOwnStack);
         watcher_ = std::thread([this] { Watch(); });
     }
@@ -129,6 +133,13 @@ int main(int argc, char** argv) {
     window.SetMessageBox([&](const QString&, tavio::MessageIcon) { ++messages; });
     window.OnInitDialog();
     window.show();
+    {
+        // The window shows itself and draws its first frames before the job starts, as before
+        // anybody could click Execute: the first frames compile the renderer's shaders.
+        QEventLoop settle;
+        QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+        settle.exec();
+    }
 
     std::map<int, std::vector<Clock::time_point>> ticks;
     bool measuring = false;
