@@ -36,12 +36,15 @@ class QMenu;
 //   ShowFinalMessage until the box is dismissed, ShowPlan until the plan is shown (the worker
 //   then polls the answer of the confirmation list, an atomic).
 // - The window asks the job to stop through the application's cancel flag (an atomic).
+// - The card ejector is used by the job on its thread, and by the window (button 1041) only
+//   while no job runs.
 // - The job's end is posted like its other calls: the window's thread then joins the thread,
 //   which has already returned, and applies the outcome.
 //
-// The window's thread never waits for the worker, nor for any other thread (Qt's thread pool
-// included: the strip converts its pictures itself). Only the destructor of a window destroyed
-// during a job waits, carrying calls out until the cancelled job has run to its end.
+// The window's thread never waits for the worker and shares no lock with it. It does not hand
+// its own drawing to helper threads either where it can help it (the strip converts its
+// pictures itself rather than have Qt's thread pool do it). Only the destructor of a window
+// destroyed during a job waits, carrying calls out until the cancelled job has run to its end.
 //
 // Where things are: this shell holds the settings and the card list and dispatches the
 // commands (main_commands.cpp, main_dialogs.cpp, main_modeless.cpp); the job is a JobRunner
