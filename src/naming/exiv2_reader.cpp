@@ -38,14 +38,7 @@ std::string CiffClock(const std::string& text) {
     if (std::sscanf(text.c_str(), "%4d:%2d:%2d %2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) != 6) {
         return text;
     }
-    LocalTime local;
-    local.year = y;
-    local.month = mo;
-    local.day = d;
-    local.hour = h;
-    local.minute = mi;
-    local.second = s;
-    const auto seconds = FromLocalTime(local);
+    const auto seconds = FromLocalTime(CalendarTime(y, mo, d, h, mi, s));
     const auto fields = seconds ? ToUtcTime(*seconds) : std::nullopt;
     if (!fields) return text;
     char out[32];

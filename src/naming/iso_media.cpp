@@ -365,11 +365,13 @@ IsoMediaFacts ReadIsoMedia(ByteSource& source) {
             size = total - offset;
         }
         if (!c.ok() || size < header) break;
-        // A box cut short (a trimmed or unfinished file) is read as far as it goes.
+        // A box cut short (a trimmed or unfinished file) is read as far as it goes, and so is
+        // one too large to load whole: the movie header comes first in it.
         const std::uint64_t present = std::min(size, total - offset);
         if (type == kMoov || type == kMeta || type == kUuid) {
             const std::uint64_t body_start = offset + header;
-            if (source.Load(body_start, present - header, kMaxLoadedBox, loaded)) {
+            const std::uint64_t body_size = std::min(present - header, kMaxLoadedBox);
+            if (source.Load(body_start, body_size, kMaxLoadedBox, loaded)) {
                 ByteCursor body(loaded.data(), loaded.size());
                 if (type == kMoov) ParseMovie(body, facts);
                 if (type == kMeta) ParseItemMetadata(body, body_start, source, facts);

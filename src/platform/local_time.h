@@ -21,6 +21,18 @@ struct LocalTime {
     bool operator==(const LocalTime&) const = default;
 };
 
+// The calendar fields of a date and time; weekday and yearday left at 0.
+constexpr LocalTime CalendarTime(int year, int month, int day, int hour, int minute, int second) {
+    LocalTime t;
+    t.year = year;
+    t.month = month;
+    t.day = day;
+    t.hour = hour;
+    t.minute = minute;
+    t.second = second;
+    return t;
+}
+
 // The range a time value may take: 1970-01-01 00:00:00 to 3000-12-31 23:59:59 UTC,
 // the range the Windows conversion accepts. Times outside it convert to nothing.
 inline constexpr std::int64_t kEarliestTime = 0;

@@ -136,14 +136,7 @@ TEST(VideoTime, TwinShowsWhetherTheHeaderHoldsTheCamerasWallClock) {
     ASSERT_EQ(video.source, VideoTimeSource::kMovieHeader);
     ASSERT_EQ(ClockText(video.time.clock), "2005-08-11 23:03:54");
     const auto twin = [](int hour, int minute, int second) {
-        LocalTime t;
-        t.year = 2005;
-        t.month = 8;
-        t.day = 11;
-        t.hour = hour;
-        t.minute = minute;
-        t.second = second;
-        return t;
+        return CalendarTime(2005, 8, 11, hour, minute, second);
     };
     // A THM written at the recording's start or end matches the header's own fields.
     for (const LocalTime& local : {twin(14, 3, 54), twin(14, 4, 14), twin(14, 3, 0)}) {

@@ -95,14 +95,9 @@ Bytes HeicWithExif(const Bytes& tiff) {
 }
 
 std::uint64_t Seconds1904(int year, int month, int day, int hour, int minute, int second) {
-    LocalTime t;
-    t.year = year;
-    t.month = month;
-    t.day = day;
-    t.hour = hour;
-    t.minute = minute;
-    t.second = second;
-    return static_cast<std::uint64_t>(*FromUtcTime(t) + kSecondsFrom1904To1970);
+    return static_cast<std::uint64_t>(
+        *FromUtcTime(CalendarTime(year, month, day, hour, minute, second)) +
+        kSecondsFrom1904To1970);
 }
 
 }  // namespace tavio::test
