@@ -265,6 +265,9 @@ std::optional<ItemPlace> ItemLocation(ByteCursor body, std::uint32_t id) {
     const unsigned offset_size = sizes >> 4, length_size = sizes & 15;
     const unsigned base_size = more >> 4, index_size = version >= 1 ? (more & 15) : 0;
     const std::uint32_t count = version < 2 ? body.U16BE() : body.U32BE();
+    // Extents of no bytes at all locate nothing, and a walk over 65535 of them for each of
+    // millions of items would never end.
+    if (offset_size + length_size + index_size == 0) return std::nullopt;
     for (std::uint32_t i = 0; i < count && body.ok(); ++i) {
         const std::uint32_t item = version < 2 ? body.U16BE() : body.U32BE();
         unsigned method = 0;

@@ -88,3 +88,10 @@ write("avi_idit_in_list_cut_short.avi", b"RIFF" + struct.pack("<I", 100000) + b"
 odd = b"hdrl" + chunk(b"strn", b"odd") + chunk(b"IDIT", b"Tue Oct 27 12:14:34 2009\n\x00")
 write("avi_odd_chunk_before_date.avi",
       b"RIFF" + struct.pack("<I", 4 + 8 + len(odd)) + b"AVI " + b"LIST" + struct.pack("<I", len(odd)) + odd)
+
+# Item locations whose extents have no bytes: 65535 empty extents for each of many items made
+# the walk take minutes (found by fuzzing); such a location locates nothing.
+empty = struct.pack(">HHHH", 2, 0, 0, 0xFFFF)  # not the Exif item, so every one is walked
+iloc = full(b"iloc", 0, bytes([0x00, 0x00]) + struct.pack(">H", 3000) + empty * 3000)
+meta = full(b"meta", 0, full(b"hdlr", 0, bytes(4) + b"pict" + bytes(13)) + iinf + iloc)
+write("heic_item_locations_without_sizes.heic", box(b"ftyp", b"heic" + bytes(4) + b"mif1heic") + meta)
