@@ -1,6 +1,7 @@
 #include "progress/strip_font.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 
 namespace tavio {
@@ -29,12 +30,32 @@ void DrawZero(QPainter& painter, const QRect& ink) {
     painter.fillRect(QRect(ink.right(), ink.top() + 1, 1, ink.height() - 2), colour);
 }
 
+// Where the font's own zero puts ink, relative to the left end of its baseline: found by
+// drawing it, since a font's metrics may give its whole cell instead.
+QRect ZeroInk(const QFont& font) {
+    const QFontMetrics fm(font);
+    const QPoint origin(2, 2 + fm.ascent());
+    QImage cell(fm.horizontalAdvance(QLatin1Char('0')) + 4, fm.height() + 4, QImage::Format_RGB32);
+    cell.fill(Qt::black);
+    {
+        QPainter p(&cell);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(origin, QStringLiteral("0"));
+    }
+    QRect ink;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            if (qGray(cell.pixel(x, y)) > 128) ink |= QRect(x, y, 1, 1);
+    return ink.translated(-origin);
+}
+
 }  // namespace
 
 void DrawStripText(QPainter& painter, QPoint baseline, const QString& text) {
     const QFontMetrics fm(painter.font());
     // The zero's place: the ink box of the font's zero, which a ring fills edge to edge.
-    const QRect zeroInk = fm.boundingRect(QLatin1Char('0'));
+    const QRect zeroInk = ZeroInk(painter.font());
     const int zeroAdvance = fm.horizontalAdvance(QLatin1Char('0'));
     int x = baseline.x();
     qsizetype from = 0;

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "progress/strip_font.h"
@@ -119,6 +121,19 @@ TEST(StripFont, ZerosKeepTheOtherCharactersInTheirPlaces) {
     }
     EXPECT_GT(compared, 0);
     EXPECT_NE(ours, plain);  // the zeros are drawn otherwise
+    // A zero stands exactly where the font's own zero puts its ink, as high as the others.
+    const auto inkRows = [](const QImage& image) {
+        int top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) > 128) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return std::pair(top, bottom);
+    };
+    EXPECT_EQ(inkRows(Drawn("0")), inkRows(Drawn("0", true)));
+    EXPECT_EQ(inkRows(Drawn("0")).second, inkRows(Drawn("8", true)).second);
 }
 
 }  // namespace
