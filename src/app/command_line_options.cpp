@@ -81,6 +81,10 @@ constexpr CommandLineOption kOptions[] = {
     {"-accept", Value::kText, Place::kAnywhere, "EXTENSIONS",
      "picture extensions, comma-separated (e.g. JPG,TIF)",
      [](JobSettings& s, Request&, const std::string& v) { s.m_extensions = v; }},
+    {"-sidecars", Value::kText, Place::kAnywhere, "EXTENSIONS",
+     "files that go with a photo or video of their name, comma-separated\n"
+     "(default XMP,THM,WAV; empty for none)",
+     [](JobSettings& s, Request&, const std::string& v) { s.m_extensions_sidecar = v; }},
     {"-deleteorg", Value::kOnOff, Place::kAnywhere, "on|off",
      "delete each original once its copies are safely on disk",
      [](JobSettings& s, Request&, const std::string& v) { s.b_deleteok = On(v); }},

@@ -85,6 +85,7 @@ constexpr SettingsKey kKeys[] = {
     {kData, "b_auto_start", &JobSettings::b_auto_start, "0"},
     // Beyond the designed keys, last, so that older files load unchanged.
     {kData, "m_SKIP_IMPORTED", &JobSettings::m_SKIP_IMPORTED, "0"},
+    {kData, "m_extensions_sidecar", &JobSettings::m_extensions_sidecar, "XMP,THM,WAV"},
 };
 
 std::string ValueText(const JobSettings& s, const SettingsKey& f) {

@@ -62,6 +62,8 @@ struct JobSettings {
     int m_counter_exec{};
     std::int64_t m_last_exec{};  // seconds since 1970 (UTC)
     int m_SKIP_IMPORTED{};       // files whose content the import history knows are skipped
+    // Files that travel with a photo or video of their name (comma-separated extensions).
+    std::string m_extensions_sidecar;
 
     bool operator==(const JobSettings&) const = default;
 };

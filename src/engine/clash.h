@@ -54,6 +54,11 @@ ClashOutcome ResolveNameClash(const std::string& source, const std::string& targ
                               const std::string& thumb, const ClashSettings& settings,
                               const NameLookup& names);
 
+// The thumbnail's part of the serial mode's decision, once the target is resolved: gives
+// `outcome.thumb` (when not empty) a serial number where it needs one.
+void ResolveThumbClash(const std::string& source, ClashOutcome& outcome,
+                       const ClashSettings& settings, const NameLookup& names);
+
 // Looks for the first free name base + separator + k (zero-padded to `digits`, clamped to
 // 1..9) + extension, k = 1 .. 10^digits - 1, where the extension starts at the last "." of
 // the file name, as `names` finds them. On success replaces `path` by it and answers true. With

@@ -53,8 +53,14 @@ void CDcimList::AddFile(const std::string& dir, const std::string& name, const F
     file.src_name = name;
     file.size = static_cast<double>(status.size);
     file.file_time = ListedFileTime(status.modified);
-    file.kind = ClassifyFile(name, m_imageExt, m_videoExt);
+    file.kind = CollectedKind(name);
     m_files.push_back(std::move(file));
+}
+
+int CDcimList::CollectedKind(const std::string& name) const {
+    if (HasListedExtension(name, m_imageExt) || HasListedExtension(name, m_videoExt))
+        return ClassifyFile(name, m_imageExt, m_videoExt);
+    return HasListedExtension(name, m_sidecarExt) ? kKindSidecar : kKindNone;
 }
 
 void CDcimList::ScanFolder(const std::string& folder, const ScanProgress& progress,
@@ -77,8 +83,7 @@ void CDcimList::ScanFolder(const std::string& folder, const ScanProgress& progre
             }
             ScanFolder(folder + entry.name + "/", progress, seen);
         } else if (entry.kind == FolderScan::Kind::kFile) {
-            if (!HasListedExtension(entry.name, m_imageExt) &&
-                !HasListedExtension(entry.name, m_videoExt)) {
+            if (CollectedKind(entry.name) == kKindNone) {
                 CountUncollected(entry.name);
                 continue;
             }
@@ -106,7 +111,8 @@ void CDcimList::ScanLinked(const ScanProgress& progress, Collection& seen) {
 
 void CDcimList::CountUncollected(const std::string& name) {
     if (name.empty() || name[0] == '.') return;  // hidden: the system's, not the camera's
-    const std::string extension = ConvertExtensionCase(GetExtension(name), 0);
+    std::string extension = ConvertExtensionCase(GetExtension(name), 0);
+    SanitizeCardText(extension);  // a line break in a name must not break the summary
     if (!extension.empty()) ++m_uncollected[extension];
 }
 
@@ -121,6 +127,7 @@ void CDcimList::CollectFolders(const std::string& sources, const ScanProgress& p
         if (Cancelled()) return;
     }
     ScanLinked(progress, seen);
+    FormShots();
 }
 
 void CDcimList::CollectDropped(const std::vector<std::string>& paths,
@@ -139,7 +146,7 @@ void CDcimList::CollectDropped(const std::vector<std::string>& paths,
                 const std::size_t slash = path.rfind('/');
                 const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
                 const std::string name = path.substr(dir.size());
-                if (HasListedExtension(name, m_imageExt) || HasListedExtension(name, m_videoExt)) {
+                if (CollectedKind(name) != kKindNone) {
                     AddFile(dir, name, status, seen);
                 } else {
                     CountUncollected(name);
@@ -149,6 +156,7 @@ void CDcimList::CollectDropped(const std::vector<std::string>& paths,
         if (Cancelled()) return;
     }
     ScanLinked(progress, seen);
+    FormShots();
 }
 
 }  // namespace tavio

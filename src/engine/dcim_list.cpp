@@ -21,6 +21,11 @@ void CDcimList::SetVideoExtensions(const std::string& list) {
     NormalizeVideoExtensions(m_videoExt);
 }
 
+void CDcimList::SetSidecarExtensions(const std::string& list) {
+    m_sidecarExt = list;
+    NormalizeSidecarExtensions(m_sidecarExt);
+}
+
 bool SourceNameLess(const std::string& a, const std::string& b) {
     // Unsigned bytes: UTF-8 sequences then order as their code points do.
     const std::size_t n = std::min(a.size(), b.size());

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "naming/lists.h"
 #include "platform/file_status.h"
 #include "platform/local_time.h"
 
@@ -37,8 +38,21 @@ struct DcimFile {
     std::int32_t orientation = 0;
     double size = 0;  // bytes
     bool copied = false;
-    std::int32_t kind = 0;  // 1 JPEG, 2 other picture, 3 video
+    std::int32_t kind = 0;  // 1 JPEG, 2 other picture, 3 video, 4 sidecar
+    // The shot it belongs to, numbered from 0 in collection order: the files of one folder and
+    // one name (a RAW, its JPEG, their sidecars) share their time, their name and their fate.
+    int shot = -1;
+    // A sidecar goes where its shot's video goes when the shot has one, else with its pictures.
+    bool beside_video = false;
+    // A sidecar named after a whole file name (IMG_0001.CR2.xmp): that file's extension, which
+    // its target name keeps before its own.
+    std::string inner_ext;
 };
+
+// Whether the file goes into the video folders.
+inline bool UsesVideoFolders(const DcimFile& f) {
+    return f.kind == kKindVideo || (f.kind == kKindSidecar && f.beside_video);
+}
 
 // The source files of one job: collected from folders or dropped items, then named and
 // sorted by shooting time. Runs on the job's worker; stops early when the cancel flag that
@@ -59,6 +73,9 @@ public:
     // Store and normalise the extension lists (upper case, no dots, comma-separated).
     void SetImageExtensions(const std::string& list);
     void SetVideoExtensions(const std::string& list);
+    // Sidecars (none at construction) are collected only beside a collected photo or video of
+    // their name.
+    void SetSidecarExtensions(const std::string& list);
     const std::string& ImageExtensions() const { return m_imageExt; }
     const std::string& VideoExtensions() const { return m_videoExt; }
 
@@ -68,7 +85,7 @@ public:
     void SetScanFailure(ScanFailure failure) { m_scanFailure = std::move(failure); }
 
     // Empties the list and collects the listed files under the comma-separated folders,
-    // depth first, skipping folders named exactly "PREVIEW".
+    // depth first, skipping folders named exactly "PREVIEW"; then forms the shots.
     void CollectFolders(const std::string& sources, const ScanProgress& progress);
     // Empties the list and collects from dropped files and folders.
     void CollectDropped(const std::vector<std::string>& paths, const ScanProgress& progress);
@@ -87,8 +104,9 @@ public:
     void SetCopied(int i, bool copied) { m_files.at(static_cast<std::size_t>(i)).copied = copied; }
     void Clear() { m_files.clear(); }
 
-    // The files under the sources (dropped files too) that neither list collects, by their
-    // extension in upper case; files without one, and hidden files, are left out.
+    // The files under the sources (dropped files too) that no list collects, by their
+    // extension in upper case, sidecars without a photo or video of their name among them;
+    // files without an extension, and hidden files, are left out.
     const std::map<std::string, int>& Uncollected() const { return m_uncollected; }
 
     int OutCount() const { return m_outCount; }
@@ -106,11 +124,17 @@ private:
     void AddFile(const std::string& dir, const std::string& name, const FileStatus& status,
                  Collection& seen);
     void CountUncollected(const std::string& name);
+    // The kind a collection gives the file name: a main kind, kKindSidecar, or none.
+    int CollectedKind(const std::string& name) const;
+    // Groups the collected files into shots; sidecars without a photo or video of their name
+    // leave the list and count as uncollected.
+    void FormShots();
 
     std::vector<DcimFile> m_files;
     std::map<std::string, int> m_uncollected;
     std::string m_imageExt = "JPG";
     std::string m_videoExt = "AVI";
+    std::string m_sidecarExt;
     std::int32_t m_outCount = 0;
     std::int32_t m_videoOutCount = 0;
     const std::atomic<bool>* m_cancel = nullptr;

@@ -46,26 +46,31 @@ ClashOutcome ResolveNameClash(const std::string& source, const std::string& targ
     // Not skipped, the target is now a name nothing answered to: the plain one or a free number.
     outcome.target_free = !skip;
 
-    if (!thumb.empty()) {
-        // A thumbnail's candidates can only be compared with the thumbnail already there.
-        bool wants_serial = false;
-        if (settings.m_ALWAYSSN) {
-            wants_serial = true;
-        } else if (names.Exists(thumb)) {
-            wants_serial = !(smart && names.SameContent(source, outcome.target));
-        }
-        if (wants_serial) {
-            if (MakeSerialName(outcome.thumb, settings.m_serialChar, settings.m_serialColumn, smart,
-                               thumb, names)) {
-                outcome.thumb_numbered = true;
-            } else {
-                outcome.thumb_allowed = false;
-            }
-        }
-    }
-
+    ResolveThumbClash(source, outcome, settings, names);
     outcome.decision = skip ? ClashDecision::kSkip : ClashDecision::kCopy;
     return outcome;
+}
+
+void ResolveThumbClash(const std::string& source, ClashOutcome& outcome,
+                       const ClashSettings& settings, const NameLookup& names) {
+    if (outcome.thumb.empty()) return;
+    const std::string thumb = outcome.thumb;
+    const bool smart = settings.m_SMARTREPLACE;
+    // A thumbnail's candidates can only be compared with the thumbnail already there.
+    bool wants_serial = false;
+    if (settings.m_ALWAYSSN) {
+        wants_serial = true;
+    } else if (names.Exists(thumb)) {
+        wants_serial = !(smart && names.SameContent(source, outcome.target));
+    }
+    if (wants_serial) {
+        if (MakeSerialName(outcome.thumb, settings.m_serialChar, settings.m_serialColumn, smart,
+                           thumb, names)) {
+            outcome.thumb_numbered = true;
+        } else {
+            outcome.thumb_allowed = false;
+        }
+    }
 }
 
 }  // namespace tavio

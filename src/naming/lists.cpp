@@ -62,6 +62,10 @@ void NormalizeVideoExtensions(std::string& list) {
     NormalizeExtensions(list, "");
 }
 
+void NormalizeSidecarExtensions(std::string& list) {
+    NormalizeExtensions(list, "");
+}
+
 bool HasListedExtension(std::string_view path, std::string_view list) {
     if (path.empty() || list.empty()) return false;
     const std::string upper = UpperAscii(path);

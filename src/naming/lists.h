@@ -18,6 +18,9 @@ std::vector<std::string> SplitList(std::string_view text, char separator);
 // empty becomes "JPG" so that a job always has a picture extension; a video list may be empty.
 void NormalizeImageExtensions(std::string& list);
 void NormalizeVideoExtensions(std::string& list);
+// The sidecar list (files that travel with a photo or video of their name) may be empty too:
+// an empty list collects no sidecars.
+void NormalizeSidecarExtensions(std::string& list);
 
 // Whether the text after the path's last "." (upper-cased) is an item of a normalised list.
 bool HasListedExtension(std::string_view path, std::string_view list);
@@ -28,6 +31,9 @@ enum FileKind : int {
     kKindJpeg = 1,  // ".JPG" or ".JPEG", whatever the lists hold
     kKindPicture = 2,
     kKindVideo = 3,
+    // Extension in the sidecar list (XMP, THM, WAV): collected only beside a collected photo or
+    // video of the same name, whose shot it joins.
+    kKindSidecar = 4,
 };
 
 // The kind of a file: JPEG by its extension, else a picture when the picture list holds its

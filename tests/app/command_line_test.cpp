@@ -87,7 +87,7 @@ TEST(ApplyCommandLine, SetsEveryOptionOfTheTable) {
         "-rotatebyexif on -smartcopy on -addsn on -indir \"/media/card/My Photos\" "
         "-outdir /Archive/%Y/%m%d/ -outfile %Y%m%d_%o -thumbnailoutdir /T/ -thumbnailoutfile t_%o "
         "-accept jpg,tif -thumbnailwidth 160px -ow_sndigits 3 -ow_snchar - -ow_addsn "
-        "-VideoOutDir /V/%Y/");
+        "-VideoOutDir /V/%Y/ -sidecars xmp,wav");
     ASSERT_TRUE(a.ok) << (a.shown.empty() ? "" : a.shown[0]);
     const JobSettings& s = a.settings;
     EXPECT_TRUE(a.auto_exec);
@@ -106,6 +106,7 @@ TEST(ApplyCommandLine, SetsEveryOptionOfTheTable) {
     EXPECT_EQ(s.thumbdir, "/T/");
     EXPECT_EQ(s.thumbnaming, "t_%o");
     EXPECT_EQ(s.m_extensions, "jpg,tif");
+    EXPECT_EQ(s.m_extensions_sidecar, "xmp,wav");
     EXPECT_EQ(s.thumbwidth, 160);
     EXPECT_EQ(s.m_serialColumn, 3);
     EXPECT_EQ(s.m_serialChar, "-");

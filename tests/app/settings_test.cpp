@@ -150,7 +150,8 @@ TEST(Settings, FirstSaveOfTheDefaultsWritesEveryKeyInTheDesignedOrder) {
               "m_counter_exec=0\n"
               "m_last_exec=0\n"
               "b_auto_start=0\n"
-              "m_SKIP_IMPORTED=0\n");
+              "m_SKIP_IMPORTED=0\n"
+              "m_extensions_sidecar=XMP,THM,WAV\n");
     // A record made without the machine has the same constant defaults.
     JobSettings constant = DefaultJobSettings(Folders("/home/u/shots"));
     constant.indir = constant.outdir = constant.thumbdir = constant.video_dir = "";
@@ -234,6 +235,7 @@ JobSettings Unusual() {
     s.m_last_exec = 2200000000;  // after 2038: its low 32 bits are written negative
     s.b_auto_start = 1;
     s.m_SKIP_IMPORTED = 1;
+    s.m_extensions_sidecar = "";
     s.m_CHECK_OTHERTHANDCIM = 1;
     s.thumbwidth = -5;
     return s;
@@ -348,7 +350,8 @@ TEST(Settings, SaveReplacesKeysInPlaceAndKeepsTheRest) {
                          0),
               0u)
         << text;
-    EXPECT_NE(text.find("\nb_auto_start=0\nm_SKIP_IMPORTED=0\n\n[ProgramData2]\nbMiniSize=1\n"),
+    EXPECT_NE(text.find("\nb_auto_start=0\nm_SKIP_IMPORTED=0\nm_extensions_sidecar=XMP,THM,WAV\n\n["
+                        "ProgramData2]\nbMiniSize=1\n"),
               std::string::npos)
         << text;
     EXPECT_EQ(LoadWindowSize(path), 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/clash.h"
 #include "engine/name_lookup.h"
 #include "engine/same_content.h"
+#include "engine/shot_clash.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -220,6 +222,133 @@ TEST(ResolveNameClash, DecidesFromWhatTheCallerFoundNotFromTheDisk) {
         const ClashOutcome outcome = ResolveNameClash(row.source, row.target, "", settings, names);
         EXPECT_EQ(outcome.decision, row.decision);
         EXPECT_EQ(outcome.target, row.resolved);
+    }
+}
+
+// A shot of four files: its photos, an XMP named after the RAW's whole name, a voice memo.
+TEST(ResolveShotClash, EveryMemberOfAShotKeepsOneName) {
+    const std::vector<ShotMemberNames> shot = {
+        {"/card/A.JPG", "/out/s.JPG", "/th/s.JPG", false},
+        {"/card/A.CR2", "/out/s.CR2", "", false},
+        {"/card/A.CR2.xmp", "/out/s.CR2.xmp", "", true},
+        {"/card/A.WAV", "/out/s.WAV", "", false},
+    };
+    struct Row {
+        const char* name;
+        ClashMode mode;
+        bool smart;
+        bool always_sn;
+        int digits;
+        std::map<std::string, std::string> taken;  // name: the source whose bytes it holds
+        const char* expected;  // per member: c(opy) or s(kip), then the name it takes
+    };
+    const std::string other = "/card/other";
+    const Row rows[] = {
+        {"SerialNothingTaken",
+         ClashMode::kSerial,
+         false,
+         false,
+         2,
+         {},
+         "c s.JPG, c s.CR2, c s.CR2.xmp, c s.WAV"},
+        {"SerialOneTakenNumbersAll",
+         ClashMode::kSerial,
+         false,
+         false,
+         2,
+         {{"/out/s.JPG", other}},
+         "c s_01.JPG, c s_01.CR2, c s_01.CR2.xmp, c s_01.WAV"},
+        {"SerialTheFirstNumberFreeForAll",
+         ClashMode::kSerial,
+         false,
+         false,
+         2,
+         {{"/out/s.WAV", other}, {"/out/s_01.CR2.xmp", other}},
+         "c s_02.JPG, c s_02.CR2, c s_02.CR2.xmp, c s_02.WAV"},
+        {"SerialAlwaysNumbers",
+         ClashMode::kSerial,
+         false,
+         true,
+         2,
+         {},
+         "c s_01.JPG, c s_01.CR2, c s_01.CR2.xmp, c s_01.WAV"},
+        {"SerialNoNumberFreeSkipsTheShot",
+         ClashMode::kSerial,
+         false,
+         false,
+         1,
+         {{"/out/s.JPG", other},
+          {"/out/s_1.CR2", other},
+          {"/out/s_2.CR2", other},
+          {"/out/s_3.CR2", other},
+          {"/out/s_4.CR2", other},
+          {"/out/s_5.CR2", other},
+          {"/out/s_6.CR2", other},
+          {"/out/s_7.CR2", other},
+          {"/out/s_8.CR2", other},
+          {"/out/s_9.CR2", other}},
+         "s s.JPG, s s.CR2, s s.CR2.xmp, s s.WAV"},
+        {"SmartSkipsWhatIsThereAndAddsTheRest",
+         ClashMode::kSerial,
+         true,
+         false,
+         2,
+         {{"/out/s.JPG", "/card/A.JPG"}, {"/out/s.CR2", "/card/A.CR2"}},
+         "s s.JPG, s s.CR2, c s.CR2.xmp, c s.WAV"},
+        {"SmartNumbersAllWhenOneDiffers",
+         ClashMode::kSerial,
+         true,
+         false,
+         2,
+         {{"/out/s.JPG", "/card/A.JPG"}, {"/out/s.CR2", other}},
+         "c s_01.JPG, c s_01.CR2, c s_01.CR2.xmp, c s_01.WAV"},
+        {"DoNotCopyOneTakenSkipsAll",
+         ClashMode::kDoNotCopy,
+         false,
+         false,
+         2,
+         {{"/out/s.WAV", other}},
+         "s s.JPG, s s.CR2, s s.CR2.xmp, s s.WAV"},
+        {"DoNotCopyNothingTaken",
+         ClashMode::kDoNotCopy,
+         true,
+         false,
+         2,
+         {},
+         "c s.JPG, c s.CR2, c s.CR2.xmp, c s.WAV"},
+        {"OverwriteEachAlone",
+         ClashMode::kOverwrite,
+         true,
+         false,
+         2,
+         {{"/out/s.JPG", "/card/A.JPG"}, {"/out/s.CR2", other}},
+         "s s.JPG, c s.CR2, c s.CR2.xmp, c s.WAV"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClashSettings settings;
+        settings.mode = row.mode;
+        settings.m_SMARTREPLACE = row.smart;
+        settings.m_ALWAYSSN = row.always_sn;
+        settings.m_serialColumn = row.digits;
+        const std::vector<ClashOutcome> outcomes =
+            ResolveShotClash(shot, settings, TakenNames(row.taken));
+        std::string text;
+        unsigned free = 0;
+        for (const ClashOutcome& o : outcomes) {
+            if (!text.empty()) text += ", ";
+            text += o.decision == ClashDecision::kCopy ? "c " : "s ";
+            text += o.target.substr(o.target.rfind('/') + 1);
+            free += o.target_free;
+            // A copy never goes to a name found taken.
+            if (o.decision == ClashDecision::kCopy && row.mode != ClashMode::kOverwrite) {
+                EXPECT_TRUE(o.target_free && !row.taken.contains(o.target)) << o.target;
+            }
+        }
+        EXPECT_EQ(text, row.expected);
+        if (row.mode != ClashMode::kOverwrite) {
+            EXPECT_EQ(free, static_cast<unsigned>(std::count(text.begin(), text.end(), 'c')));
+        }
     }
 }
 

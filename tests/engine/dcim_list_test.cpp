@@ -10,7 +10,9 @@
 #include "engine/dcim_list.h"
 #include "naming/exif_info.h"
 #include "support/files.h"
+#include "support/naming_box_writer.h"
 #include "support/naming_exif_builder.h"
+#include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace tavio {
@@ -267,6 +269,39 @@ TEST(CollectFolders, StopsWhenCancelled) {
     EXPECT_EQ(list.GetCount(), 0);
 }
 
+TEST(CollectFolders, SidecarsOnlyBesideTheirPhotoOrVideoAndTheRestCounted) {
+    TempFolder dir;
+    const std::string card = dir / "card/100CANON/";
+    for (const char* name : {"IMG_1.JPG", "img_1.xmp", "IMG_1.CR2", "IMG_1.CR2.xmp", "MVI_2.MOV",
+                             "MVI_2.THM", "lone.WAV", "README", "IMG_3.cr2", "IMG_4.CR2"})
+        WriteTextFile(card + name, "x");
+    WriteTextFile(dir / "card/100CANON/PREVIEW/P.TXT", "x");  // not entered, not counted
+    CDcimList list;
+    list.SetImageExtensions("JPG");
+    list.SetVideoExtensions("MOV");
+    list.SetSidecarExtensions(" xmp, thm ,wav");
+    list.CollectFolders(dir / "card/", nullptr);
+    std::map<std::string, const DcimFile*> got;
+    for (int i = 0; i < list.GetCount(); ++i)
+        got[list.GetAt(i).src_name] = &list.GetAt(i);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got.at("img_1.xmp")->kind, kKindSidecar);
+    EXPECT_EQ(got.at("img_1.xmp")->shot, got.at("IMG_1.JPG")->shot);
+    EXPECT_FALSE(UsesVideoFolders(*got.at("img_1.xmp")));
+    EXPECT_EQ(got.at("MVI_2.THM")->shot, got.at("MVI_2.MOV")->shot);
+    EXPECT_NE(got.at("MVI_2.THM")->shot, got.at("IMG_1.JPG")->shot);
+    EXPECT_TRUE(UsesVideoFolders(*got.at("MVI_2.THM")));
+    // The RAWs are not in the picture list: they, the XMP named after one and the lone memo stay.
+    EXPECT_EQ(list.Uncollected(),
+              (std::map<std::string, int>{{"CR2", 3}, {"XMP", 1}, {"WAV", 1}}));
+
+    // Dropped: only what was dropped, a sidecar beside a dropped photo.
+    list.CollectDropped({card + "IMG_1.JPG", card + "MVI_2.THM", card + "img_1.xmp"}, nullptr);
+    EXPECT_EQ(Sorted(Names(list)),
+              (std::vector<std::string>{card + "IMG_1.JPG", card + "img_1.xmp"}));
+    EXPECT_EQ(list.Uncollected(), (std::map<std::string, int>{{"THM", 1}}));
+}
+
 TEST(CollectDropped, TakesListedFilesAndScansFolders) {
     TempFolder dir;
     MakeCard(dir);
@@ -457,6 +492,65 @@ TEST_F(NameFilesTest, CancelLeavesLaterRecordsUnnamedAndTheListUnsorted) {
     EXPECT_FALSE(file.dst_name.empty());
     file = m_list.GetAt(1);
     EXPECT_TRUE(file.dst_name.empty());
+}
+
+// Each shot takes one time: the JPEG's, else the RAW's, else the video's, else the THM's, else
+// the lead file's time stamp; every member is named by it, and a video's sidecars go with it.
+TEST(NameFiles, AShotTakesOneTimeForAllItsFiles) {
+    const test::ScopedEnvironment tz("TZ", "Asia/Tokyo");
+    TempFolder dir;
+    const std::string card = dir / "card/";
+    const auto exif = [](const char* date) {
+        return test::ExifBuilder(false)
+            .Text(test::kMake, "Canon")
+            .ExifText(test::kDateTimeOriginal, date);
+    };
+    const auto junk = [&](const std::string& name) { WriteTextFile(card + name, "no dates here"); };
+    test::WriteBytes(card + "A.JPG", exif("2021:01:02 03:04:05").Jpeg());
+    test::WriteBytes(card + "A.CR2", exif("2019:09:09 09:09:09").Tiff());
+    junk("A.XMP");
+    test::WriteBytes(card + "B.CR2", exif("2021:01:02 03:04:06").Tiff());
+    junk("B.JPG");  // a JPEG without EXIF
+    test::WriteBytes(card + "C.MOV",
+                     test::Movie({test::MovieHeader(test::Seconds1904(2021, 1, 1, 0, 0, 0), 5)}));
+    test::WriteBytes(card + "C.THM", exif("2020:05:05 05:05:05").Jpeg());      // far off: no clue
+    test::WriteBytes(card + "D.MOV", test::Movie({test::MovieHeader(0, 5)}));  // no date
+    test::WriteBytes(card + "D.THM", exif("2021:01:03 00:00:00").Jpeg());
+    junk("D.WAV");
+    junk("E.CR2");
+    junk("E.XMP");
+    for (const char* name : {"A.XMP", "B.JPG", "D.WAV", "E.CR2", "E.XMP"})
+        test::SetFileTime(card + name, 1'600'000'000);  // 2020-09-13 21:26:40 in Tokyo
+    test::SetFileTime(card + "E.CR2", 1'500'000'000);   // 2017-07-14 11:40:00 in Tokyo
+    CDcimList list;
+    list.SetImageExtensions("JPG,CR2");
+    list.SetVideoExtensions("MOV");
+    list.SetSidecarExtensions("XMP,THM,WAV");
+    list.CollectFolders(card, nullptr);
+    list.NameFiles("%y%m%d_%H%M%S", "%o", "/p/", "/t/", "/v/", nullptr, 2, 1);
+    std::vector<std::string> named;
+    for (int i = 0; i < list.GetCount(); ++i)
+        named.push_back(list.GetAt(i).src_name + " " + list.GetAt(i).dst_dir +
+                        list.GetAt(i).dst_name);
+    EXPECT_EQ(named, (std::vector<std::string>{
+                         "E.CR2 /p/170714_114000.CR2",
+                         "E.XMP /p/170714_114000.XMP",
+                         "C.MOV /v/210101_090000.MOV",
+                         "C.THM /v/210101_090000.THM",
+                         "A.JPG /p/210102_030405.JPG",
+                         "A.CR2 /p/210102_030405.CR2",
+                         "A.XMP /p/210102_030405.XMP",
+                         "B.JPG /p/210102_030406.JPG",
+                         "B.CR2 /p/210102_030406.CR2",
+                         "D.MOV /v/210103_000000.MOV",
+                         "D.THM /v/210103_000000.THM",
+                         "D.WAV /v/210103_000000.WAV",
+                     }));
+    // The camera too: the dated file's, else a member's that names one (C.MOV names none).
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const DcimFile& f = list.GetAt(i);
+        EXPECT_EQ(f.maker, f.src_name[0] == 'E' ? "_Maker" : "Canon") << f.src_name;
+    }
 }
 
 TEST(NameFiles, ReadsShootingInformationOfCameraFiles) {

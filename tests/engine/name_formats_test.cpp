@@ -67,7 +67,8 @@ TEST(NameFormats, EveryFixtureIsNamedByItsOwnShootingTimeInBothZones) {
     };
     test::TempFolder dir;
     for (const auto& [name, expected] : table) {
-        const fs::path copy = dir / ("card/" + name);
+        // A folder each: QuickTime.heic and QuickTime.mov side by side would be one shot.
+        const fs::path copy = dir / ("card/" + name + ".d/" + name);
         fs::create_directories(copy.parent_path());
         fs::copy_file(kFormats / name, copy);
         test::SetFileTime(copy, kFileTime);

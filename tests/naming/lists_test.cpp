@@ -51,6 +51,10 @@ TEST(Lists, NormalisesPictureAndVideoExtensionLists) {
         std::string videos = c.input;
         NormalizeVideoExtensions(videos);
         EXPECT_EQ(videos, c.videos) << "[" << c.input << "]";
+        // Sidecars may be switched off with an empty list, as videos may.
+        std::string sidecars = c.input;
+        NormalizeSidecarExtensions(sidecars);
+        EXPECT_EQ(sidecars, c.videos) << "[" << c.input << "]";
     }
 }
 

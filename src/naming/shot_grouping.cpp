@@ -1,0 +1,115 @@
+#include "naming/shot_grouping.h"
+
+#include <algorithm>
+#include <set>
+
+#include "naming/lists.h"
+
+namespace tavio {
+
+namespace {
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+std::string BaseOf(const std::string& name) {
+    return name.substr(0, name.rfind('.'));
+}
+
+struct Building {
+    std::string key;                  // the upper-cased name before the last "."
+    std::set<std::string> names;      // members' upper-cased whole names
+    std::vector<std::size_t> mains;   // main files, in rank order
+    std::vector<ShotMember> members;  // then the sidecars
+    std::size_t first = 0;            // the smallest index of its files
+};
+
+int Rank(int kind) {
+    return kind == kKindJpeg ? 0 : kind == kKindPicture ? 1 : 2;
+}
+
+}  // namespace
+
+ShotGrouping GroupShots(const std::vector<ShotCandidate>& files) {
+    std::vector<std::size_t> mains, sidecars;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (files[i].kind == kKindSidecar) {
+            sidecars.push_back(i);
+        } else if (files[i].kind != kKindNone) {
+            mains.push_back(i);
+        }
+    }
+    // Byte order of names, which for UTF-8 is the characters' order; the index breaks ties.
+    const auto by_name = [&](std::size_t a, std::size_t b) {
+        if (files[a].name != files[b].name) return files[a].name < files[b].name;
+        return a < b;
+    };
+    std::sort(mains.begin(), mains.end(), [&](std::size_t a, std::size_t b) {
+        const int ra = Rank(files[a].kind), rb = Rank(files[b].kind);
+        return ra != rb ? ra < rb : by_name(a, b);
+    });
+    std::sort(sidecars.begin(), sidecars.end(), by_name);
+
+    std::vector<Building> shots;
+    for (const std::size_t i : mains) {
+        const std::string key = UpperAscii(BaseOf(files[i].name));
+        const std::string whole = UpperAscii(files[i].name);
+        auto shot = std::find_if(shots.begin(), shots.end(), [&](const Building& b) {
+            return b.key == key && !b.names.contains(whole);
+        });
+        if (shot == shots.end()) {
+            shots.push_back({key, {}, {}, {}, i});
+            shot = shots.end() - 1;
+        }
+        shot->names.insert(whole);
+        shot->mains.push_back(i);
+        shot->first = std::min(shot->first, i);
+    }
+
+    ShotGrouping result;
+    for (const std::size_t i : sidecars) {
+        const std::string base = UpperAscii(BaseOf(files[i].name));
+        const std::string whole = UpperAscii(files[i].name);
+        ShotMember member{i, std::nullopt};
+        auto shot = std::find_if(shots.begin(), shots.end(), [&](const Building& b) {
+            return b.key == base && !b.names.contains(whole);
+        });
+        if (shot == shots.end()) {
+            // Named after a whole file name: IMG_0001.CR2.xmp goes with IMG_0001.CR2.
+            for (auto s = shots.begin(); s != shots.end() && shot == shots.end(); ++s) {
+                if (s->names.contains(whole)) continue;
+                for (const std::size_t m : s->mains) {
+                    if (UpperAscii(files[m].name) == base) {
+                        shot = s;
+                        member.named_after = m;
+                        break;
+                    }
+                }
+            }
+        }
+        if (shot == shots.end()) {
+            result.lone_sidecars.push_back(i);
+            continue;
+        }
+        shot->names.insert(whole);
+        shot->members.push_back(member);
+        shot->first = std::min(shot->first, i);
+    }
+
+    std::sort(shots.begin(), shots.end(),
+              [](const Building& a, const Building& b) { return a.first < b.first; });
+    for (Building& b : shots) {
+        Shot shot;
+        for (const std::size_t m : b.mains)
+            shot.members.push_back({m, std::nullopt});
+        shot.members.insert(shot.members.end(), b.members.begin(), b.members.end());
+        result.shots.push_back(std::move(shot));
+    }
+    std::sort(result.lone_sidecars.begin(), result.lone_sidecars.end());
+    return result;
+}
+
+}  // namespace tavio
