@@ -2,21 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QTranslator>
+#include <memory>
 
+#include "main_window_fixture.h"
 #include "resources/normal_layout.h"
 #include "resources/resource_set.h"
 #include "ui/dialog_fonts.h"
+#include "ui/folder_picker.h"
 #include "ui/qt_translations.h"
 
 namespace tavio {
@@ -42,19 +50,31 @@ TEST(QtTexts, QtsOwnDialogsSpeakJapaneseWhateverTheLanguageOfTheEnvironment) {
     ASSERT_EQ(buttons.size(), 1);  // the details button
     EXPECT_TRUE(HasJapanese(buttons[0])) << buttons[0].toStdString();
 
-    QFileDialog picker(nullptr, "title");
-    picker.setOption(QFileDialog::DontUseNativeDialog);
-    picker.setFileMode(QFileDialog::Directory);
-    picker.setOption(QFileDialog::ShowDirsOnly, true);
+    // The folder picker, its labels, buttons and the kinds and dates of its list.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    const std::unique_ptr<QFileDialog> picker =
+        MakeFolderDialog(nullptr, "title", folder.path().toStdString());
     for (const char* name : {"lookInLabel", "fileNameLabel"}) {
-        auto* label = picker.findChild<QLabel*>(name);
+        auto* label = picker->findChild<QLabel*>(name);
         ASSERT_TRUE(label) << name;
         EXPECT_TRUE(HasJapanese(label->text())) << label->text().toStdString();
     }
-    auto* choose = picker.findChild<QDialogButtonBox*>("buttonBox");
+    auto* choose = picker->findChild<QDialogButtonBox*>("buttonBox");
     ASSERT_TRUE(choose);
     for (QAbstractButton* b : choose->buttons())
         EXPECT_TRUE(HasJapanese(b->text())) << b->text().toStdString();
+    auto* files = picker->findChild<QFileSystemModel*>();
+    QAbstractItemModel* list = picker->proxyModel();
+    ASSERT_TRUE(files && list);
+    const QString sub = folder.path() + "/sub";
+    ASSERT_TRUE(test::WaitUntil([&] { return files->index(sub).isValid(); }, 5000));
+    const QModelIndex row = picker->proxyModel()->mapFromSource(files->index(sub));
+    const QString kind = list->index(row.row(), 2, row.parent()).data().toString();
+    const QString date = list->index(row.row(), 3, row.parent()).data().toString();
+    EXPECT_TRUE(HasJapanese(kind)) << kind.toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$").match(date).hasMatch())
+        << date.toStdString();
 
     QColorDialog colours;
     colours.setOption(QColorDialog::DontUseNativeDialog);
