@@ -270,21 +270,9 @@ std::optional<ImportRecord> ImportHistory::Find(const ContentHash& hash, std::ui
     return found;
 }
 
-std::vector<ImportRecord> ImportHistory::FindUnverified(const std::string& source,
-                                                        std::uint64_t size, std::string* error) {
+std::vector<ImportRecord> ImportHistory::Collect(sqlite3_stmt* query, std::string* error) {
     std::vector<ImportRecord> found;
-    if (!m_db) return found;
-    Statement query =
-        Prepare(m_db, (std::string(kRecordColumns) +
-                       "WHERE source = ? AND size = ? AND verified = 0 ORDER BY id DESC")
-                          .c_str());
-    if (!query) {
-        Fail(error);
-        return found;
-    }
-    BindText(query.get(), 1, source);
-    sqlite3_bind_int64(query.get(), 2, static_cast<sqlite3_int64>(size));
-    if (!ReadRecords(m_db, query.get(), [&](const ImportRecord& r) {
+    if (!query || !ReadRecords(m_db, query, [&](const ImportRecord& r) {
             found.push_back(r);
             return true;
         })) {
@@ -294,27 +282,29 @@ std::vector<ImportRecord> ImportHistory::FindUnverified(const std::string& sourc
     return found;
 }
 
+std::vector<ImportRecord> ImportHistory::FindUnverified(const std::string& source,
+                                                        std::uint64_t size, std::string* error) {
+    if (!m_db) return {};
+    Statement query =
+        Prepare(m_db, (std::string(kRecordColumns) +
+                       "WHERE source = ? AND size = ? AND verified = 0 ORDER BY id DESC")
+                          .c_str());
+    if (query) {
+        BindText(query.get(), 1, source);
+        sqlite3_bind_int64(query.get(), 2, static_cast<sqlite3_int64>(size));
+    }
+    return Collect(query.get(), error);
+}
+
 std::vector<ImportRecord> ImportHistory::FindByTarget(const std::string& target,
                                                       std::string* error) {
-    std::vector<ImportRecord> found;
-    if (!m_db) return found;
+    if (!m_db) return {};
     Statement query = Prepare(m_db, (std::string(kRecordColumns) +
                                      "WHERE id IN (SELECT import_id FROM targets WHERE path = ?) "
                                      "ORDER BY id DESC")
                                         .c_str());
-    if (!query) {
-        Fail(error);
-        return found;
-    }
-    BindText(query.get(), 1, target);
-    if (!ReadRecords(m_db, query.get(), [&](const ImportRecord& r) {
-            found.push_back(r);
-            return true;
-        })) {
-        Fail(error);
-        found.clear();
-    }
-    return found;
+    if (query) BindText(query.get(), 1, target);
+    return Collect(query.get(), error);
 }
 
 bool ImportHistory::Transaction(bool durable, const std::function<bool()>& write,
@@ -392,6 +382,29 @@ bool ImportHistory::RemoveUnverified(const ImportRecord& r) {
     return true;
 }
 
+bool ImportHistory::RecordedAlready(const ImportRecord& r, bool& known) {
+    Statement query = Prepare(m_db, (std::string(kRecordColumns) +
+                                     "WHERE hash = ? AND size = ? AND source = ? AND verified = 1")
+                                        .c_str());
+    if (!query) return false;
+    BindText(query.get(), 1, r.hash.Hex());
+    sqlite3_bind_int64(query.get(), 2, static_cast<sqlite3_int64>(r.size));
+    BindText(query.get(), 3, r.source);
+    known = false;
+    const auto same_targets = [&r](const ImportRecord& other) {
+        if (other.targets.size() != r.targets.size()) return false;
+        for (std::size_t k = 0; k < r.targets.size(); ++k)
+            if (other.targets[k].path != r.targets[k].path ||
+                !(other.targets[k].hash == r.targets[k].hash))
+                return false;
+        return true;
+    };
+    return ReadRecords(m_db, query.get(), [&](const ImportRecord& other) {
+        known = same_targets(other);
+        return !known;
+    });
+}
+
 bool ImportHistory::Add(const std::vector<ImportRecord>& records, std::string* error) {
     return Settle(records, {}, error);
 }
@@ -422,7 +435,11 @@ bool ImportHistory::Settle(const std::vector<ImportRecord>& verified,
                 if (!RemoveUnverified(r)) return false;
             for (ImportRecord r : verified) {
                 r.verified = true;
-                if (!RemoveUnverified(r) || !Insert(r)) return false;
+                if (!RemoveUnverified(r)) return false;
+                // A rerun settles again what an earlier run recorded whole: kept once.
+                bool known = false;
+                if (!RecordedAlready(r, known)) return false;
+                if (!known && !Insert(r)) return false;
             }
             return true;
         },

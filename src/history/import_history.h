@@ -11,6 +11,7 @@
 #include "platform/sleep.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tavio {
 
@@ -107,8 +108,13 @@ private:
     bool Fail(std::string* error) const;
     // Runs `write` in one transaction; a durable one is synced before it answers true.
     bool Transaction(bool durable, const std::function<bool()>& write, std::string* error);
+    // Every record `query` selects (kRecordColumns, its values bound); none, with `error`, when
+    // it could not be read.
+    std::vector<ImportRecord> Collect(sqlite3_stmt* query, std::string* error);
     bool Insert(const ImportRecord& r);
     bool RemoveUnverified(const ImportRecord& r);
+    // Whether a verified record of the same source, content and copies exists (`known`).
+    bool RecordedAlready(const ImportRecord& r, bool& known);
     // SQLite's busy handler: waits once more and answers 1, or 0 once the time is up.
     static int WaitWhileBusy(void* self, int waits_so_far);
 

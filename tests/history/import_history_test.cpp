@@ -90,6 +90,10 @@ TEST_F(ImportHistoryTest, AnUnverifiedCopyIsFoundBySourceOnlyAndSettlesIntoOneRe
     EXPECT_TRUE(history.FindUnverified("/card/A.JPG", 100, &error).empty());
     EXPECT_TRUE(history.FindUnverified("/card/B.JPG", 200, &error).empty());
 
+    // Settled once more (a rerun takes the same copies as imported): still one record.
+    ASSERT_TRUE(history.Settle({a}, {}, &error)) << error;
+    EXPECT_EQ(All(history, true).size(), 2u);
+
     // What was committed is there for the next job.
     history.Close();
     ASSERT_TRUE(history.Open(path, &error)) << error;
