@@ -58,12 +58,17 @@ void BindText(sqlite3_stmt* s, int index, const std::string& text) {
     sqlite3_bind_text(s, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
 }
 
+constexpr const char* kTargetsOfImport =
+    "SELECT path, hash FROM targets WHERE import_id = ? ORDER BY position";
+
 // Reads the imports that `query` selects (id first, then the record's columns) with their
-// targets.
+// targets, read with `cached_targets` (kTargetsOfImport) when given.
 bool ReadRecords(sqlite3* db, sqlite3_stmt* query,
-                 const std::function<bool(const ImportRecord&)>& visit) {
-    Statement targets =
-        Prepare(db, "SELECT path, hash FROM targets WHERE import_id = ? ORDER BY position");
+                 const std::function<bool(const ImportRecord&)>& visit,
+                 sqlite3_stmt* cached_targets = nullptr) {
+    Statement own;
+    if (!cached_targets) own = Prepare(db, kTargetsOfImport);
+    sqlite3_stmt* const targets = cached_targets ? cached_targets : own.get();
     if (!targets) return false;
     int rc;
     while ((rc = sqlite3_step(query)) == SQLITE_ROW) {
@@ -76,13 +81,12 @@ bool ReadRecords(sqlite3* db, sqlite3_stmt* query,
         r.volume_label = Text(query, 5);
         r.imported_at = sqlite3_column_int64(query, 6);
         r.verified = sqlite3_column_int(query, 7) != 0;
-        sqlite3_reset(targets.get());
-        sqlite3_bind_int64(targets.get(), 1, id);
+        sqlite3_reset(targets);
+        sqlite3_bind_int64(targets, 1, id);
         int trc;
-        while ((trc = sqlite3_step(targets.get())) == SQLITE_ROW) {
+        while ((trc = sqlite3_step(targets)) == SQLITE_ROW) {
             r.targets.push_back(
-                {Text(targets.get(), 0),
-                 ContentHash::FromHex(Text(targets.get(), 1)).value_or(ContentHash{})});
+                {Text(targets, 0), ContentHash::FromHex(Text(targets, 1)).value_or(ContentHash{})});
         }
         if (trc != SQLITE_DONE) return false;
         if (!visit(r)) return true;
@@ -132,6 +136,7 @@ ImportHistory::~ImportHistory() {
 }
 
 void ImportHistory::Close() {
+    m_cached.clear();  // finalized before their connection
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_sizes.clear();
@@ -325,55 +330,72 @@ bool ImportHistory::Transaction(bool durable, const std::function<bool()>& write
     return ok;
 }
 
+void ImportHistory::Finalize::operator()(sqlite3_stmt* s) const {
+    sqlite3_finalize(s);
+}
+
+sqlite3_stmt* ImportHistory::Cached(const std::string& sql) {
+    auto found = m_cached.find(sql);
+    if (found == m_cached.end()) {
+        Statement prepared = Prepare(m_db, sql.c_str());
+        if (!prepared) return nullptr;
+        found = m_cached.emplace(sql, std::unique_ptr<sqlite3_stmt, Finalize>(prepared.release()))
+                    .first;
+    }
+    sqlite3_stmt* const s = found->second.get();
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    return s;
+}
+
 bool ImportHistory::Insert(const ImportRecord& r) {
-    Statement add = Prepare(m_db,
-                            "INSERT INTO imports (hash, size, shot_time, source, volume_label, "
-                            "imported_at, verified) VALUES (?, ?, ?, ?, ?, ?, ?)");
-    Statement add_target =
-        Prepare(m_db, "INSERT INTO targets (import_id, position, path, hash) VALUES (?, ?, ?, ?)");
+    sqlite3_stmt* const add = Cached(
+        "INSERT INTO imports (hash, size, shot_time, source, volume_label, imported_at, verified) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* const add_target =
+        Cached("INSERT INTO targets (import_id, position, path, hash) VALUES (?, ?, ?, ?)");
     if (!add || !add_target) return false;
     // An unverified record's hashes may not be known yet.
     const auto hex = [&r](const ContentHash& h) {
         return r.verified || !(h == ContentHash{}) ? h.Hex() : std::string();
     };
-    BindText(add.get(), 1, hex(r.hash));
-    sqlite3_bind_int64(add.get(), 2, static_cast<sqlite3_int64>(r.size));
-    sqlite3_bind_int64(add.get(), 3, r.shot_time);
-    BindText(add.get(), 4, r.source);
-    BindText(add.get(), 5, r.volume_label);
-    sqlite3_bind_int64(add.get(), 6, r.imported_at);
-    sqlite3_bind_int(add.get(), 7, r.verified ? 1 : 0);
-    if (sqlite3_step(add.get()) != SQLITE_DONE) return false;
+    BindText(add, 1, hex(r.hash));
+    sqlite3_bind_int64(add, 2, static_cast<sqlite3_int64>(r.size));
+    sqlite3_bind_int64(add, 3, r.shot_time);
+    BindText(add, 4, r.source);
+    BindText(add, 5, r.volume_label);
+    sqlite3_bind_int64(add, 6, r.imported_at);
+    sqlite3_bind_int(add, 7, r.verified ? 1 : 0);
+    if (sqlite3_step(add) != SQLITE_DONE) return false;
     const sqlite3_int64 id = sqlite3_last_insert_rowid(m_db);
     for (std::size_t k = 0; k < r.targets.size(); ++k) {
-        sqlite3_reset(add_target.get());
-        sqlite3_bind_int64(add_target.get(), 1, id);
-        sqlite3_bind_int(add_target.get(), 2, static_cast<int>(k));
-        BindText(add_target.get(), 3, r.targets[k].path);
-        BindText(add_target.get(), 4, hex(r.targets[k].hash));
-        if (sqlite3_step(add_target.get()) != SQLITE_DONE) return false;
+        sqlite3_reset(add_target);
+        sqlite3_bind_int64(add_target, 1, id);
+        sqlite3_bind_int(add_target, 2, static_cast<int>(k));
+        BindText(add_target, 3, r.targets[k].path);
+        BindText(add_target, 4, hex(r.targets[k].hash));
+        if (sqlite3_step(add_target) != SQLITE_DONE) return false;
     }
     return true;
 }
 
 bool ImportHistory::RemoveUnverified(const ImportRecord& r) {
     if (r.targets.empty()) return true;
-    Statement ids = Prepare(m_db,
-                            "SELECT i.id FROM imports i JOIN targets t ON t.import_id = i.id "
-                            "AND t.position = 0 WHERE i.verified = 0 AND i.source = ? "
-                            "AND t.path = ?");
-    Statement drop_targets = Prepare(m_db, "DELETE FROM targets WHERE import_id = ?");
-    Statement drop = Prepare(m_db, "DELETE FROM imports WHERE id = ?");
+    sqlite3_stmt* const ids = Cached(
+        "SELECT i.id FROM imports i JOIN targets t ON t.import_id = i.id "
+        "AND t.position = 0 WHERE i.verified = 0 AND i.source = ? AND t.path = ?");
+    sqlite3_stmt* const drop_targets = Cached("DELETE FROM targets WHERE import_id = ?");
+    sqlite3_stmt* const drop = Cached("DELETE FROM imports WHERE id = ?");
     if (!ids || !drop_targets || !drop) return false;
-    BindText(ids.get(), 1, r.source);
-    BindText(ids.get(), 2, r.targets.front().path);
+    BindText(ids, 1, r.source);
+    BindText(ids, 2, r.targets.front().path);
     std::vector<sqlite3_int64> found;
     int rc;
-    while ((rc = sqlite3_step(ids.get())) == SQLITE_ROW)
-        found.push_back(sqlite3_column_int64(ids.get(), 0));
+    while ((rc = sqlite3_step(ids)) == SQLITE_ROW)
+        found.push_back(sqlite3_column_int64(ids, 0));
     if (rc != SQLITE_DONE) return false;
     for (const sqlite3_int64 id : found) {
-        for (sqlite3_stmt* s : {drop_targets.get(), drop.get()}) {
+        for (sqlite3_stmt* s : {drop_targets, drop}) {
             sqlite3_reset(s);
             sqlite3_bind_int64(s, 1, id);
             if (sqlite3_step(s) != SQLITE_DONE) return false;
@@ -383,13 +405,14 @@ bool ImportHistory::RemoveUnverified(const ImportRecord& r) {
 }
 
 bool ImportHistory::RecordedAlready(const ImportRecord& r, bool& known) {
-    Statement query = Prepare(m_db, (std::string(kRecordColumns) +
-                                     "WHERE hash = ? AND size = ? AND source = ? AND verified = 1")
-                                        .c_str());
-    if (!query) return false;
-    BindText(query.get(), 1, r.hash.Hex());
-    sqlite3_bind_int64(query.get(), 2, static_cast<sqlite3_int64>(r.size));
-    BindText(query.get(), 3, r.source);
+    sqlite3_stmt* const query =
+        Cached(std::string(kRecordColumns) +
+               "WHERE hash = ? AND size = ? AND source = ? AND verified = 1");
+    sqlite3_stmt* const targets = Cached(kTargetsOfImport);
+    if (!query || !targets) return false;
+    BindText(query, 1, r.hash.Hex());
+    sqlite3_bind_int64(query, 2, static_cast<sqlite3_int64>(r.size));
+    BindText(query, 3, r.source);
     known = false;
     const auto same_targets = [&r](const ImportRecord& other) {
         if (other.targets.size() != r.targets.size()) return false;
@@ -399,10 +422,13 @@ bool ImportHistory::RecordedAlready(const ImportRecord& r, bool& known) {
                 return false;
         return true;
     };
-    return ReadRecords(m_db, query.get(), [&](const ImportRecord& other) {
-        known = same_targets(other);
-        return !known;
-    });
+    return ReadRecords(
+        m_db, query,
+        [&](const ImportRecord& other) {
+            known = same_targets(other);
+            return !known;
+        },
+        targets);
 }
 
 bool ImportHistory::Add(const std::vector<ImportRecord>& records, std::string* error) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -111,6 +113,8 @@ private:
     // Every record `query` selects (kRecordColumns, its values bound); none, with `error`, when
     // it could not be read.
     std::vector<ImportRecord> Collect(sqlite3_stmt* query, std::string* error);
+    // The statement of `sql`, prepared once per connection, reset and without bindings.
+    sqlite3_stmt* Cached(const std::string& sql);
     bool Insert(const ImportRecord& r);
     bool RemoveUnverified(const ImportRecord& r);
     // Whether a verified record of the same source, content and copies exists (`known`).
@@ -125,6 +129,10 @@ private:
     std::uint64_t m_inode = 0;
     std::set<std::uint64_t> m_sizes;
     std::string m_write_refusal;
+    struct Finalize {
+        void operator()(sqlite3_stmt* s) const;
+    };
+    std::map<std::string, std::unique_ptr<sqlite3_stmt, Finalize>> m_cached;
 };
 
 // Where the history lives: $XDG_DATA_HOME/zuv/Tavio/history.sqlite.
