@@ -14,6 +14,7 @@
 #include "engine/name_lookup.h"
 #include "engine/picture_steps.h"
 #include "engine/rotation.h"
+#include "engine/shot_decisions.h"
 #include "engine/skip_file.h"
 #include "engine/skip_imported.h"
 #include "engine/strip_entry.h"
@@ -86,6 +87,7 @@ FileStepResult TakeCopyInOutput(const CopyLoopInputs& in, CopyLoopParts& parts, 
             parts.lamps.Use(f.src_dir);
             parts.lamps.Set(0);
             ++report.counters.error_count;
+            parts.group.KeepShot(f.shot);
             return FileStepResult::kFailed;
         }
         parts.protected_files.Add(made.identities);
@@ -125,11 +127,8 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
 
     // Folders, then the clash decision on the names as they are now.
     std::string target = f.dst_dir + f.dst_name;
-    // Only JPEG files get thumbnails: an empty path keeps the clash decision from giving
-    // serial numbers to thumbnails that are never written.
-    std::string thumb =
-        s.b_thumb && f.kind == kKindJpeg ? f.thumb_dir + f.thumb_name : std::string();
-    const int outputs = f.kind == kKindVideo ? list.VideoOutCount() : list.OutCount();
+    std::string thumb = PlannedThumb(list, i, s.b_thumb != 0);
+    const int outputs = UsesVideoFolders(f) ? list.VideoOutCount() : list.OutCount();
     parts.folders.Make(f.dst_dir, report);
     for (int j = 1; j < outputs; ++j)
         parts.folders.Make(f.dst_dirs[j], report);
@@ -150,13 +149,15 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         // again over it.
         target = found->path;
     } else {
-        decision = ResolveNameClash(source, target, thumb, in.clash, DiskNames());
+        // A shot's files keep one name: decided for all of them as its first comes.
+        decision = parts.shots.For(list, i, in.clash, s.b_thumb != 0, DiskNames());
         target = decision.target;
         thumb = decision.thumb;
         if (decision.target_numbered) ++report.counters.serial_count;
         if (decision.thumb_numbered) ++report.counters.thumb_serial_count;
         if (decision.decision == ClashDecision::kSkip) {
-            SkipFile(source, target, context, report);
+            SkipFile(source, target, context, report, f.kind != kKindSidecar);
+            if (s.b_deleteok) parts.group.KeepShot(f.shot);  // the shot stays whole on the card
             return FileStepResult::kSkipped;
         }
     }
@@ -181,6 +182,7 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         parts.lamps.Set(0);
         list.SetCopied(i, false);
         ++report.counters.error_count;
+        parts.group.KeepShot(f.shot);
         if (!copied.written.empty() && copied.written[0]) {
             // Its first copy is in place: the job did copy something.
             ++report.counters.partly_copied_count;

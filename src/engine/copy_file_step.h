@@ -11,6 +11,7 @@
 #include "engine/lamps.h"
 #include "engine/lumex_export.h"
 #include "engine/protected_files.h"
+#include "engine/shot_decisions.h"
 #include "engine/target_folders.h"
 
 namespace tavio {
@@ -42,6 +43,7 @@ struct CopyLoopParts {
     JobPictures pictures;
     std::optional<CLumexExport> exporter;
     JobHistory history;
+    ShotDecisions shots;  // the names of the shot being copied
     // Files whose originals wait for their copies to be durable and verified.
     DeletionGroup group;
 };

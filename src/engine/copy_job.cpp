@@ -176,6 +176,7 @@ bool CollectAndName(const JobSettings& s, const JobContext& context, CDcimList& 
     });
     list.SetImageExtensions(s.m_extensions);
     list.SetVideoExtensions(s.m_extensions_video);
+    list.SetSidecarExtensions(s.m_extensions_sidecar);
     const auto scanned = [&](const std::string& folder) {
         const auto slash = folder.rfind('/');
         observer.SetStatusText(context.texts.Get(109) +
@@ -244,7 +245,9 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
         observer.SetCountText(CountText(i, n));
         const FileStepResult step = CopyFileStep(in, parts, list, i, report);
         bytes_left -= list.GetAt(i).size;
-        if (parts.group.Due(static_cast<std::uint64_t>(std::max(bytes_left, 0.0))))
+        // A group closes between shots only, so that a shot's copies are checked together.
+        if (!SameShot(list, i, i + 1) &&
+            parts.group.Due(static_cast<std::uint64_t>(std::max(bytes_left, 0.0))))
             parts.group.Close(report, list);
         ++i;
         // After a copy (or a failed one) the bar moves on; a skipped file leaves it, as designed.
@@ -253,6 +256,8 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
             observer.SetGaugeTarget(gauge);
         }
     }
+    // A shot cut short by a cancel keeps its originals: some of its files were not copied.
+    if (i > 0 && i < n && SameShot(list, i - 1, i)) parts.group.KeepShot(list.GetAt(i).shot);
     parts.pictures.Stop();  // a cancel leaves the files not reached unprepared
     // A cancelled job too deletes the originals of the files it copied, once they are safe.
     parts.group.Flush(report, list);

@@ -26,6 +26,13 @@ void CDcimList::SetSidecarExtensions(const std::string& list) {
     NormalizeSidecarExtensions(m_sidecarExt);
 }
 
+bool SameShot(const CDcimList& list, int a, int b) {
+    const int n = list.GetCount();
+    if (a < 0 || b < 0 || a >= n || b >= n) return false;
+    const int shot = list.GetAt(a).shot;
+    return shot >= 0 && list.GetAt(b).shot == shot;
+}
+
 bool SourceNameLess(const std::string& a, const std::string& b) {
     // Unsigned bytes: UTF-8 sequences then order as their code points do.
     const std::size_t n = std::min(a.size(), b.size());

@@ -141,6 +141,9 @@ private:
     ScanFailure m_scanFailure;
 };
 
+// Whether files a and b of the list (either may lie beyond its end) belong to one shot.
+bool SameShot(const CDcimList& list, int a, int b);
+
 // Orders two source names as the list does for equal shooting times: byte by byte, which
 // for UTF-8 is the order of the characters' code points.
 bool SourceNameLess(const std::string& a, const std::string& b);

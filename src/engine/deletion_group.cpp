@@ -200,6 +200,7 @@ void CheckGroup(std::vector<GroupedFile>& files, std::vector<GroupedFileCheck>& 
 
 void DeletionGroup::Add(JobReport& report, GroupedFile file, bool may_be_turned) {
     if (m_files.empty()) m_first = std::chrono::steady_clock::now();
+    if (file.shot >= 0 && file.shot == m_kept_shot) file.delete_original = false;
     bool failed = false;
     if (may_be_turned && !file.delete_original && !file.copies.empty() && m_history.Active()) {
         // Recorded before its turn with the content it copies (still in the page cache).
@@ -236,6 +237,13 @@ void DeletionGroup::NoteTurned(const std::string& copy) {
     if (m_files.back().delete_original)
         for (const GroupedCopy& c : m_files.back().copies)
             StartWriteback(c.path);
+}
+
+void DeletionGroup::KeepShot(int shot) {
+    if (shot < 0) return;
+    m_kept_shot = shot;
+    for (GroupedFile& f : m_files)
+        if (f.shot == shot) f.delete_original = false;
 }
 
 bool DeletionGroup::Due(std::uint64_t bytes_left) const {
@@ -362,10 +370,22 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
                         0, f.source);
             settled.dropped.push_back(RecordOf(f, {}, now));
         }
-        if (f.delete_original) {
-            settled.originals.push_back(f.source);
-            settled.copies.push_back(first);
+    }
+    // A shot's originals go together: none while any file of the shot keeps its own.
+    std::set<int> kept_shots;
+    for (const GroupedFile& f : m_closed)
+        if (!f.delete_original && f.shot >= 0) kept_shots.insert(f.shot);
+    for (const GroupedFile& f : m_closed) {
+        if (!f.delete_original) continue;
+        const std::string first = f.copies.empty() ? std::string() : f.copies.front().path;
+        if (kept_shots.contains(f.shot)) {
+            report.Fail(FailureStep::kDeletion, first,
+                        "another file of its shot was not copied safely; the original was kept", 0,
+                        f.source);
+            continue;
         }
+        settled.originals.push_back(f.source);
+        settled.copies.push_back(first);
     }
     m_closed.clear();
     m_checks.clear();

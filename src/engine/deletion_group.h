@@ -62,6 +62,11 @@ public:
     // kill knows them; `now` commits the record at once instead of with the next batch.
     void NoteNamed(JobReport& report, bool now);
 
+    // A file of the shot was not copied (or failed): none of the shot's originals is deleted,
+    // neither those taken already nor those to come. The files of a shot are taken one after
+    // the other, and a group closes only between shots.
+    void KeepShot(int shot);
+
     // Whether the group should close, with `bytes_left` still to come after it in the job.
     bool Due(std::uint64_t bytes_left) const;
     // Settles the group closed before, then closes this one: its checks start on the checker
@@ -95,6 +100,7 @@ private:
     Disk& m_disk;
     std::vector<GroupedFile> m_files;
     std::vector<bool> m_failed;  // a copy of the file did not match before its turn
+    int m_kept_shot = -1;        // the shot whose originals stay (KeepShot)
     LastingCopies m_lasting;
     std::uint64_t m_bytes = 0;
     std::chrono::steady_clock::time_point m_first;

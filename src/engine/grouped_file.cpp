@@ -12,6 +12,7 @@ GroupedFile GroupedFileOf(const DcimFile& f, int index, bool delete_original) {
     file.size = static_cast<std::uint64_t>(f.size);
     file.shot_time = f.shot_time;
     file.delete_original = delete_original;
+    file.shot = f.shot;
     return file;
 }
 

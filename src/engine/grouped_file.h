@@ -39,6 +39,8 @@ struct GroupedFile {
     // earlier job made and left unrecorded or unverified.
     bool record = true;
     std::optional<ContentHash> source_hash;
+    // Its shot (DcimFile::shot): a shot's originals are deleted together or not at all.
+    int shot = -1;
 };
 
 // Record `index` of the job's list as a grouped file, without its copies.

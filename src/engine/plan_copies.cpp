@@ -9,6 +9,7 @@
 #include "engine/name_lookup.h"
 #include "engine/rotation.h"
 #include "engine/same_content.h"
+#include "engine/shot_decisions.h"
 #include "naming/lists.h"
 
 namespace tavio {
@@ -49,6 +50,7 @@ std::string NameOf(const std::string& path) {
 std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s) {
     const ClashSettings clash = ClashSettingsOf(s);
     PlannedNames names;
+    ShotDecisions shots;
     std::vector<PlannedCopy> plan;
     for (int i = 0; i < list.GetCount(); ++i) {
         const DcimFile& f = list.GetAt(i);
@@ -56,7 +58,7 @@ std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s)
         const std::string planned = f.dst_dir + f.dst_name;
         PlannedCopy p;
         p.row = {f.src_dir, f.src_name, f.dst_dir, f.dst_name};
-        const int outputs = f.kind == kKindVideo ? list.VideoOutCount() : list.OutCount();
+        const int outputs = UsesVideoFolders(f) ? list.VideoOutCount() : list.OutCount();
         for (int j = 1; j < outputs; ++j)
             p.further.push_back(f.dst_dirs[j]);
 
@@ -71,7 +73,8 @@ std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s)
             plan.push_back(std::move(p));
             continue;
         }
-        const ClashOutcome decision = ResolveNameClash(source, planned, {}, clash, names);
+        // A shot's files keep one name, as in the job.
+        const ClashOutcome decision = shots.For(list, i, clash, false, names);
         p.row.dst_dir = FolderOf(decision.target);
         p.row.dst_name = NameOf(decision.target);
         if (decision.decision == ClashDecision::kSkip) {

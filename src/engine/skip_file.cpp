@@ -7,11 +7,12 @@
 namespace tavio {
 
 void SkipFile(const std::string& source, const std::string& target, const JobContext& context,
-              JobReport& report) {
+              JobReport& report, bool in_strip) {
     JobObserver& observer = *context.observer;
     ++report.counters.skip_count;
-    AddStripEntry(observer, StripEntry::Kind::kSkip, "SKIP:" + StripName(target),
-                  static_cast<int>(context.strip_width / 64.0 * 10), target);
+    if (in_strip)
+        AddStripEntry(observer, StripEntry::Kind::kSkip, "SKIP:" + StripName(target),
+                      static_cast<int>(context.strip_width / 64.0 * 10), target);
     observer.SetStatusText(SkipStatusText(context.texts, source, target));
 }
 

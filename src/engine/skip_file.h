@@ -7,8 +7,9 @@ namespace tavio {
 class JobReport;
 struct JobContext;
 
-// A file not copied: counted, a skip entry in the strip and its status text.
+// A file not copied: counted, a skip entry in the strip (not for a sidecar: the strip shows a
+// shot's photos and videos) and its status text.
 void SkipFile(const std::string& source, const std::string& target, const JobContext& context,
-              JobReport& report);
+              JobReport& report, bool in_strip = true);
 
 }  // namespace tavio
