@@ -84,6 +84,8 @@ std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s)
                 p.what = "skip: the same content is there";
             else if (clash.mode == ClashMode::kSerial)
                 p.what = "skip: no free serial number";
+            else if (!names.Exists(decision.target))
+                p.what = "skip: another file of its shot finds its name taken";
             else if (names.Planned(planned))
                 p.what = "skip: an earlier file of this plan takes the name";
             else

@@ -74,6 +74,15 @@ TEST_F(ShotsTest, EachShotKeepsOneTimeOneNameAndItsFilesTogether) {
     for (const auto& name : FilesBelow(dcim))
         originals[name] = ReadTextFile(dcim / name);
 
+    // Do not copy: the second shot finds its names taken by the first, and stays whole.
+    const auto nocopy = world.Run(Args({"-ow_nocopy", "--plan"}));
+    for (const char* row : {"IMG_0002.JPG\t%s202302/\t230214_123456.JPG\tskip: an earlier",
+                            "IMG_0002.WAV\t%s202302/\t230214_123456.WAV\tskip: another file of "
+                            "its shot finds its name taken"}) {
+        std::string text = row;
+        text.replace(text.find("%s"), 2, world.Folder("out"));
+        EXPECT_NE(nocopy.out.find(text), std::string::npos) << nocopy.out;
+    }
     // The plan takes the names the job takes.
     const auto plan = world.Run(Args({"-videooutdir", world.Folder("vid") + "%Y%m/", "--plan"}));
     for (const char* row : {"IMG_0002.WAV\t%s202302/\t230214_123456_01.WAV",
