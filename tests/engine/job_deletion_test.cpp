@@ -65,6 +65,41 @@ TEST_F(JobDeletion, AnOriginalStaysUnlessEveryCopyAndItsFolderEntryAreFlushed) {
     }
 }
 
+// Why a copy could not be made durable, as the user can act on it: a copy deleted (or its folder
+// moved) before its group's sync is named as gone, a failing disk by its error.
+TEST_F(JobDeletion, ACopyThatCannotBeFlushedNamesThePhotoAndTheRealReason) {
+    struct Case {
+        const char* name;
+        bool remove;     // the first photo's copy is deleted before its sync
+        int sync_error;  // else its sync fails so
+        const char* reason;
+    } cases[] = {
+        {"the copy deleted", true, 0, "is no longer there (No such file or directory)"},
+        {"the disk failing", false, EIO, "could not be flushed to disk: Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshCard();
+        const std::string copy = Out("230214_123456.JPG");
+        m_recorder.on_file = [&](const FileProgress& p) {
+            if (c.remove && p.index == 3) fs::remove(copy);
+        };
+        m_disk.sync_fault = [&](const std::string& path) {
+            return path == copy ? c.sync_error : 0;
+        };
+        const JobOutcome outcome = Run();
+        m_disk.sync_fault = nullptr;
+        EXPECT_EQ(outcome.counters.deleted_count, 6u);
+        EXPECT_EQ(test::FilesBelow(Dcim()), std::vector<std::string>{"IMG_0001.JPG"});
+        ASSERT_EQ(outcome.failures.size(), 1u);
+        EXPECT_EQ(outcome.failures[0].step, FailureStep::kDeletion);
+        EXPECT_EQ(outcome.failures[0].source, (Dcim() / "IMG_0001.JPG").string());
+        EXPECT_EQ(outcome.failures[0].path, copy);
+        EXPECT_NE(outcome.failures[0].reason.find(c.reason), std::string::npos)
+            << outcome.failures[0].reason;
+    }
+}
+
 TEST_F(JobDeletion, AnOriginalThatCannotBeDeletedIsNotCounted) {
     // The third photo's original goes away (a card pulled, another program) between its copy and
     // its deletion.
