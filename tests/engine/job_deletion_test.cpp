@@ -202,6 +202,25 @@ TEST_F(JobDeletion, AProtectedOriginalIsKeptAndReported) {
                                        ": the original is protected (read-only); kept"});
 }
 
+// A cancel as the second file of a shot is copied: the shot's third file is not copied, so its
+// first two keep their originals beside it; the shot before is deleted.
+TEST_F(JobDeletion, ACancelInTheMiddleOfAShotKeepsItsOriginals) {
+    test::WriteTextFile(Dcim() / "IMG_0002.CR2", "raw of the second photo");
+    test::WriteTextFile(Dcim() / "IMG_0002.XMP", "its sidecar");
+    m_settings.m_extensions = "JPG,CR2";
+    m_recorder.on_file = [&](const FileProgress& f) {
+        if (f.source.ends_with("/IMG_0002.CR2")) m_cancel = true;
+    };
+    const JobOutcome outcome = Run();
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.counters.copied_count, 3u);  // IMG_0001.JPG, IMG_0002.JPG and its CR2
+    EXPECT_EQ(outcome.counters.deleted_count, 1u);
+    EXPECT_FALSE(fs::exists(Dcim() / "IMG_0001.JPG"));
+    for (const char* kept : {"IMG_0002.JPG", "IMG_0002.CR2", "IMG_0002.XMP"})
+        EXPECT_TRUE(fs::exists(Dcim() / kept)) << kept;
+    EXPECT_TRUE(fs::exists(Out("230214_123503.CR2")));
+}
+
 TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
     struct Case {
         const char* name;
