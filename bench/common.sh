@@ -11,9 +11,16 @@ need_built() {
 
 # bench_cli BUILD: tavio-cli as the benchmarks run it, with the switches they set (strip
 # pictures, no read-back); the shipped tavio-cli reads none. A build older than that front end
-# has only tavio-cli, which read them itself.
+# has only tavio-cli, which read them itself (its file holds their names).
 bench_cli() {
-    if [ -x "$1/bin/tavio-cli-bench" ]; then echo "$1/bin/tavio-cli-bench"; else echo "$1/bin/tavio-cli"; fi
+    if [ -x "$1/bin/tavio-cli-bench" ]; then
+        echo "$1/bin/tavio-cli-bench"
+    elif strings -a "$1/bin/tavio-cli" 2> /dev/null | grep TAVIO_BENCH_ > /dev/null; then
+        echo "$1/bin/tavio-cli"
+    else
+        echo "missing $1/bin/tavio-cli-bench: build it (cmake --build --preset ci --target tavio-cli-bench)" >&2
+        return 1
+    fi
 }
 
 # need_peers COMMAND...: the peer tools measured against (or the timer itself).
