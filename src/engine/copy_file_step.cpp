@@ -193,7 +193,8 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     parts.protected_files.Add(copied.identities);
 
     // Lamp 2 again after each step: the scene lets a lamp of 1 fade, and the file is not done.
-    if (parts.exporter && !parts.exporter->Add(target))
+    // The viewer is handed the photos and videos; a sidecar is no picture to show.
+    if (parts.exporter && f.kind != kKindSidecar && !parts.exporter->Add(target))
         report.Fail(FailureStep::kExport, target, "a name with a line break cannot be exported", 0,
                     source);
     parts.lamps.Set(2);

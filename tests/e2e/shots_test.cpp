@@ -92,6 +92,8 @@ TEST_F(ShotsTest, EachShotKeepsOneTimeOneNameAndItsFilesTogether) {
         EXPECT_NE(plan.out.find(text), std::string::npos) << plan.out;
     }
 
+    world.WriteSettings(
+        {{"m_CHECK_LUMEX_SUPPORT", "1"}, {"m_EDIT_LUMEX_DIR", world.root().string()}});
     const auto r =
         world.Run(Args({"-videooutdir", world.Folder("vid") + "%Y%m/", "-deleteorg", "on"}));
     ASSERT_TRUE(r.finished);
@@ -123,6 +125,12 @@ TEST_F(ShotsTest, EachShotKeepsOneTimeOneNameAndItsFilesTogether) {
     EXPECT_EQ(written, planned);
     EXPECT_EQ(FilesBelow(dcim), (std::vector<std::string>{"IMG_0009.XMP", "NOTES.TXT"}));
 
+    // The viewer gets the photos and videos, not their sidecars.
+    const std::string exported = ReadTextFile(world.Path("lumex_exp_tavio.dat"));
+    EXPECT_NE(exported.find("230214_123456_01.CR2"), std::string::npos) << exported;
+    EXPECT_NE(exported.find("230214_140000.MOV"), std::string::npos) << exported;
+    for (const char* sidecar : {".XMP", ".xmp", ".WAV", ".THM"})
+        EXPECT_EQ(exported.find(sidecar), std::string::npos) << sidecar << "\n" << exported;
     // Copies count, sidecars too; the strip shows the photos and the video only.
     EXPECT_NE(r.out.find("正常11個 元ファイル削除11個 サムネイル0個 回転0個 エラー0個"),
               std::string::npos)
