@@ -182,7 +182,8 @@ int RunFrontEnd(int argc, char** argv, const FrontEndSeams& seams) {
         std::vector<JobFailure> failures;
         if (!CollectAndName(settings, context, list, &failures)) return kExitCancelled;
         std::string out;
-        for (const PlannedCopy& copy : PlanCopies(list, settings))
+        for (const PlannedCopy& copy :
+             PlanCopies(list, settings, context.history_path, silent, failures))
             out += PlannedLine(copy);
         WriteStream(Stream::kOutput, out);
         // A source folder that could not be read was said: the plan may miss its files.

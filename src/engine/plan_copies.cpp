@@ -6,11 +6,15 @@
 #include "engine/clash.h"
 #include "engine/copy_in_output.h"
 #include "engine/dcim_list.h"
+#include "engine/job_history.h"
+#include "engine/job_report.h"
 #include "engine/name_lookup.h"
 #include "engine/rotation.h"
 #include "engine/same_content.h"
 #include "engine/shot_decisions.h"
+#include "engine/skip_imported.h"
 #include "naming/lists.h"
+#include "platform/file_ops.h"
 
 namespace tavio {
 
@@ -47,8 +51,14 @@ std::string NameOf(const std::string& path) {
 
 }  // namespace
 
-std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s) {
+std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s,
+                                    const std::string& history_path, JobObserver& observer,
+                                    std::vector<JobFailure>& failures) {
     const ClashSettings clash = ClashSettingsOf(s);
+    JobReport report(observer, failures);
+    JobHistory history;
+    if (s.m_SKIP_IMPORTED && !history_path.empty() && PathExists(history_path))
+        history.Open(report, history_path);
     PlannedNames names;
     ShotDecisions shots;
     std::vector<PlannedCopy> plan;
@@ -62,6 +72,17 @@ std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s)
         for (int j = 1; j < outputs; ++j)
             p.further.push_back(f.dst_dirs[j]);
 
+        if (s.m_SKIP_IMPORTED) {
+            if (const std::optional<EarlierImport> earlier =
+                    FindEarlierImport(f, i, false, history, report)) {
+                p.what =
+                    "skip: imported before (the import history knows its content; its copy "
+                    "went to " +
+                    earlier->first_target + ")";
+                plan.push_back(std::move(p));
+                continue;
+            }
+        }
         const bool may_be_turned = RequestedTurn(RotationRequestOf(s, std::string(), f)) != 0;
         const std::optional<CopyInOutput> found =
             FindCopyInOutput(source, static_cast<std::uint64_t>(f.size), planned, clash,

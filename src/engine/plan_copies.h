@@ -20,8 +20,12 @@ struct PlannedCopy {
     std::vector<std::string> further;  // output folders 2 to 16 it is copied into as well
 };
 
-// The plan of a named list (tavio-cli --plan). The confirmation list shows the planned names
-// instead (PlanOf): there the names are not yet decided.
-std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& settings);
+// The plan of a named list (tavio-cli --plan). With m_SKIP_IMPORTED the import history at
+// `history_path` is asked as the job asks it (never created by a plan); a history that cannot be
+// used is told to `observer` and added to `failures`. The confirmation list shows the planned
+// names instead (PlanOf): there the names are not yet decided.
+std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& settings,
+                                    const std::string& history_path, JobObserver& observer,
+                                    std::vector<JobFailure>& failures);
 
 }  // namespace tavio

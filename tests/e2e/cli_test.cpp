@@ -255,6 +255,14 @@ TEST_F(CliTest, PlanShowsWhatTheJobWillDoAndCopiesNothing) {
                   ReadTextFile(fs::path(fields[0]) / fields[1]))
             << fields[3];
     }
+    // With -skipimported the plan asks the import history as the job does: all seven are known.
+    const auto known = world.Run(Args({"-ow_addsn", "-skipimported", "on", "--plan"}));
+    EXPECT_EQ(known.code, 0) << known.err;
+    std::size_t skipped = 0;
+    for (size_t at = known.out.find("\tskip: imported before ("); at != std::string::npos;
+         at = known.out.find("\tskip: imported before (", at + 1))
+        ++skipped;
+    EXPECT_EQ(skipped, 7u) << known.out;
 }
 
 TEST_F(CliTest, BadOptionsShowTheirTextAndExitWithTwo) {
