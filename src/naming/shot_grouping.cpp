@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
+#include <utility>
 
 #include "naming/lists.h"
 
@@ -54,19 +56,30 @@ ShotGrouping GroupShots(const std::vector<ShotCandidate>& files) {
     std::sort(sidecars.begin(), sidecars.end(), by_name);
 
     std::vector<Building> shots;
+    // Shots by their key, and the main files' shots by the files' upper-cased whole names: a
+    // folder may hold thousands of files.
+    std::unordered_map<std::string, std::vector<std::size_t>> by_key;
+    std::unordered_map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> by_whole;
+    const auto free_shot = [&](const std::string& key, const std::string& whole) -> Building* {
+        const auto found = by_key.find(key);
+        if (found == by_key.end()) return nullptr;
+        for (const std::size_t k : found->second)
+            if (!shots[k].names.contains(whole)) return &shots[k];
+        return nullptr;
+    };
     for (const std::size_t i : mains) {
         const std::string key = UpperAscii(BaseOf(files[i].name));
         const std::string whole = UpperAscii(files[i].name);
-        auto shot = std::find_if(shots.begin(), shots.end(), [&](const Building& b) {
-            return b.key == key && !b.names.contains(whole);
-        });
-        if (shot == shots.end()) {
+        Building* shot = free_shot(key, whole);
+        if (!shot) {
+            by_key[key].push_back(shots.size());
             shots.push_back({key, {}, {}, {}, i});
-            shot = shots.end() - 1;
+            shot = &shots.back();
         }
         shot->names.insert(whole);
         shot->mains.push_back(i);
         shot->first = std::min(shot->first, i);
+        by_whole[whole].emplace_back(static_cast<std::size_t>(shot - shots.data()), i);
     }
 
     ShotGrouping result;
@@ -74,23 +87,19 @@ ShotGrouping GroupShots(const std::vector<ShotCandidate>& files) {
         const std::string base = UpperAscii(BaseOf(files[i].name));
         const std::string whole = UpperAscii(files[i].name);
         ShotMember member{i, std::nullopt};
-        auto shot = std::find_if(shots.begin(), shots.end(), [&](const Building& b) {
-            return b.key == base && !b.names.contains(whole);
-        });
-        if (shot == shots.end()) {
+        Building* shot = free_shot(base, whole);
+        if (!shot) {
             // Named after a whole file name: IMG_0001.CR2.xmp goes with IMG_0001.CR2.
-            for (auto s = shots.begin(); s != shots.end() && shot == shots.end(); ++s) {
-                if (s->names.contains(whole)) continue;
-                for (const std::size_t m : s->mains) {
-                    if (UpperAscii(files[m].name) == base) {
-                        shot = s;
-                        member.named_after = m;
-                        break;
-                    }
+            if (const auto found = by_whole.find(base); found != by_whole.end()) {
+                for (const auto& [k, m] : found->second) {
+                    if (shots[k].names.contains(whole)) continue;
+                    shot = &shots[k];
+                    member.named_after = m;
+                    break;
                 }
             }
         }
-        if (shot == shots.end()) {
+        if (!shot) {
             result.lone_sidecars.push_back(i);
             continue;
         }
