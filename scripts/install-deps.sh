@@ -8,7 +8,7 @@ packages=(
     build-essential cmake pkg-config git
     qt6-base-dev qt6-qpa-plugins libqt6opengl6-dev libglu1-mesa-dev
     libsystemd-dev
-    libjpeg62-turbo-dev libturbojpeg0-dev libexif-dev libexiv2-dev
+    libjpeg62-turbo-dev libturbojpeg0-dev libexif-dev libexiv2-dev libheif-dev
     libsqlite3-dev libxxhash-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     fonts-vlgothic qt6-translations-l10n libc-l10n xdg-utils tzdata

@@ -208,7 +208,9 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     ++report.counters.copied_count;
     parts.lamps.Set(2);
     bool turned = false;
-    if (f.kind == kKindPicture || f.kind == kKindVideo) {
+    if (f.kind == kKindPicture && parts.pictures.Needs().Any()) {
+        PreviewSteps({i, target, {}, false}, list, context, parts.pictures, parts.lamps);
+    } else if (f.kind == kKindPicture || f.kind == kKindVideo) {
         AddStripEntry(observer, StripEntry::Kind::kFile, StripName(target),
                       static_cast<int>(context.strip_width / 64.0 * 48), target);
     } else if (f.kind == kKindJpeg) {

@@ -4,6 +4,7 @@
 #include "engine/dcim_list.h"
 #include "engine/job_context.h"
 #include "engine/rotation.h"
+#include "naming/embedded_preview.h"
 #include "naming/lists.h"
 
 namespace tavio {
@@ -35,24 +36,33 @@ void JobPictures::Start(const CDcimList& list, const JobSettings& s, const JobCo
     struct Source {
         std::string path;
         int turn = 0;
+        bool preview = false;  // a RAW or HEIF file: the picture it carries
     };
     const int n = list.GetCount();
     std::vector<bool> wanted(static_cast<std::size_t>(n));
     std::vector<Source> sources(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         const DcimFile& f = list.GetAt(k);
+        if (f.kind == kKindPicture && MayHaveEmbeddedPreview(f.src_name)) {
+            wanted[static_cast<std::size_t>(k)] = true;
+            m_previews.insert(k);
+            sources[static_cast<std::size_t>(k)] = {f.src_dir + f.src_name, 0, true};
+            continue;
+        }
         if (f.kind != kKindJpeg) continue;
         wanted[static_cast<std::size_t>(k)] = true;
         // Prepared as the copy will stand once turned; the loop makes them again from the
         // copy in the rare case that the turn fails.
         sources[static_cast<std::size_t>(k)] = {
-            f.src_dir + f.src_name, RequestedTurn(RotationRequestOf(s, context.program_folder, f))};
+            f.src_dir + f.src_name, RequestedTurn(RotationRequestOf(s, context.program_folder, f)),
+            false};
     }
     const int threads = context.prep_threads > 0 ? context.prep_threads : PreparationThreads();
     m_pool.emplace(
         std::move(wanted),
         [sources = std::move(sources), needs](int k, std::vector<std::uint8_t>& buffer) {
             const Source& source = sources[static_cast<std::size_t>(k)];
+            if (source.preview) return PreparePreviewPictures(source.path, needs);
             return PreparePicturesFromFile(source.path, needs, source.turn, buffer);
         },
         threads, 2 * threads, context.cancel);
@@ -68,6 +78,7 @@ PreparedPictures JobPictures::Take(int index, const std::string& copy, int turn)
     std::optional<PreparedPictures> prepared;
     if (m_pool) prepared = m_pool->Take(index);
     if (prepared && prepared->read && prepared->turn == turn) return std::move(*prepared);
+    if (m_previews.count(index) != 0) return PreparePreviewPictures(copy, m_needs);
     return PreparePicturesFromFile(copy, m_needs, 0, m_buffer);
 }
 

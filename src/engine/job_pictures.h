@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,9 @@ class CDcimList;
 struct JobContext;
 struct JobSettings;
 
-// The pictures a job shows and writes of its copied JPEGs: what they are made for, and those of
-// the files ahead, prepared on other threads from the sources.
+// The pictures a job shows and writes of its copied JPEGs (and of the RAW and HEIF files, from
+// the pictures they carry): what they are made for, and those of the files ahead, prepared on
+// other threads from the sources.
 class JobPictures {
 public:
     // Starts preparing the pictures of the list's JPEGs for the files the loop reaches next,
@@ -34,6 +36,7 @@ public:
 private:
     PictureNeeds m_needs;
     std::optional<PicturePool> m_pool;
+    std::set<int> m_previews;            // the files whose picture is the one a RAW or HEIF carries
     std::vector<std::uint8_t> m_buffer;  // for pictures made from a copy
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "imaging/picture.h"
+#include "naming/embedded_preview.h"
 #include "platform/input_file.h"
 
 namespace tavio {
@@ -37,6 +38,24 @@ void MakeScenePicture(Picture flying, PreparedPictures& out) {
     flying.UnsharpMask(5.0f, 0.5f, 0);
     out.scene = ToRgb(flying);
     out.has_scene = true;
+}
+
+// The strip and scene pictures from `picture` reduced to small_w x small_h, and the thumbnail
+// from `picture` itself, a decode of a picture whose full size is full_w x full_h.
+void MakePictures(Picture& picture, int full_w, int full_h, int small_w, int small_h,
+                  const PictureNeeds& needs, bool thumb_sized, PreparedPictures& out) {
+    if (needs.strip || needs.scene) {
+        Picture small = thumb_sized ? Picture(picture) : std::move(picture);
+        small.Resample(small_w, small_h);
+        if (needs.strip) MakeStripPicture(small, needs, out);
+        if (needs.scene) MakeScenePicture(std::move(small), out);
+    }
+    if (thumb_sized) {
+        jpeg::EncodedJpeg encoded;
+        if (EncodeThumbnail(picture, full_w, full_h, needs.thumb, &encoded, &out.thumbnail_error)) {
+            out.thumbnail.assign(encoded.data, encoded.data + encoded.size);
+        }
+    }
 }
 
 }  // namespace
@@ -99,20 +118,45 @@ PreparedPictures PreparePictures(const std::uint8_t* data, std::size_t size,
     out.loaded = true;
     const int full_w = sideways ? picture.GetSourceHeight() : picture.GetSourceWidth();
     const int full_h = sideways ? picture.GetSourceWidth() : picture.GetSourceHeight();
+    // What an eighth-scale decode gives; the decode is larger only for a large thumbnail.
+    MakePictures(picture, full_w, full_h, Eighth(full_w), Eighth(full_h), needs, thumb_sized, out);
+    return out;
+}
 
-    if (needs.strip || needs.scene) {
-        // What an eighth-scale decode gives; the decode is larger only for a large thumbnail.
-        Picture small = thumb_sized ? Picture(picture) : std::move(picture);
-        small.Resample(Eighth(full_w), Eighth(full_h));
-        if (needs.strip) MakeStripPicture(small, needs, out);
-        if (needs.scene) MakeScenePicture(std::move(small), out);
-    }
-    if (thumb_sized) {
-        jpeg::EncodedJpeg encoded;
-        if (EncodeThumbnail(picture, full_w, full_h, needs.thumb, &encoded, &out.thumbnail_error)) {
-            out.thumbnail.assign(encoded.data, encoded.data + encoded.size);
+PreparedPictures PreparePreviewPictures(const std::string& path, const PictureNeeds& needs) {
+    PreparedPictures out;
+    out.read = true;
+    const bool thumb_sized =
+        needs.thumbnail && CheckThumbnailSettings(needs.thumb, &out.thumbnail_error);
+    if (!needs.strip && !needs.scene && !thumb_sized) return out;
+    // A preview is already small: it is shown at the size that covers the strip (or the
+    // scene's picture), where a JPEG is shown from its eighth.
+    const int shown_w = needs.strip ? needs.strip_width : 128;
+    auto need = [&](int w, int h, int* min_w, int* min_h) {
+        *min_w = needs.strip || needs.scene ? shown_w : 0;
+        *min_h = needs.strip || needs.scene ? (w > 0 ? shown_w * h / w : 0) : 0;
+        if (thumb_sized) {
+            int tw = 0, th = 0;
+            ThumbnailNeed(needs.thumb, w, h, &tw, &th);
+            *min_w = std::max(*min_w, tw);
+            *min_h = std::max(*min_h, th);
         }
+    };
+    Picture picture;
+    if (!LoadEmbeddedPreview(path, need, &picture, &out.error)) {
+        if (thumb_sized) out.thumbnail_error = out.error;
+        return out;
     }
+    out.loaded = true;
+    const int full_w = picture.GetSourceWidth() > 0 ? picture.GetSourceWidth() : picture.GetWidth();
+    const int full_h =
+        picture.GetSourceHeight() > 0 ? picture.GetSourceHeight() : picture.GetHeight();
+    int small_w = 0, small_h = 0;
+    need(full_w, full_h, &small_w, &small_h);
+    small_w = std::clamp(needs.strip || needs.scene ? shown_w : small_w, 1, picture.GetWidth());
+    small_h =
+        std::clamp(small_w * picture.GetHeight() / picture.GetWidth(), 1, picture.GetHeight());
+    MakePictures(picture, full_w, full_h, small_w, small_h, needs, thumb_sized, out);
     return out;
 }
 

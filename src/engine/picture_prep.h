@@ -51,6 +51,10 @@ RgbPicture ToRgb(const Picture& picture);
 PreparedPictures PreparePictures(const std::uint8_t* data, std::size_t size,
                                  const PictureNeeds& needs, int turn);
 
+// The same from the picture a RAW or HEIF file carries (LoadEmbeddedPreview), never turned:
+// `loaded` false with `error` saying why when it has none that is cheap to get.
+PreparedPictures PreparePreviewPictures(const std::string& path, const PictureNeeds& needs);
+
 // The same from a file, read whole into `buffer`, whose room is kept for the next file.
 PreparedPictures PreparePicturesFromFile(const std::string& path, const PictureNeeds& needs,
                                          int turn, std::vector<std::uint8_t>& buffer);

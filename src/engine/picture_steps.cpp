@@ -80,4 +80,27 @@ bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettin
     return turned.Rotated();
 }
 
+void PreviewSteps(const CopiedJpeg& copied, const CDcimList& list, const JobContext& context,
+                  JobPictures& pictures, Lamps& lamps) {
+    const DcimFile& f = list.GetAt(copied.index);
+    JobObserver& observer = *context.observer;
+    PreparedPictures prepared = pictures.Take(copied.index, copied.target, 0);
+    if (context.wants_strip_pictures && prepared.loaded) {
+        StripEntry entry;
+        entry.kind = StripEntry::Kind::kPicture;
+        entry.text = StripName(copied.target);
+        entry.height = prepared.strip_height;
+        entry.picture = std::move(prepared.strip);
+        entry.target = copied.target;
+        observer.AddStripEntry(entry);
+    } else {
+        // No picture that is cheap to get: the file's placeholder, as for any other file.
+        AddStripEntry(observer, StripEntry::Kind::kFile, StripName(copied.target),
+                      static_cast<int>(context.strip_width / 64.0 * 48), copied.target);
+    }
+    lamps.Set(2);
+    if (!*context.cancel && pictures.Needs().scene && prepared.loaded && prepared.has_scene)
+        observer.AddScenePicture({std::move(prepared.scene), prepared.scene_aspect, f.shot_time});
+}
+
 }  // namespace tavio

@@ -29,4 +29,9 @@ bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettin
                   const JobContext& context, JobPictures& pictures, ProtectedFiles& protected_files,
                   Lamps& lamps, JobReport& report);
 
+// The strip and scene pictures of a copied RAW or HEIF file: the picture it carries where that
+// is cheap to get, else the strip's placeholder. The file itself is never turned or rewritten.
+void PreviewSteps(const CopiedJpeg& copied, const CDcimList& list, const JobContext& context,
+                  JobPictures& pictures, Lamps& lamps);
+
 }  // namespace tavio

@@ -11,9 +11,8 @@
 #include <exiv2/exiv2.hpp>
 
 namespace tavio {
-namespace {
 
-void SetUpLibrary() {
+void SetUpExiv2() {
     static std::once_flag once;
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
@@ -21,6 +20,8 @@ void SetUpLibrary() {
         Exiv2::enableBMFF(true);         // HEIF and CR3 stay unread without it
     });
 }
+
+namespace {
 
 std::string Text(const Exiv2::ExifData& exif, const char* key, std::size_t limit) {
     const auto it = exif.findKey(Exiv2::ExifKey(key));
@@ -50,7 +51,7 @@ std::string CiffClock(const std::string& text) {
 }  // namespace
 
 FallbackExif ReadWithExiv2(const std::string& path) {
-    SetUpLibrary();
+    SetUpExiv2();
     FallbackExif out;
     try {
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);

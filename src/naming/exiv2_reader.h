@@ -11,4 +11,7 @@ namespace tavio {
 // or finds no Exif data; the library's errors and warnings never reach the user.
 FallbackExif ReadWithExiv2(const std::string& path);
 
+// Sets libexiv2 up once for use from any thread: muted, ISO media support on.
+void SetUpExiv2();
+
 }  // namespace tavio

@@ -1,0 +1,167 @@
+#include "naming/embedded_preview.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "naming/exiv2_reader.h"
+#include "naming/name_text.h"
+#include "naming/shooting_info.h"
+
+// libexiv2 0.27 still hands out std::auto_ptr.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <exiv2/exiv2.hpp>
+#pragma GCC diagnostic pop
+#include <libheif/heif.h>
+
+namespace tavio {
+
+namespace {
+
+// The smallest JPEG preview whose size covers the need at the preview's own proportions is
+// tried first, then the others from the largest down: a preview the camera wrote badly (or one
+// cut short) gives way to the next.
+bool LoadRawPreview(const std::string& path, const Picture::SizeNeed& need, Picture* out,
+                    std::string* error) {
+    SetUpExiv2();
+    try {
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
+        if (!image.get()) {
+            *error = "not a RAW file libexiv2 knows";
+            return false;
+        }
+        image->readMetadata();
+        Exiv2::PreviewManager previews(*image);
+        std::vector<Exiv2::PreviewProperties> jpegs;
+        for (const Exiv2::PreviewProperties& p : previews.getPreviewProperties()) {
+            if (p.mimeType_ == "image/jpeg") jpegs.push_back(p);
+        }
+        // getPreviewProperties lists them from the smallest up.
+        std::vector<std::size_t> order;
+        std::size_t first = jpegs.size();
+        for (std::size_t k = 0; k < jpegs.size(); ++k) {
+            int min_w = 0, min_h = 0;
+            need(static_cast<int>(jpegs[k].width_), static_cast<int>(jpegs[k].height_), &min_w,
+                 &min_h);
+            if (jpegs[k].width_ >= static_cast<std::uint32_t>(min_w) &&
+                jpegs[k].height_ >= static_cast<std::uint32_t>(min_h)) {
+                first = k;
+                break;
+            }
+        }
+        if (first < jpegs.size()) order.push_back(first);
+        for (std::size_t k = jpegs.size(); k-- > 0;)
+            if (k != first) order.push_back(k);
+        for (const std::size_t k : order) {
+            const Exiv2::PreviewImage preview = previews.getPreviewImage(jpegs[k]);
+            if (out->LoadCoveringFromMemory(preview.pData(), preview.size(), need)) return true;
+        }
+        *error = jpegs.empty() ? "no JPEG preview inside" : "its JPEG preview does not decode";
+    } catch (const std::exception& e) {
+        *error = e.what();
+    }
+    return false;
+}
+
+struct HeifContextFree {
+    void operator()(heif_context* c) const { heif_context_free(c); }
+};
+struct HeifHandleFree {
+    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+};
+struct HeifImageFree {
+    void operator()(heif_image* i) const { heif_image_release(i); }
+};
+
+bool LoadHeifThumbnail(const std::string& path, Picture* out, std::string* error) {
+    std::unique_ptr<heif_context, HeifContextFree> context(heif_context_alloc());
+    if (!context) {
+        *error = "not enough memory";
+        return false;
+    }
+    heif_error e = heif_context_read_from_file(context.get(), path.c_str(), nullptr);
+    if (e.code != heif_error_Ok) {
+        *error = e.message;
+        return false;
+    }
+    heif_image_handle* raw_handle = nullptr;
+    e = heif_context_get_primary_image_handle(context.get(), &raw_handle);
+    std::unique_ptr<heif_image_handle, HeifHandleFree> primary(raw_handle);
+    if (e.code != heif_error_Ok) {
+        *error = e.message;
+        return false;
+    }
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_thumbnail_IDs(primary.get(), &id, 1) < 1) {
+        *error = "no thumbnail inside";
+        return false;
+    }
+    raw_handle = nullptr;
+    e = heif_image_handle_get_thumbnail(primary.get(), id, &raw_handle);
+    std::unique_ptr<heif_image_handle, HeifHandleFree> thumbnail(raw_handle);
+    if (e.code != heif_error_Ok) {
+        *error = e.message;
+        return false;
+    }
+    heif_image* raw_image = nullptr;
+    e = heif_decode_image(thumbnail.get(), &raw_image, heif_colorspace_RGB,
+                          heif_chroma_interleaved_RGB, nullptr);
+    std::unique_ptr<heif_image, HeifImageFree> decoded(raw_image);
+    if (e.code != heif_error_Ok) {
+        *error = e.message;
+        return false;
+    }
+    const int w = heif_image_get_width(decoded.get(), heif_channel_interleaved);
+    const int h = heif_image_get_height(decoded.get(), heif_channel_interleaved);
+    int stride = 0;
+    const std::uint8_t* pixels =
+        heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
+    if (!pixels || w <= 0 || h <= 0 || !out->Create(w, h, 24)) {
+        *error = "its thumbnail does not decode";
+        return false;
+    }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out->MutableRow(y), pixels + static_cast<std::size_t>(stride) * y,
+                    static_cast<std::size_t>(w) * 3);
+    return true;
+}
+
+}  // namespace
+
+bool MayHaveEmbeddedPreview(const std::string& name) {
+    switch (FormatOfName(name)) {
+        case MediaFormat::kTiffRaw:
+        case MediaFormat::kFujiRaw:
+        case MediaFormat::kMinoltaRaw:
+        case MediaFormat::kLibraryRaw:
+        case MediaFormat::kIsoPicture:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool LoadEmbeddedPreview(const std::string& path, const Picture::SizeNeed& need, Picture* out,
+                         std::string* error) {
+    out->Clear();
+    std::string why;
+    const MediaFormat format = FormatOfName(path);
+    bool ok = false;
+    // A CR3 is ISO media too, but no HEIF: its previews are Canon's own boxes.
+    const bool cr3 = ConvertExtensionCase(GetExtension(path), 0) == "CR3";
+    if (format == MediaFormat::kIsoPicture && !cr3) {
+        ok = LoadHeifThumbnail(path, out, &why);
+    } else if (MayHaveEmbeddedPreview(path)) {
+        ok = LoadRawPreview(path, need, out, &why);
+    } else {
+        why = "no picture of its own to show";
+    }
+    if (!ok) {
+        out->Clear();
+        if (error) *error = why;
+    }
+    return ok;
+}
+
+}  // namespace tavio
