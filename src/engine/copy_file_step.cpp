@@ -209,7 +209,8 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     parts.lamps.Set(2);
     bool turned = false;
     if (f.kind == kKindPicture && parts.pictures.Needs().Any()) {
-        PreviewSteps({i, target, {}, false}, list, context, parts.pictures, parts.lamps);
+        PreviewSteps({i, target, thumb, decision.thumb_allowed}, list, context, parts.pictures,
+                     parts.protected_files, parts.lamps, report);
     } else if (f.kind == kKindPicture || f.kind == kKindVideo) {
         AddStripEntry(observer, StripEntry::Kind::kFile, StripName(target),
                       static_cast<int>(context.strip_width / 64.0 * 48), target);

@@ -10,9 +10,55 @@
 #include "engine/rotation.h"
 #include "engine/strip_entry.h"
 #include "engine/transfer.h"
+#include "naming/embedded_preview.h"
 #include "platform/replace_file.h"
 
 namespace tavio {
+
+namespace {
+
+// Writes the thumbnail of a copy whose pictures loaded, or says why it was not written.
+void WriteThumbnail(const CopiedJpeg& copied, const PreparedPictures& prepared,
+                    const CDcimList& list, const JobContext& context,
+                    ProtectedFiles& protected_files, JobReport& report) {
+    const DcimFile& f = list.GetAt(copied.index);
+    const std::string& thumb = copied.thumb;
+    const std::string source = f.src_dir + f.src_name;
+    if (!copied.thumb_allowed) {
+        report.Fail(FailureStep::kThumbnail, thumb,
+                    "no free serial number for its name; not written", 0, source);
+    } else if (protected_files.WouldReplace(thumb, list)) {
+        report.Fail(FailureStep::kThumbnail, thumb,
+                    "a photo of this job is there (copy or original); the thumbnail was not "
+                    "written",
+                    0, source);
+    } else {
+        std::string why = prepared.thumbnail_error;
+        if (!prepared.thumbnail.empty() &&
+            ReplaceFileContents(thumb, prepared.thumbnail.data(), prepared.thumbnail.size(),
+                                /*durable=*/false, &why)) {
+            StampFileTime(thumb, f.file_time, *context.disk, context.sleeper);
+            ++report.counters.thumb_count;
+        } else {
+            report.Fail(FailureStep::kThumbnail, thumb, why.empty() ? "not written" : why, 0,
+                        source);
+        }
+    }
+}
+
+}  // namespace
+
+bool GetsThumbnail(const CDcimList& list, int i) {
+    const DcimFile& f = list.GetAt(i);
+    if (f.kind == kKindJpeg) return true;
+    if (f.kind != kKindPicture || !MayHaveEmbeddedPreview(f.src_name)) return false;
+    // A shot's JPEG makes its thumbnail, under the same name.
+    for (int j = i - 1; f.shot >= 0 && j >= 0 && list.GetAt(j).shot == f.shot; --j)
+        if (list.GetAt(j).kind == kKindJpeg) return false;
+    for (int j = i + 1; f.shot >= 0 && j < list.GetCount() && list.GetAt(j).shot == f.shot; ++j)
+        if (list.GetAt(j).kind == kKindJpeg) return false;
+    return true;
+}
 
 bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettings& s,
                   const JobContext& context, JobPictures& pictures, ProtectedFiles& protected_files,
@@ -57,31 +103,15 @@ bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettin
     if (!loaded) {
         report.Fail(FailureStep::kThumbnail, thumb, "the copy does not load as a picture", 0,
                     source);
-    } else if (!jpeg.thumb_allowed) {
-        report.Fail(FailureStep::kThumbnail, thumb,
-                    "no free serial number for its name; not written", 0, source);
-    } else if (protected_files.WouldReplace(thumb, list)) {
-        report.Fail(FailureStep::kThumbnail, thumb,
-                    "a photo of this job is there (copy or original); the thumbnail was not "
-                    "written",
-                    0, source);
     } else {
-        std::string why = prepared.thumbnail_error;
-        if (!prepared.thumbnail.empty() &&
-            ReplaceFileContents(thumb, prepared.thumbnail.data(), prepared.thumbnail.size(),
-                                /*durable=*/false, &why)) {
-            StampFileTime(thumb, f.file_time, *context.disk, context.sleeper);
-            ++report.counters.thumb_count;
-        } else {
-            report.Fail(FailureStep::kThumbnail, thumb, why.empty() ? "not written" : why, 0,
-                        source);
-        }
+        WriteThumbnail(jpeg, prepared, list, context, protected_files, report);
     }
     return turned.Rotated();
 }
 
 void PreviewSteps(const CopiedJpeg& copied, const CDcimList& list, const JobContext& context,
-                  JobPictures& pictures, Lamps& lamps) {
+                  JobPictures& pictures, ProtectedFiles& protected_files, Lamps& lamps,
+                  JobReport& report) {
     const DcimFile& f = list.GetAt(copied.index);
     JobObserver& observer = *context.observer;
     PreparedPictures prepared = pictures.Take(copied.index, copied.target, 0);
@@ -101,6 +131,10 @@ void PreviewSteps(const CopiedJpeg& copied, const CDcimList& list, const JobCont
     lamps.Set(2);
     if (!*context.cancel && pictures.Needs().scene && prepared.loaded && prepared.has_scene)
         observer.AddScenePicture({std::move(prepared.scene), prepared.scene_aspect, f.shot_time});
+    // Without a picture there is no thumbnail to make, and nothing failed.
+    if (*context.cancel || copied.thumb.empty() || !prepared.loaded) return;
+    lamps.Set(2);
+    WriteThumbnail(copied, prepared, list, context, protected_files, report);
 }
 
 }  // namespace tavio

@@ -29,9 +29,15 @@ bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettin
                   const JobContext& context, JobPictures& pictures, ProtectedFiles& protected_files,
                   Lamps& lamps, JobReport& report);
 
-// The strip and scene pictures of a copied RAW or HEIF file: the picture it carries where that
-// is cheap to get, else the strip's placeholder. The file itself is never turned or rewritten.
+// The strip and scene pictures and the thumbnail of a copied RAW or HEIF file, from the picture
+// it carries where that is cheap to get; else the strip's placeholder and no thumbnail, which is
+// no failure. The file itself is never turned or rewritten.
 void PreviewSteps(const CopiedJpeg& copied, const CDcimList& list, const JobContext& context,
-                  JobPictures& pictures, Lamps& lamps);
+                  JobPictures& pictures, ProtectedFiles& protected_files, Lamps& lamps,
+                  JobReport& report);
+
+// Whether file `i` of `list` gets a thumbnail: a JPEG, and a RAW or HEIF file whose shot has no
+// JPEG (whose thumbnail would take the same name).
+bool GetsThumbnail(const CDcimList& list, int i);
 
 }  // namespace tavio

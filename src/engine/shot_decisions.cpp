@@ -1,13 +1,14 @@
 #include "engine/shot_decisions.h"
 
 #include "engine/dcim_list.h"
+#include "engine/picture_steps.h"
 #include "engine/shot_clash.h"
 
 namespace tavio {
 
 std::string PlannedThumb(const CDcimList& list, int i, bool thumbs) {
     const DcimFile& f = list.GetAt(i);
-    return thumbs && f.kind == kKindJpeg ? f.thumb_dir + f.thumb_name : std::string();
+    return thumbs && GetsThumbnail(list, i) ? f.thumb_dir + f.thumb_name : std::string();
 }
 
 ClashOutcome ShotDecisions::For(const CDcimList& list, int i, const ClashSettings& settings,

@@ -23,8 +23,8 @@ private:
     std::vector<ClashOutcome> m_outcomes;
 };
 
-// The thumbnail path that file `i` is planned for: only JPEG files get thumbnails. An empty path
-// keeps the clash decision from giving serial numbers to thumbnails that are never written.
+// The thumbnail path that file `i` is planned for (GetsThumbnail). An empty path keeps the clash
+// decision from giving serial numbers to thumbnails that are never written.
 std::string PlannedThumb(const CDcimList& list, int i, bool thumbs);
 
 }  // namespace tavio

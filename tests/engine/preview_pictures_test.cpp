@@ -207,8 +207,9 @@ TEST(EmbeddedPreviewTest, AHeifShowsItsThumbnailOnly) {
 }
 
 // A job over a card of RAW and HEIF files: those with a picture show it in the strip and the
-// scene, the others their placeholder; none is reported, and every copy is the original's
-// bytes (no RAW or HEIF file is ever turned, even with rotation on).
+// scene and make their thumbnail from it, the others show their placeholder; none is reported,
+// and every copy is the original's bytes (no RAW or HEIF file is ever turned, even with
+// rotation on).
 TEST(PreviewJobTest, StripAndSceneShowTheirPicturesAndNothingIsRewritten) {
     if (!fs::exists(Formats())) GTEST_SKIP() << "no format fixtures";
     test::TempFolder temp;
@@ -220,17 +221,23 @@ TEST(PreviewJobTest, StripAndSceneShowTheirPicturesAndNothingIsRewritten) {
     const bool heif = WriteHeif(dcim / "IMG_0004.HEIC", 512, 384, 160);
     // Upright only once turned: its copy stays as it came and its picture as stored.
     ASSERT_TRUE(WriteTiffRaw(dcim / "IMG_0005.DNG", 6));
+    ASSERT_TRUE(WriteTiffRaw(dcim / "IMG_0006.DNG", 1));
+    fs::copy_file(fs::path(TAVIO_FIXTURES_DIR) / "cameras" / "Nikon_D70.jpg",
+                  dcim / "IMG_0006.JPG");
 
     JobSettings settings;
     settings.b_auto_detect = 0;
     settings.b_manual_detect = 1;
     settings.indir = temp.Folder("card/DCIM");
     settings.outdir = temp.Folder("out");
-    settings.m_extensions = "JPG,RAF,NEF,HEIC,DNG";
+    settings.m_extensions = "JPG,RAF,NEF,HEIC,DNG";  // the designed default is JPG alone
     settings.b_eject = 0;
     settings.b_orientation = 1;
     settings.b_add_serial = 1;  // the two HEIF files carry no date: named by one file time
     settings.m_glPicture = 1;
+    settings.b_thumb = 1;
+    settings.thumbwidth = 32;
+    settings.thumbdir = temp.Folder("thumbs");
     std::atomic<bool> cancel{false};
     test::JobRecorder recorder;
     JobContext context;
@@ -240,19 +247,32 @@ TEST(PreviewJobTest, StripAndSceneShowTheirPicturesAndNothingIsRewritten) {
     context.wants_scene_pictures = true;
     const JobOutcome outcome = CopyJobThread(settings, context);
 
-    const std::size_t pictures = heif ? 3 : 2;
-    EXPECT_EQ(outcome.counters.copied_count, heif ? 5u : 4u);
+    const std::size_t pictures = heif ? 3 : 2;  // RAF, DNG, HEIF; and the twin's two below
+    EXPECT_EQ(outcome.counters.copied_count, heif ? 7u : 6u);
     EXPECT_EQ(outcome.counters.error_count, 0u);
     EXPECT_EQ(outcome.counters.rotated_count, 0u);
     EXPECT_TRUE(recorder.failures.empty());
-    EXPECT_EQ(recorder.With("strip picture").size(), pictures);
+    EXPECT_EQ(recorder.With("strip picture").size(), pictures + 2);
     EXPECT_EQ(recorder.With("strip file").size(), 2u);
-    EXPECT_EQ(recorder.With("scene picture 128x128").size(), pictures);
+    EXPECT_EQ(recorder.With("scene picture 128x128").size(), pictures + 2);
     for (const StripEntry& entry : recorder.strip) {
-        if (entry.kind != StripEntry::Kind::kPicture) continue;
+        if (entry.kind != StripEntry::Kind::kPicture ||
+            entry.text.find(".JPG") != std::string::npos)
+            continue;
         EXPECT_EQ(entry.picture.width, 64);
         EXPECT_EQ(entry.height, 48);  // 160 x 120 at the strip's 64 pixels
     }
+    // A thumbnail for each file with a picture, from that picture; none for the others, and
+    // none for a RAW beside its JPEG twin, whose thumbnail is the JPEG's.
+    EXPECT_EQ(outcome.counters.thumb_count, pictures + 1);  // and the JPEG's
+    std::size_t thumbs = 0;
+    for (const auto& file : fs::directory_iterator(temp.path() / "thumbs")) {
+        ++thumbs;
+        Picture thumb;
+        ASSERT_TRUE(thumb.Load(file.path().string())) << file.path();
+        EXPECT_EQ(thumb.GetWidth(), 32);
+    }
+    EXPECT_EQ(thumbs, pictures + 1);
     std::size_t copies = 0;
     for (const auto& file : fs::recursive_directory_iterator(temp.path() / "out")) {
         if (!file.is_regular_file()) continue;
@@ -263,7 +283,7 @@ TEST(PreviewJobTest, StripAndSceneShowTheirPicturesAndNothingIsRewritten) {
             same = same || Bytes(original.path()) == copy;
         EXPECT_TRUE(same) << file.path();
     }
-    EXPECT_EQ(copies, heif ? 5u : 4u);
+    EXPECT_EQ(copies, heif ? 7u : 6u);
 }
 
 }  // namespace
