@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "naming/exiv2_reader.h"
@@ -74,7 +75,12 @@ struct HeifImageFree {
     void operator()(heif_image* i) const { heif_image_release(i); }
 };
 
+// A thumbnail larger than this costs more to decode than the eighth of a phone's JPEG.
+constexpr long kMaxHeifThumbnailPixels = 640 * 480;
+
 bool LoadHeifThumbnail(const std::string& path, Picture* out, std::string* error) {
+    static std::once_flag once;
+    std::call_once(once, [] { heif_init(nullptr); });  // its decoders, once for every thread
     std::unique_ptr<heif_context, HeifContextFree> context(heif_context_alloc());
     if (!context) {
         *error = "not enough memory";
@@ -102,6 +108,12 @@ bool LoadHeifThumbnail(const std::string& path, Picture* out, std::string* error
     std::unique_ptr<heif_image_handle, HeifHandleFree> thumbnail(raw_handle);
     if (e.code != heif_error_Ok) {
         *error = e.message;
+        return false;
+    }
+    if (static_cast<long>(heif_image_handle_get_width(thumbnail.get())) *
+            heif_image_handle_get_height(thumbnail.get()) >
+        kMaxHeifThumbnailPixels) {
+        *error = "its thumbnail is too large to be cheap";
         return false;
     }
     heif_image* raw_image = nullptr;

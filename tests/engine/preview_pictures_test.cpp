@@ -164,6 +164,11 @@ TEST(EmbeddedPreviewTest, ARawShowsItsEmbeddedJpeg) {
     // Nothing larger than 8 x 8 needed: the small one serves.
     ASSERT_TRUE(LoadEmbeddedPreview(raf.string(), Need(8, 8), &picture, &why)) << why;
     EXPECT_EQ(picture.GetSourceWidth(), 8);
+
+    // A Panasonic RAW's own JpgFromRaw (cut down to 8 x 8 in the fixture) when nothing covers.
+    const fs::path rw2 = Formats() / "Panasonic.rw2";
+    ASSERT_TRUE(LoadEmbeddedPreview(rw2.string(), Need(64, 48), &picture, &why)) << why;
+    EXPECT_EQ(test::MaxPixelDifference(picture, EmbeddedJpeg(Bytes(rw2), 8, 8, 1)), 0);
 }
 
 // Previews cut short, absent or of an unknown kind give no picture and a reason, never a
@@ -187,12 +192,15 @@ TEST(EmbeddedPreviewTest, FilesWithoutAReadablePreviewGiveNone) {
     EXPECT_FALSE(LoadEmbeddedPreview("/nonexistent/IMG_0001.NEF", Need(64, 48), &picture, &why));
 }
 
-// A HEIF file's stored thumbnail; without one the whole image is not decoded.
+// A HEIF file's stored thumbnail; without one (or with one too large) the whole image is not
+// decoded.
 TEST(EmbeddedPreviewTest, AHeifShowsItsThumbnailOnly) {
     test::TempFolder temp;
-    const fs::path with = temp.path() / "with.heic", without = temp.path() / "without.HEIC";
-    if (!WriteHeif(with, 512, 384, 160) || !WriteHeif(without, 512, 384, 0))
-        GTEST_SKIP() << "no HEVC encoder";
+    const fs::path with = temp.path() / "with.heic", without = temp.path() / "without.HEIC",
+                   large = temp.path() / "large.heif";
+    if (!WriteHeif(with, 512, 384, 160)) GTEST_SKIP() << "no HEVC encoder";
+    ASSERT_TRUE(WriteHeif(without, 512, 384, 0));
+    ASSERT_TRUE(WriteHeif(large, 1600, 1200, 800));
     Picture picture;
     std::string why;
     ASSERT_TRUE(LoadEmbeddedPreview(with.string(), Need(64, 48), &picture, &why)) << why;
@@ -204,6 +212,9 @@ TEST(EmbeddedPreviewTest, AHeifShowsItsThumbnailOnly) {
     EXPECT_GT(right.b, 180);
     EXPECT_LT(right.r, 60);
     EXPECT_FALSE(LoadEmbeddedPreview(without.string(), Need(64, 48), &picture, &why));
+    // A "thumbnail" as large as a picture costs as much as one.
+    EXPECT_FALSE(LoadEmbeddedPreview(large.string(), Need(64, 48), &picture, &why));
+    EXPECT_NE(why.find("too large"), std::string::npos) << why;
 }
 
 // A job over a card of RAW and HEIF files: those with a picture show it in the strip and the
