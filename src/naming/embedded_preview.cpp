@@ -77,6 +77,7 @@ struct HeifImageFree {
 
 // A thumbnail larger than this costs more to decode than the eighth of a phone's JPEG.
 constexpr long kMaxHeifThumbnailPixels = 640 * 480;
+constexpr int kMaxHeifDecodeSide = 1024;
 
 bool LoadHeifThumbnail(const std::string& path, Picture* out, std::string* error) {
     static std::once_flag once;
@@ -116,6 +117,10 @@ bool LoadHeifThumbnail(const std::string& path, Picture* out, std::string* error
         *error = "its thumbnail is too large to be cheap";
         return false;
     }
+    // The decoder sizes its buffers from the coded stream, not from the thumbnail's declared
+    // size: a 12 KB file declaring a 32 x 24 thumbnail took 2.2 GB to decode. Set only now, as
+    // the limit is also checked against the full-size picture when the file is read.
+    heif_context_set_maximum_image_size_limit(context.get(), kMaxHeifDecodeSide);
     heif_image* raw_image = nullptr;
     e = heif_decode_image(thumbnail.get(), &raw_image, heif_colorspace_RGB,
                           heif_chroma_interleaved_RGB, nullptr);

@@ -13,6 +13,7 @@
 #include "imaging/jpeg_codec.h"
 #include "imaging/picture.h"
 #include "naming/embedded_preview.h"
+#include "support/files.h"
 #include "support/imaging_samples.h"
 #include "support/job_recorder.h"
 #include "support/temp_folder.h"
@@ -215,6 +216,37 @@ TEST(EmbeddedPreviewTest, AHeifShowsItsThumbnailOnly) {
     // A "thumbnail" as large as a picture costs as much as one.
     EXPECT_FALSE(LoadEmbeddedPreview(large.string(), Need(64, 48), &picture, &why));
     EXPECT_NE(why.find("too large"), std::string::npos) << why;
+}
+
+// A thumbnail whose declared size (ispe) is small but whose coded stream is large: the decoder
+// sizes its buffers from the stream (a 12 KB file of this kind took 2.2 GB), so nothing wider
+// or taller than a thumbnail may be decoded whatever the file declares.
+TEST(EmbeddedPreviewTest, AHeifThumbnailCodedLargerThanDeclaredIsNotDecoded) {
+    test::TempFolder temp;
+    const fs::path lying = temp.path() / "lying.heic";
+    if (!WriteHeif(lying, 1600, 1200, 1200)) GTEST_SKIP() << "no HEVC encoder";
+    std::string bytes = test::ReadTextFile(lying);
+    // ispe: size, "ispe", version and flags, width, height (big-endian).
+    bool patched = false;
+    for (std::size_t at = bytes.find("ispe"); at != std::string::npos;
+         at = bytes.find("ispe", at + 4)) {
+        if (at + 16 > bytes.size()) break;
+        const auto u32 = [&](std::size_t i) {
+            return std::uint32_t(std::uint8_t(bytes[i])) << 24 |
+                   std::uint32_t(std::uint8_t(bytes[i + 1])) << 16 |
+                   std::uint32_t(std::uint8_t(bytes[i + 2])) << 8 | std::uint8_t(bytes[i + 3]);
+        };
+        if (u32(at + 8) != 1200) continue;
+        const char small[8] = {0, 0, 0, 32, 0, 0, 0, 24};
+        bytes.replace(at + 8, 8, small, 8);
+        patched = true;
+    }
+    ASSERT_TRUE(patched) << "no thumbnail ispe of width 1200";
+    ASSERT_TRUE(test::WriteTextFile(lying, bytes));
+    Picture picture;
+    std::string why;
+    EXPECT_FALSE(LoadEmbeddedPreview(lying.string(), Need(64, 48), &picture, &why))
+        << picture.GetWidth() << "x" << picture.GetHeight();
 }
 
 // A job over a card of RAW and HEIF files: those with a picture show it in the strip and the
