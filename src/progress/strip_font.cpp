@@ -50,12 +50,26 @@ QRect ZeroInk(const QFont& font) {
     return ink.translated(-origin);
 }
 
+// ZeroInk renders a cell and scans it; the strip draws a label per file in one font, so the
+// last answer is kept.
+QRect CachedZeroInk(const QFont& font) {
+    thread_local QFont last;
+    thread_local QRect ink;
+    thread_local bool known = false;
+    if (!known || font != last) {
+        ink = ZeroInk(font);
+        last = font;
+        known = true;
+    }
+    return ink;
+}
+
 }  // namespace
 
 void DrawStripText(QPainter& painter, QPoint baseline, const QString& text) {
     const QFontMetrics fm(painter.font());
     // The zero's place: the ink box of the font's zero, which a ring fills edge to edge.
-    const QRect zeroInk = ZeroInk(painter.font());
+    const QRect zeroInk = CachedZeroInk(painter.font());
     const int zeroAdvance = fm.horizontalAdvance(QLatin1Char('0'));
     int x = baseline.x();
     qsizetype from = 0;
