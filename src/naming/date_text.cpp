@@ -26,23 +26,13 @@ bool Take(std::string_view text, std::size_t& at, std::string_view choices) {
     return false;
 }
 
-int Clamp(int value, int low, int high) {
-    return value < low ? low : value > high ? high : value;
-}
-
 // The same ranges as an EXIF date's; nothing for the all-zero "unknown" date.
 std::optional<LocalTime> InRange(LocalTime t) {
     if (t.year == 0 && t.month == 0 && t.day == 0 && t.hour == 0 && t.minute == 0 &&
         t.second == 0) {
         return std::nullopt;
     }
-    if (t.year < 1971) t.year = 1971;
-    t.month = Clamp(t.month, 1, 12);
-    t.day = Clamp(t.day, 1, 31);
-    t.hour = Clamp(t.hour, 0, 23);
-    t.minute = Clamp(t.minute, 0, 59);
-    t.second = Clamp(t.second, 0, 59);
-    return t;
+    return ClampToExifRanges(t);
 }
 
 std::string_view TrimEnd(std::string_view text) {

@@ -73,10 +73,6 @@ int DateField(std::string_view text, std::size_t position, std::size_t width) {
     return negative ? -value : value;
 }
 
-int Clamp(int value, int low, int high) {
-    return value < low ? low : value > high ? high : value;
-}
-
 }  // namespace
 
 bool IsBlankExifDate(std::string_view text) {
@@ -87,14 +83,13 @@ std::optional<ShotTime> ParseExifShotTime(std::string_view text) {
     if (text.size() != 19) return std::nullopt;
     LocalTime local;
     local.year = DateField(text, 0, 4);
-    if (local.year < 1971) local.year = 1971;
-    local.month = Clamp(DateField(text, 5, 2), 1, 12);
-    local.day = Clamp(DateField(text, 8, 2), 1, 31);
-    local.hour = Clamp(DateField(text, 11, 2), 0, 23);
-    local.minute = Clamp(DateField(text, 14, 2), 0, 59);
-    local.second = Clamp(DateField(text, 17, 2), 0, 59);
+    local.month = DateField(text, 5, 2);
+    local.day = DateField(text, 8, 2);
+    local.hour = DateField(text, 11, 2);
+    local.minute = DateField(text, 14, 2);
+    local.second = DateField(text, 17, 2);
     // A day the month does not have (31 April) is carried into the next month.
-    return WallClockShotTime(local);
+    return WallClockShotTime(ClampToExifRanges(local));
 }
 
 std::int64_t ParseExifDateTime(std::string_view text) {

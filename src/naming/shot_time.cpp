@@ -1,6 +1,19 @@
 #include "naming/shot_time.h"
 
+#include <algorithm>
+
 namespace tavio {
+
+LocalTime ClampToExifRanges(LocalTime t) {
+    t.year = std::max(t.year, 1971);
+    t.month = std::clamp(t.month, 1, 12);
+    t.day = std::clamp(t.day, 1, 31);
+    t.hour = std::clamp(t.hour, 0, 23);
+    t.minute = std::clamp(t.minute, 0, 59);
+    t.second = std::clamp(t.second, 0, 59);
+    return t;
+}
+
 std::optional<ShotTime> WallClockShotTime(const LocalTime& fields) {
     const auto clock = NormalizeCalendar(fields);
     if (!clock) return std::nullopt;

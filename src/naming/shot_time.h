@@ -16,6 +16,10 @@ struct ShotTime {
     LocalTime clock;           // normalised fields (a 31 April is 1 May), weekday filled
 };
 
+// Fields brought into the ranges an EXIF date's take: the year at least 1971, the month 1..12,
+// the day 1..31, the hour 0..23, the minute and the second 0..59.
+LocalTime ClampToExifRanges(LocalTime fields);
+
 // A date and time without a zone, as cameras write EXIF dates: the computer's zone gives the
 // instant. Fields out of range are carried over. Nothing outside the range of time values.
 std::optional<ShotTime> WallClockShotTime(const LocalTime& fields);
