@@ -1,16 +1,10 @@
 #include "naming/lists.h"
 
+#include "naming/name_text.h"
+
 namespace tavio {
 
 namespace {
-
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
 
 // Steps shared by both normalisations; empty_result replaces a list of which nothing is kept.
 void NormalizeExtensions(std::string& list, std::string_view empty_result) {

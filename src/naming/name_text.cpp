@@ -10,13 +10,18 @@ std::string GetExtension(std::string_view fileName) {
     return std::string(fileName.substr(dot + 1));
 }
 
+std::string UpperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
 std::string ConvertExtensionCase(std::string_view extension, int mode) {
+    if (mode == 0) return UpperAscii(extension);
     std::string out(extension);
-    if (mode == 0) {
-        for (char& c : out) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        }
-    } else if (mode == 1) {
+    if (mode == 1) {
         for (char& c : out) {
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         }

@@ -8,6 +8,9 @@ namespace tavio {
 // The text after the last "." of a file name; empty when the name holds no ".".
 std::string GetExtension(std::string_view fileName);
 
+// The text with its ASCII letters in upper case; other bytes (UTF-8) as they are.
+std::string UpperAscii(std::string_view text);
+
 // The extension in upper case for mode 0, in lower case for mode 1, unchanged otherwise
 // (mode is the setting m_ex_upper). Only ASCII letters change: the text is UTF-8.
 std::string ConvertExtensionCase(std::string_view extension, int mode);

@@ -6,16 +6,11 @@
 #include <utility>
 
 #include "naming/lists.h"
+#include "naming/name_text.h"
 
 namespace tavio {
 
 namespace {
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 std::string BaseOf(const std::string& name) {
     return name.substr(0, name.rfind('.'));
