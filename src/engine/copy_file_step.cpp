@@ -44,6 +44,16 @@ void AnnounceFile(const CopyLoopInputs& in, int i, int n, const std::string& sou
                                           in.total_bytes, progress.elapsed, progress.remaining));
 }
 
+// The paths of a file's copies when its first copy is `target`: the same name below each of
+// its `outputs` folders, the first one's first.
+std::vector<std::string> CopyPaths(const DcimFile& f, const std::string& target, int outputs) {
+    std::vector<std::string> copies = {target};
+    const std::string tail = target.substr(std::min(f.dst_dir.size(), target.size()));
+    for (int j = 1; j < outputs; ++j)
+        copies.push_back(f.dst_dirs[j] + tail);
+    return copies;
+}
+
 // The copied file as the deletion group takes it, which deletes its original (when asked) once
 // every copy is durable and read back, and records it in the import history.
 GroupedFile GroupedCopiesOf(const DcimFile& f, int i, bool delete_original,
@@ -70,10 +80,8 @@ FileStepResult TakeCopyInOutput(const CopyLoopInputs& in, CopyLoopParts& parts, 
     const JobSettings& s = in.settings;
     const JobContext& context = in.context;
     const std::string source = f.src_dir + f.src_name;
-    const std::string tail = found.path.substr(std::min(f.dst_dir.size(), found.path.size()));
-    std::vector<std::string> further;
-    for (int j = 1; j < outputs; ++j)
-        further.push_back(f.dst_dirs[j] + tail);
+    std::vector<std::string> further = CopyPaths(f, found.path, outputs);
+    further.erase(further.begin());
     OutputCopies made;
     if (!further.empty()) {
         CopyOptions options;
@@ -165,10 +173,7 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     AnnounceFile(in, i, n, source, target, report.copied_bytes);
     parts.lamps.Use(f.src_dir);
     parts.lamps.Set(2);
-    std::vector<std::string> copies = {target};
-    const std::string tail = target.substr(std::min(f.dst_dir.size(), target.size()));
-    for (int j = 1; j < outputs; ++j)
-        copies.push_back(f.dst_dirs[j] + tail);
+    const std::vector<std::string> copies = CopyPaths(f, target, outputs);
     CopyOptions options;
     options.abandon = context.abandon;
     options.target_free = decision.target_free;

@@ -90,12 +90,12 @@ bool RemoveWrittenCopy(const GroupedFile& f, const std::string& path) {
     return false;
 }
 
-// Whether the original may go: it is still there and the camera did not protect it.
 // The copy a deletion failure names beside its original.
 std::string FirstCopy(const GroupedFile& f) {
     return f.copies.empty() ? f.source : f.copies.front().path;
 }
 
+// Whether the original may go: it is still there and the camera did not protect it.
 bool MayDelete(JobReport& report, const GroupedFile& f) {
     const FileStatus st = ReadFileStatus(f.source);
     if (!st.exists) {
