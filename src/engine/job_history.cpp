@@ -46,42 +46,32 @@ bool JobHistory::KnowsSize(std::uint64_t size) {
     return m_db.KnowsSize(size);
 }
 
-std::optional<ImportRecord> JobHistory::Find(JobReport& report, const ContentHash& hash,
-                                             std::uint64_t size) {
-    if (!Active()) return std::nullopt;
+template <class Query>
+auto JobHistory::Look(JobReport& report, Query query) -> decltype(query(nullptr)) {
+    if (!Active()) return {};
     std::string error;
-    std::optional<ImportRecord> found;
+    decltype(query(nullptr)) found;
     {
         const std::unique_lock lock = LockCommitted();
-        found = m_db.Find(hash, size, &error);
+        found = query(&error);
     }
-    if (!found && !error.empty()) Drop(report, error);
+    if (!error.empty()) Drop(report, error);
     return found;
+}
+
+std::optional<ImportRecord> JobHistory::Find(JobReport& report, const ContentHash& hash,
+                                             std::uint64_t size) {
+    return Look(report, [&](std::string* error) { return m_db.Find(hash, size, error); });
 }
 
 std::vector<ImportRecord> JobHistory::FindUnverified(JobReport& report, const std::string& source,
                                                      std::uint64_t size) {
-    if (!Active()) return {};
-    std::string error;
-    std::vector<ImportRecord> found;
-    {
-        const std::unique_lock lock = LockCommitted();
-        found = m_db.FindUnverified(source, size, &error);
-    }
-    if (!error.empty()) Drop(report, error);
-    return found;
+    return Look(report,
+                [&](std::string* error) { return m_db.FindUnverified(source, size, error); });
 }
 
 std::vector<ImportRecord> JobHistory::FindByTarget(JobReport& report, const std::string& target) {
-    if (!Active()) return {};
-    std::string error;
-    std::vector<ImportRecord> found;
-    {
-        const std::unique_lock lock = LockCommitted();
-        found = m_db.FindByTarget(target, &error);
-    }
-    if (!error.empty()) Drop(report, error);
-    return found;
+    return Look(report, [&](std::string* error) { return m_db.FindByTarget(target, error); });
 }
 
 void JobHistory::NoteCopied(JobReport& report, ImportRecord record) {

@@ -66,6 +66,10 @@ public:
 
 private:
     void Drop(JobReport& report, const std::string& reason);
+    // A lookup under the lock, once the commits handed over are in; one that fails drops the
+    // history (its answer is then empty).
+    template <class Query>
+    auto Look(JobReport& report, Query query) -> decltype(query(nullptr));
     // Waits until no handed-over commit is pending; answers the connection's lock.
     std::unique_lock<std::mutex> LockCommitted();
     // Under the lock: why the database may no longer be written, empty when it may.
