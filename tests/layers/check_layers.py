@@ -12,7 +12,9 @@ import sys
 RANKS = [["platform"], ["imaging", "history", "resources"], ["naming"], ["app"], ["engine"],
          ["sources"], ["cli", "progress"], ["ui"]]
 RANK = {folder: rank for rank, folders in enumerate(RANKS) for folder in folders}
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+# Quoted and angle-bracket includes alike: src/ is on the include path, so <engine/x.h> names
+# a file of ours just as "engine/x.h" does.
+INCLUDE = re.compile(r'^\s*#\s*include\s*["<]([^">]+)[">]', re.MULTILINE)
 SOURCES = (".h", ".hpp", ".cpp", ".cc", ".c")
 # Circles of the window whose parts still call back into it (job_display.cpp, main_timers.cpp
 # include main_window.h) or build each other; known until they are removed. Any other circle
@@ -94,12 +96,16 @@ def main():
     src = sys.argv[1]
     problems = []
     edges = {}
+    unranked = set()
     for root, _, files in os.walk(src):
         for name in sorted(files):
             if not name.endswith(SOURCES):
                 continue
             relative = os.path.relpath(os.path.join(root, name), src)
             here = folder(relative)
+            if here not in RANK:
+                # A folder with no rank would escape every rule: it must be given one.
+                unranked.add(here)
             for included in includes(src, relative):
                 there = folder(included)
                 if here in RANK and there in RANK and here != there and \
@@ -109,6 +115,8 @@ def main():
                                     f"folder than {here}")
                 if unit(included) != unit(relative):
                     edges.setdefault(unit(relative), set()).add(unit(included))
+    for name in sorted(unranked):
+        problems.append(f"{name} holds sources but has no rank: add it to RANKS")
     for part in circles(edges):
         if part in KNOWN_CIRCLES:
             print("known circle, to be removed: " + ", ".join(part))
