@@ -1,10 +1,12 @@
 #include "naming/exif_info.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
 
 #include "imaging/exif_fallback.h"
+#include "naming/byte_cursor.h"
 #include "naming/lists.h"
 #include "platform/input_file.h"
 #include "platform/local_time.h"
@@ -21,10 +23,13 @@ constexpr std::uint16_t kTagOrientation = 0x0112;
 constexpr std::uint16_t kTagDateTime = 0x0132;
 constexpr std::uint16_t kTagExifIfd = 0x8769;
 constexpr std::uint16_t kTagDateTimeOriginal = 0x9003;
+constexpr std::uint16_t kTagDateTimeDigitized = 0x9004;
 
 constexpr std::uint16_t kTypeAscii = 2;
 constexpr std::uint16_t kTypeLong = 4;
 constexpr std::uint32_t kDateCount = 20;
+// The most one read of a TIFF file takes: a directory of 65535 entries, a long text.
+constexpr std::uint64_t kMaxFileRead = 1u << 20;
 
 bool IsWhite(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -41,18 +46,6 @@ std::string_view TextUpToZero(const std::uint8_t* bytes, std::size_t size) {
     const char* text = reinterpret_cast<const char*>(bytes);
     const void* zero = std::memchr(text, 0, size);
     return {text, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : size};
-}
-
-// An offset from the TIFF block at `tiff` as a position in the bytes read; nothing when
-// `size` bytes from there would not lie wholly inside the `length` bytes read.
-std::optional<std::size_t> Inside(std::int64_t offset, std::uint64_t size, std::size_t tiff,
-                                  std::size_t length) {
-    const std::int64_t position = static_cast<std::int64_t>(tiff) + offset;
-    if (position < 0 || static_cast<std::uint64_t>(position) > length ||
-        size > length - static_cast<std::uint64_t>(position)) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>(position);
 }
 
 // One field of a date text read as atoi reads it, but never past the field's own width.
@@ -97,19 +90,6 @@ std::int64_t ParseExifDateTime(std::string_view text) {
     return shot ? shot->instant : -1;
 }
 
-std::uint32_t ExifInfo::Get16(const std::uint8_t* at) const {
-    return bigEndian ? (std::uint32_t{at[0]} << 8) | at[1] : (std::uint32_t{at[1]} << 8) | at[0];
-}
-
-std::uint32_t ExifInfo::Get32(const std::uint8_t* at) const {
-    if (bigEndian) {
-        return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) |
-               (std::uint32_t{at[2]} << 8) | at[3];
-    }
-    return (std::uint32_t{at[3]} << 24) | (std::uint32_t{at[2]} << 16) |
-           (std::uint32_t{at[1]} << 8) | at[0];
-}
-
 std::size_t ExifInfo::CheckHeader(const std::uint8_t* head) {
     if (head[0] != 0xFF || head[1] != 0xD8 || head[2] != 0xFF || head[3] != 0xE1) {
         status = kNotApp1First;
@@ -148,7 +128,7 @@ bool ExifInfo::ParseApp1(const std::string& path) {
         status = kTruncated;
         return false;
     }
-    ParseBlock({segment.get(), length, kTiffStart});
+    ParseBlock({segment.get(), length, kTiffStart, nullptr, length});
     return status == kOk;
 }
 
@@ -164,7 +144,7 @@ bool ExifInfo::ParseApp1(const std::uint8_t* data, std::size_t size) {
         status = kTruncated;
         return false;
     }
-    ParseBlock({data, length, kTiffStart});
+    ParseBlock({data, length, kTiffStart, nullptr, length});
     return status == kOk;
 }
 
@@ -174,7 +154,17 @@ bool ExifInfo::ParseTiff(const std::uint8_t* tiff, std::size_t length) {
         status = kCannotRead;
         return false;
     }
-    ParseBlock({tiff, length, 0});
+    ParseBlock({tiff, length, 0, nullptr, length});
+    return status == kOk;
+}
+
+bool ExifInfo::ParseTiffFile(ByteSource& file, const std::uint8_t* head, std::size_t length) {
+    status = kOk;
+    if (head == nullptr || length < 8 || length > file.Size()) {
+        status = kCannotRead;
+        return false;
+    }
+    ParseBlock({head, length, 0, &file, file.Size()});
     return status == kOk;
 }
 
@@ -184,49 +174,110 @@ bool ExifInfo::ParseExifDirectoryBlock(const std::uint8_t* tiff, std::size_t len
         status = kCannotRead;
         return false;
     }
-    const Block block{tiff, length, 0};
+    const Block block{tiff, length, 0, nullptr, length};
     if (!ReadByteOrder(block)) return false;
-    if (const auto first = Inside(static_cast<std::int32_t>(Get32(tiff + 4)), 2, 0, length)) {
-        ParseExifDirectory(block, *first);
-    }
+    ByteCursor header(tiff + 4, 4);
+    Directory exif;
+    ParseExifDirectory(block, static_cast<std::int32_t>(Get32(header)), exif);
+    TakeExifDates(exif);
     return status == kOk;
 }
 
-std::optional<std::string> ExifInfo::EntryText(const Block& block, std::size_t entry) const {
-    const std::uint8_t* e = block.data + entry;
-    const std::uint32_t count = Get32(e + 4);
-    // Some cameras leave out the closing zero byte that the count should include ("HTC" with
-    // count 3), so all `count` bytes are taken, up to the first zero byte.
-    if (count < 5) return std::string(TextUpToZero(e + 8, count));
-    const auto at =
-        Inside(static_cast<std::int32_t>(Get32(e + 8)), count, block.tiff, block.length);
-    if (!at) return std::nullopt;
-    return std::string(TextUpToZero(block.data + *at, count));
+std::optional<ByteCursor> ExifInfo::Bytes(const Block& block, std::int64_t offset,
+                                          std::uint64_t size,
+                                          std::vector<std::uint8_t>& buffer) const {
+    const std::int64_t position = static_cast<std::int64_t>(block.tiff) + offset;
+    if (position < 0 || static_cast<std::uint64_t>(position) > block.size ||
+        size > block.size - static_cast<std::uint64_t>(position)) {
+        return std::nullopt;
+    }
+    const auto at = static_cast<std::uint64_t>(position);
+    if (at + size <= block.length)
+        return ByteCursor(block.data + at, static_cast<std::size_t>(size));
+    if (block.more == nullptr || !block.more->Load(at, size, kMaxFileRead, buffer)) {
+        return std::nullopt;
+    }
+    return ByteCursor(buffer.data(), buffer.size());
 }
 
-bool ExifInfo::ReadDateEntry(const Block& block, std::size_t entry) {
-    const std::uint8_t* e = block.data + entry;
-    if (Get16(e + 2) != kTypeAscii || Get32(e + 4) != kDateCount) {
-        status = kBadDate;
-        time = -1;
-        hasTime = false;
-        return false;
+std::uint32_t ExifInfo::Get16(ByteCursor& c) const {
+    return bigEndian ? c.U16BE() : c.U16LE();
+}
+
+std::uint32_t ExifInfo::Get32(ByteCursor& c) const {
+    return bigEndian ? c.U32BE() : c.U32LE();
+}
+
+ExifInfo::Entry ExifInfo::ReadEntry(ByteCursor& c) const {
+    Entry e;
+    e.tag = static_cast<std::uint16_t>(Get16(c));
+    e.type = static_cast<std::uint16_t>(Get16(c));
+    e.count = Get32(c);
+    ByteCursor value = c.Take(4);
+    if (value.ok()) std::memcpy(e.inline_value, value.here(), 4);
+    e.value = Get32(value);
+    return e;
+}
+
+std::optional<std::vector<ExifInfo::Entry>> ExifInfo::ReadDirectory(const Block& block,
+                                                                    std::int64_t offset,
+                                                                    bool& whole) const {
+    std::vector<std::uint8_t> buffer;
+    auto count_bytes = Bytes(block, offset, 2, buffer);
+    if (!count_bytes) return std::nullopt;
+    const std::uint32_t count = Get16(*count_bytes);
+    // A directory cut short by what there is keeps the entries before its cut.
+    const std::uint64_t start = block.tiff + static_cast<std::uint64_t>(offset) + 2;
+    const std::uint64_t there = (block.size - std::min(block.size, start)) / kEntrySize;
+    const std::uint64_t taken = std::min<std::uint64_t>(count, there);
+    whole = taken == count;
+    std::vector<Entry> entries;
+    if (taken == 0) return entries;
+    auto c = Bytes(block, offset + 2, taken * kEntrySize, buffer);
+    if (!c) {
+        whole = false;
+        return entries;
     }
-    const auto at =
-        Inside(static_cast<std::int32_t>(Get32(e + 8)), kDateCount, block.tiff, block.length);
-    if (!at) return true;  // a date outside the segment counts as absent
-    const std::string_view text = TextUpToZero(block.data + *at, kDateCount);
-    if (IsBlankExifDate(text)) return true;  // "unknown": absent, the other date stays
+    entries.reserve(static_cast<std::size_t>(taken));
+    for (std::uint64_t i = 0; i < taken; ++i)
+        entries.push_back(ReadEntry(*c));
+    return entries;
+}
+
+std::optional<std::string> ExifInfo::EntryText(const Block& block, const Entry& e) const {
+    // Some cameras leave out the closing zero byte that the count should include ("HTC" with
+    // count 3), so all `count` bytes are taken, up to the first zero byte.
+    if (e.count < 5) return std::string(TextUpToZero(e.inline_value, e.count));
+    std::vector<std::uint8_t> buffer;
+    const auto at = Bytes(block, static_cast<std::int32_t>(e.value), e.count, buffer);
+    if (!at) return std::nullopt;
+    return std::string(TextUpToZero(at->here(), e.count));
+}
+
+ExifInfo::DateRead ExifInfo::ReadDate(const Block& block, const Entry& e) const {
+    if (e.type != kTypeAscii || e.count != kDateCount) return {DateRead::kBad, {}};
+    std::vector<std::uint8_t> buffer;
+    const auto at = Bytes(block, static_cast<std::int32_t>(e.value), kDateCount, buffer);
+    if (!at) return {DateRead::kAbsent, {}};  // a date outside the block counts as absent
+    const std::string_view text = TextUpToZero(at->here(), kDateCount);
+    if (IsBlankExifDate(text)) return {DateRead::kAbsent, {}};  // "unknown"
     const auto shot = ParseExifShotTime(text);
-    if (!shot) {
+    if (!shot) return {DateRead::kBad, {}};
+    return {DateRead::kDate, *shot};
+}
+
+bool ExifInfo::TakeDate(const DateRead& date) {
+    if (date.kind == DateRead::kBad) {
         time = -1;
         status = kBadDate;
         hasTime = false;
         return false;
     }
-    time = shot->instant;
-    clock = shot->clock;
-    hasTime = true;
+    if (date.kind == DateRead::kDate) {
+        time = date.time.instant;
+        clock = date.time.clock;
+        hasTime = true;
+    }
     return true;
 }
 
@@ -245,59 +296,66 @@ bool ExifInfo::ReadByteOrder(const Block& block) {
 
 void ExifInfo::ParseBlock(const Block& block) {
     if (!ReadByteOrder(block)) return;
-    const std::size_t length = block.length;
-    const auto first = Inside(static_cast<std::int32_t>(Get32(block.data + block.tiff + 4)), 2,
-                              block.tiff, length);
-    if (!first) return;  // no directory inside the segment: nothing to read
-    const std::uint32_t entries = Get16(block.data + *first);
-    bool hasExifDirectory = false;
-    std::size_t exifDirectory = 0;
-    for (std::uint32_t i = 0; i < entries; ++i) {
-        const std::size_t entry = *first + 2 + i * kEntrySize;
-        // A directory cut short by the segment keeps what was read but no Exif directory.
-        if (entry + kEntrySize > length) return;
-        const std::uint8_t* e = block.data + entry;
-        switch (Get16(e)) {
+    ByteCursor header(block.data + block.tiff + 4, 4);
+    bool whole = false;
+    const auto entries = ReadDirectory(block, static_cast<std::int32_t>(Get32(header)), whole);
+    if (!entries) return;  // no directory inside the block: nothing to read
+    bool has_exif_directory = false;
+    std::int64_t exif_directory = 0;
+    for (const Entry& e : *entries) {
+        switch (e.tag) {
             case kTagMake:
-                if (auto text = EntryText(block, entry)) maker = MakerName(*text);
+                if (auto text = EntryText(block, e)) maker = MakerName(*text);
                 break;
             case kTagModel:
-                if (auto text = EntryText(block, entry)) model = Trim(*text);
+                if (auto text = EntryText(block, e)) model = Trim(*text);
                 break;
-            case kTagOrientation:
-                orientation = static_cast<std::int32_t>(Get16(e + 8));
+            case kTagOrientation: {
+                ByteCursor value(e.inline_value, 4);
+                orientation = static_cast<std::int32_t>(Get16(value));
                 break;
+            }
             case kTagDateTime:
-                if (!ReadDateEntry(block, entry)) return;
+                if (!TakeDate(ReadDate(block, e))) return;
                 break;
             case kTagExifIfd:
                 // Only the last pointer counts; one of another type forgets those before it.
-                hasExifDirectory = false;
-                if (Get16(e + 2) == kTypeLong && Get32(e + 4) == 1) {
-                    if (const auto at = Inside(static_cast<std::int32_t>(Get32(e + 8)), 2,
-                                               block.tiff, length)) {
-                        hasExifDirectory = true;
-                        exifDirectory = *at;
-                    }
-                }
+                has_exif_directory = e.type == kTypeLong && e.count == 1;
+                exif_directory = static_cast<std::int32_t>(e.value);
                 break;
             default:
                 break;
         }
     }
-    if (hasExifDirectory) ParseExifDirectory(block, exifDirectory);
+    // A directory cut short keeps what was read but no Exif directory.
+    if (!whole || !has_exif_directory) return;
+    Directory exif;
+    ParseExifDirectory(block, exif_directory, exif);
+    TakeExifDates(exif);
 }
 
-void ExifInfo::ParseExifDirectory(const Block& block, std::size_t directory) {
-    // DateTimeOriginal, when present, replaces the DateTime of the first directory.
-    const std::uint32_t exifEntries = Get16(block.data + directory);
-    for (std::uint32_t i = 0; i < exifEntries; ++i) {
-        const std::size_t entry = directory + 2 + i * kEntrySize;
-        if (entry + kEntrySize > block.length) return;
-        if (Get16(block.data + entry) == kTagDateTimeOriginal && !ReadDateEntry(block, entry)) {
-            return;
+void ExifInfo::ParseExifDirectory(const Block& block, std::int64_t offset, Directory& exif) {
+    bool whole = false;
+    const auto entries = ReadDirectory(block, offset, whole);
+    if (!entries) return;
+    for (const Entry& e : *entries) {
+        if (e.tag == kTagDateTimeOriginal) {
+            const DateRead date = ReadDate(block, e);
+            // The first bad DateTimeOriginal ends the directory; a blank one leaves those before.
+            if (date.kind != DateRead::kAbsent) exif.original = date;
+            if (date.kind == DateRead::kBad) return;
+        } else if (e.tag == kTagDateTimeDigitized && !exif.digitized) {
+            const DateRead date = ReadDate(block, e);
+            if (date.kind == DateRead::kDate) exif.digitized = date.time;
         }
     }
+}
+
+void ExifInfo::TakeExifDates(const Directory& exif) {
+    // DateTimeOriginal, when present, replaces the DateTime of the first directory; the
+    // digitizing time serves only where neither is there.
+    if (exif.original && !TakeDate(*exif.original)) return;
+    if (!hasTime && exif.digitized) TakeDate({DateRead::kDate, *exif.digitized});
 }
 
 bool ExifInfo::Read(const std::string& path) {

@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "imaging/exif_fallback.h"
+#include "naming/byte_cursor.h"
+#include "naming/byte_source.h"
 #include "naming/shot_time.h"
 
 namespace tavio {
@@ -49,6 +52,9 @@ public:
     // start of a TIFF-based RAW file, a HEIC's Exif item, a CR3's first metadata box. True
     // when `status` is 0 at its end; offsets that reach beyond `length` count as absent.
     bool ParseTiff(const std::uint8_t* tiff, std::size_t length);
+    // The same walk over a TIFF file: `head` holds its first `length` bytes; directories and
+    // texts beyond them are read from `file` where they lie, and only they.
+    bool ParseTiffFile(ByteSource& file, const std::uint8_t* head, std::size_t length);
     // A TIFF block whose first directory is itself an Exif directory (a CR3's second metadata
     // box): its DateTimeOriginal, as ParseTiff takes it.
     bool ParseExifDirectoryBlock(const std::uint8_t* tiff, std::size_t length);
@@ -68,24 +74,53 @@ public:
     std::string model = "_Model";
 
 private:
-    // Bytes read and where in them the TIFF block starts; its offsets count from there.
+    // A TIFF block: bytes read, where in them the TIFF block starts (its offsets count from
+    // there), and for a file the file itself, read where the directories lie beyond them.
     struct Block {
         const std::uint8_t* data;
         std::size_t length;
         std::size_t tiff;
+        ByteSource* more;    // nullptr: nothing beyond `length`
+        std::uint64_t size;  // what offsets may reach: `length`, or the file's size
+    };
+    struct Entry {
+        std::uint16_t tag = 0;
+        std::uint16_t type = 0;
+        std::uint32_t count = 0;
+        std::uint32_t value = 0;  // the value field as a number, an offset for longer data
+        std::uint8_t inline_value[4] = {};
+    };
+    struct DateRead {
+        enum Kind { kAbsent, kDate, kBad } kind = kAbsent;
+        ShotTime time;
+    };
+    // The dates of the Exif directory.
+    struct Directory {
+        std::optional<DateRead> original;
+        std::optional<ShotTime> digitized;
     };
     // Steps on the 16 leading bytes; sets `status` and answers the segment length, or 0.
     std::size_t CheckHeader(const std::uint8_t* head);
     // Takes the byte order at the block's start; false (status 6) when there is none.
     bool ReadByteOrder(const Block& block);
-    // Walks the directories of a block already read.
+    // Walks the directories of a block.
     void ParseBlock(const Block& block);
-    // The DateTimeOriginal entries of the Exif directory at `directory`.
-    void ParseExifDirectory(const Block& block, std::size_t directory);
-    bool ReadDateEntry(const Block& block, std::size_t entry);
-    std::optional<std::string> EntryText(const Block& block, std::size_t entry) const;
-    std::uint32_t Get16(const std::uint8_t* at) const;
-    std::uint32_t Get32(const std::uint8_t* at) const;
+    void ParseExifDirectory(const Block& block, std::int64_t offset, Directory& exif);
+    void TakeExifDates(const Directory& exif);
+    // `size` bytes at `offset` of the TIFF block, from memory or read into `buffer`; nothing
+    // when they are not all there.
+    std::optional<ByteCursor> Bytes(const Block& block, std::int64_t offset, std::uint64_t size,
+                                    std::vector<std::uint8_t>& buffer) const;
+    // The entries of the directory at `offset`; `whole` false when it is cut short.
+    std::optional<std::vector<Entry>> ReadDirectory(const Block& block, std::int64_t offset,
+                                                    bool& whole) const;
+    Entry ReadEntry(ByteCursor& c) const;
+    DateRead ReadDate(const Block& block, const Entry& entry) const;
+    // Takes a date read: a bad one fails the read (status 10), an absent one keeps the last.
+    bool TakeDate(const DateRead& date);
+    std::optional<std::string> EntryText(const Block& block, const Entry& entry) const;
+    std::uint32_t Get16(ByteCursor& c) const;
+    std::uint32_t Get32(ByteCursor& c) const;
 };
 
 // The EXIF standard's "unknown" date: a text of blanks, zeros and colons only ("0000:00:00

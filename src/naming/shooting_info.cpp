@@ -19,10 +19,8 @@
 namespace tavio {
 namespace {
 
-// How much of a TIFF-based RAW file is read first, and at most: the first directory, its texts
-// and the Exif directory stand before the picture data.
-constexpr std::uint64_t kTiffFirstRead = 64u << 10;
-constexpr std::uint64_t kTiffLastRead = 1u << 20;
+// How much of a TIFF file is read first: the first directory and its texts mostly stand there.
+constexpr std::uint64_t kTiffFirstRead = 16u << 10;
 constexpr std::uint64_t kEmbeddedLimit = 1u << 20;
 
 struct Format {
@@ -30,16 +28,23 @@ struct Format {
     MediaFormat format;
 };
 
-constexpr std::array<Format, 34> kFormats = {{
+constexpr std::array<Format, 48> kFormats = {{
     {"JPG", MediaFormat::kJpeg},        {"JPEG", MediaFormat::kJpeg},
-    {"THM", MediaFormat::kJpeg},        {"CR2", MediaFormat::kTiffRaw},
-    {"NEF", MediaFormat::kTiffRaw},     {"NRW", MediaFormat::kTiffRaw},
-    {"ARW", MediaFormat::kTiffRaw},     {"SR2", MediaFormat::kTiffRaw},
-    {"DNG", MediaFormat::kTiffRaw},     {"ORF", MediaFormat::kTiffRaw},
-    {"RW2", MediaFormat::kTiffRaw},     {"PEF", MediaFormat::kTiffRaw},
-    {"SRW", MediaFormat::kTiffRaw},     {"IIQ", MediaFormat::kTiffRaw},
-    {"3FR", MediaFormat::kTiffRaw},     {"ERF", MediaFormat::kTiffRaw},
-    {"MEF", MediaFormat::kTiffRaw},     {"MRW", MediaFormat::kMinoltaRaw},
+    {"THM", MediaFormat::kJpeg},        {"TIF", MediaFormat::kTiffRaw},
+    {"TIFF", MediaFormat::kTiffRaw},       {"CR2", MediaFormat::kTiffRaw},
+    {"NEF", MediaFormat::kTiffRaw},        {"NRW", MediaFormat::kTiffRaw},
+    {"ARW", MediaFormat::kTiffRaw},        {"SR2", MediaFormat::kTiffRaw},
+    {"SRF", MediaFormat::kTiffRaw},        {"ARQ", MediaFormat::kTiffRaw},
+    {"DNG", MediaFormat::kTiffRaw},        {"GPR", MediaFormat::kTiffRaw},
+    {"ORF", MediaFormat::kTiffRaw},        {"RW2", MediaFormat::kTiffRaw},
+    {"RWL", MediaFormat::kTiffRaw},        {"RAW", MediaFormat::kTiffRaw},
+    {"PEF", MediaFormat::kTiffRaw},        {"SRW", MediaFormat::kTiffRaw},
+    {"IIQ", MediaFormat::kTiffRaw},        {"CAP", MediaFormat::kTiffRaw},
+    {"3FR", MediaFormat::kTiffRaw},        {"FFF", MediaFormat::kTiffRaw},
+    {"ERF", MediaFormat::kTiffRaw},        {"MEF", MediaFormat::kTiffRaw},
+    {"MOS", MediaFormat::kTiffRaw},        {"KDC", MediaFormat::kTiffRaw},
+    {"DCR", MediaFormat::kTiffRaw},        {"DCS", MediaFormat::kTiffRaw},
+    {"K25", MediaFormat::kTiffRaw},        {"MRW", MediaFormat::kMinoltaRaw},
     {"RAF", MediaFormat::kFujiRaw},     {"CRW", MediaFormat::kLibraryRaw},
     {"HEIC", MediaFormat::kIsoPicture}, {"HEIF", MediaFormat::kIsoPicture},
     {"HIF", MediaFormat::kIsoPicture},  {"AVIF", MediaFormat::kIsoPicture},
@@ -68,19 +73,16 @@ ShootingInfo ByLibrary(const std::string& path) {
     return FromExif(exif);
 }
 
-// A TIFF block walked in place: what the file's start holds, more of it when the date lies
-// further on. libexiv2 when our walk finds no date.
-ShootingInfo ReadTiffRaw(const std::string& path) {
+// A TIFF file walked where its directories are: the first bytes in one read, a directory or
+// text that lies further on read by itself. libexiv2 when our walk finds no date.
+ShootingInfo ReadTiff(const std::string& path) {
     FileByteSource file;
     if (!file.Open(path)) return {};
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t> head;
     ShootingInfo own;
-    for (std::uint64_t want = kTiffFirstRead;; want = kTiffLastRead) {
-        const std::uint64_t size = std::min(want, file.Size());
-        if (!file.Load(0, size, kTiffLastRead, bytes)) break;
+    if (file.Load(0, std::min(kTiffFirstRead, file.Size()), kTiffFirstRead, head)) {
         ExifInfo exif;
-        if (exif.ParseTiff(bytes.data(), bytes.size())) own = FromExif(exif);
-        if (own.hasTime || size == file.Size() || want == kTiffLastRead) break;
+        if (exif.ParseTiffFile(file, head.data(), head.size())) own = FromExif(exif);
     }
     if (own.hasTime) return own;
     ShootingInfo library = ByLibrary(path);
@@ -224,7 +226,7 @@ ShootingInfo ReadShootingInfo(const std::string& path) {
             return info;  // exactly as a JPEG has always been read
         }
         case MediaFormat::kTiffRaw:
-            info = ReadTiffRaw(path);
+            info = ReadTiff(path);
             break;
         case MediaFormat::kFujiRaw:
             info = ReadFujiRaw(path);

@@ -13,7 +13,7 @@ namespace tavio {
 enum class MediaFormat {
     kUnknown,     // no reader: the file's time stamp serves
     kJpeg,        // JPG, JPEG, THM: the EXIF reader of JPEG files
-    kTiffRaw,     // RAW files that are TIFF files: read in place by our own TIFF walk
+    kTiffRaw,     // TIFF files, RAW files and TIF pictures alike: our own TIFF walk
     kFujiRaw,     // RAF: the JPEG picture inside
     kMinoltaRaw,  // MRW: the TIFF block inside
     kLibraryRaw,  // CRW: libexiv2

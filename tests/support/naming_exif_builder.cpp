@@ -1,5 +1,6 @@
 #include "support/naming_exif_builder.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace tavio::test {
@@ -44,6 +45,11 @@ ExifBuilder& ExifBuilder::ExifPointerType(std::uint16_t type) {
     return *this;
 }
 
+ExifBuilder& ExifBuilder::ExifAt(std::uint32_t offset) {
+    m_exifAt = offset;
+    return *this;
+}
+
 void ExifBuilder::Put16(Bytes& out, std::size_t at, std::uint32_t value) const {
     if (m_bigEndian) {
         out[at] = static_cast<std::uint8_t>(value >> 8);
@@ -69,8 +75,15 @@ Bytes ExifBuilder::Tiff() const {
     first.insert(first.end(), m_afterPointer.begin(), m_afterPointer.end());
 
     const std::size_t ifd0 = 8;
-    const std::size_t exif = ifd0 + 2 + 12 * first.size() + 4;
-    std::size_t data = hasExif ? exif + 2 + 12 * m_exif.size() + 4 : exif;
+    const std::size_t ifd0_end = ifd0 + 2 + 12 * first.size() + 4;
+    // A far Exif directory comes after the first directory's data, wherever the test puts it.
+    std::size_t far_data = ifd0_end;
+    for (const TiffEntry& e : first) {
+        if (!e.value && e.data.size() > 4) far_data += e.data.size() + e.data.size() % 2;
+    }
+    const bool far = hasExif && m_exifAt != 0;
+    const std::size_t exif = far ? std::max<std::size_t>(m_exifAt, far_data) : ifd0_end;
+    std::size_t data = hasExif && !far ? exif + 2 + 12 * m_exif.size() + 4 : ifd0_end;
     Bytes out(data, 0);
     out[0] = out[1] = m_bigEndian ? 'M' : 'I';
     Put16(out, 2, 42);
@@ -99,6 +112,7 @@ Bytes ExifBuilder::Tiff() const {
         }
     };
     writeDirectory(ifd0, first);
+    if (far) out.resize(exif + 2 + 12 * m_exif.size() + 4, 0);
     if (hasExif) writeDirectory(exif, m_exif);
     return out;
 }

@@ -38,6 +38,9 @@ public:
     ExifBuilder& AddAfterPointer(TiffEntry entry);
     // The type of the Exif directory pointer (4, LONG, unless a test says otherwise).
     ExifBuilder& ExifPointerType(std::uint16_t type);
+    // Places the Exif directory and its texts at `offset`, zeros between (a RAW file's picture
+    // data); an offset below where the first directory's data ends places it there.
+    ExifBuilder& ExifAt(std::uint32_t offset);
 
     // The TIFF block: header, first directory, Exif directory, then the longer data.
     Bytes Tiff() const;
@@ -55,6 +58,7 @@ private:
     std::vector<TiffEntry> m_exif;
     std::vector<TiffEntry> m_afterPointer;
     std::uint16_t m_pointerType = 4;
+    std::uint32_t m_exifAt = 0;
 };
 
 // Tag numbers the tests use.
@@ -63,6 +67,7 @@ inline constexpr std::uint16_t kModel = 0x0110;
 inline constexpr std::uint16_t kOrientation = 0x0112;
 inline constexpr std::uint16_t kDateTime = 0x0132;
 inline constexpr std::uint16_t kDateTimeOriginal = 0x9003;
+inline constexpr std::uint16_t kDateTimeDigitized = 0x9004;
 
 // Raw bytes of a text, without a closing zero byte.
 Bytes TextBytes(std::string_view text);
