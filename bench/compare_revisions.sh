@@ -44,8 +44,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The benchmarks that read camera files find them beside the repository.
-fixtures=$(realpath -m "$repo/../shared/fixtures")
+# The benchmarks that read camera files find them in the repository.
+fixtures=$(realpath -m "$repo/tests/data")
 fast=()
 [ "$(id -u)" = 0 ] && fast=(nice -n -15)
 slow=(nice -n 10)

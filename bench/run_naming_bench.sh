@@ -15,7 +15,7 @@ COPIES=${TAVIO_BENCH_FORMAT_COPIES:-200}
 REPEAT=${TAVIO_BENCH_REPEAT:-3}
 PASS=$BUILD/bin/naming_pass
 GEN=$BUILD/bin/tavio-sample-card
-FORMATS=$(realpath "${TAVIO_FIXTURES:-../shared/fixtures}")/formats
+FORMATS=$(realpath "${TAVIO_FIXTURES:-tests/data}")/formats
 source bench/common.sh
 need_built "$PASS" "$GEN"
 need_peers exiv2

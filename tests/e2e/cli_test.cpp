@@ -84,7 +84,7 @@ TEST_F(CliTest, CopiesTheCardAndPrintsTheSummary) {
 
 TEST_F(CliTest, NamesRealCameraFilesByTheirShootingTimeAndModel) {
     const fs::path fixtures = fs::path(TAVIO_FIXTURES_DIR) / "cameras";
-    if (!fs::exists(fixtures)) GTEST_SKIP() << "camera fixtures absent: " << fixtures;
+    if (!fs::exists(fixtures)) FAIL() << "camera fixtures absent: " << fixtures;
     const std::pair<const char*, const char*> cases[] = {
         {"Canon_PowerShot_G2_3.jpg", "20030109_191203_Canon PowerShot G2.jpg"},
         {"Casio_QV-3000EX.jpg", "20010314_084651_QV-3000EX.jpg"},

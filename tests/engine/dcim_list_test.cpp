@@ -555,7 +555,7 @@ TEST(NameFiles, AShotTakesOneTimeForAllItsFiles) {
 
 TEST(NameFiles, ReadsShootingInformationOfCameraFiles) {
     const fs::path fixture = fs::path(TAVIO_FIXTURES_DIR) / "cameras" / "Canon_PowerShot_A85.jpg";
-    if (!fs::exists(fixture)) GTEST_SKIP() << "camera fixtures absent: " << fixture;
+    if (!fs::exists(fixture)) FAIL() << "camera fixtures absent: " << fixture;
     CDcimList list;
     list.CollectDropped({fixture.string()}, nullptr);
     list.NameFiles("%k_%l", "%o", "out/%k/", "th/", "", nullptr, 0, 1);

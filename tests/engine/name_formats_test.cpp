@@ -43,7 +43,7 @@ std::map<std::string, DcimFile> NameAll(const test::TempFolder& dir) {
 }
 
 TEST(NameFormats, EveryFixtureIsNamedByItsOwnShootingTimeInBothZones) {
-    if (!fs::exists(kFormats)) GTEST_SKIP() << "no format fixtures at " << kFormats;
+    if (!fs::exists(kFormats)) FAIL() << "no format fixtures at " << kFormats;
     // The readme's times; dates with their own offset (the MTS) and EXIF-style wall clocks keep
     // their fields in every zone; a movie header is UTC; files without a readable date keep
     // their time stamp, shown in the zone.

@@ -185,7 +185,7 @@ class PicturePreparationJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string fixtures = test::CameraFixturesDir();
-        if (fixtures.empty()) GTEST_SKIP() << "camera fixtures not present";
+        if (fixtures.empty()) FAIL() << "camera fixtures not present";
         const fs::path dcim = temp.path() / "card" / "DCIM" / "100CAMERA";
         fs::create_directories(dcim);
         int n = 1;

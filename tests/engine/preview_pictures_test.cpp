@@ -145,7 +145,7 @@ Picture::SizeNeed Need(int w, int h) {
 // carries its 8 x 8 stand-in for the full picture and a 160 x 120 thumbnail.
 TEST(EmbeddedPreviewTest, ARawShowsItsEmbeddedJpeg) {
     const fs::path raf = Formats() / "FujiFilm.raf";
-    if (!fs::exists(raf)) GTEST_SKIP() << "no format fixtures";
+    if (!fs::exists(raf)) FAIL() << "no format fixtures";
     test::TempFolder temp;
     const fs::path dng = temp.path() / "IMG_0001.DNG";
     ASSERT_TRUE(WriteTiffRaw(dng, 1));
@@ -175,7 +175,7 @@ TEST(EmbeddedPreviewTest, ARawShowsItsEmbeddedJpeg) {
 // Previews cut short, absent or of an unknown kind give no picture and a reason, never a
 // crash; the file is not touched.
 TEST(EmbeddedPreviewTest, FilesWithoutAReadablePreviewGiveNone) {
-    if (!fs::exists(Formats())) GTEST_SKIP() << "no format fixtures";
+    if (!fs::exists(Formats())) FAIL() << "no format fixtures";
     for (const char* name : {"Nikon.nef", "CanonRaw.cr2", "CanonRaw.cr3", "CanonRaw.crw", "DNG.dng",
                              "Minolta.mrw", "PhaseOne.iiq", "QuickTime.heic"}) {
         SCOPED_TRACE(name);
@@ -254,7 +254,7 @@ TEST(EmbeddedPreviewTest, AHeifThumbnailCodedLargerThanDeclaredIsNotDecoded) {
 // and every copy is the original's bytes (no RAW or HEIF file is ever turned, even with
 // rotation on).
 TEST(PreviewJobTest, StripAndSceneShowTheirPicturesAndNothingIsRewritten) {
-    if (!fs::exists(Formats())) GTEST_SKIP() << "no format fixtures";
+    if (!fs::exists(Formats())) FAIL() << "no format fixtures";
     test::TempFolder temp;
     const fs::path dcim = temp.path() / "card" / "DCIM" / "100TEST";
     fs::create_directories(dcim);

@@ -392,7 +392,7 @@ TEST(Jpgrotw, BadArgumentsAndFilesFailWithoutTouchingAnything) {
 
 TEST(Jpgrotw, CameraFixtureTurnsUpright) {
     std::string fixtures = test::CameraFixturesDir();
-    if (fixtures.empty()) GTEST_SKIP() << "camera fixtures not present";
+    if (fixtures.empty()) FAIL() << "camera fixtures not present";
     TempFolder dir;
     // Orientation 6, 640 x 480 in 16 x 8 blocks: a perfect clockwise turn.
     std::string path = dir / "copy.jpg";

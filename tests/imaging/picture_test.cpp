@@ -317,7 +317,7 @@ TEST(PictureSave, ReplacesWholeFilesAndReportsFailures) {
 
 TEST(PictureLoad, CameraFixturesLoadAtTheirManifestSize) {
     std::string dir = test::CameraFixturesDir();
-    if (dir.empty()) GTEST_SKIP() << "camera fixtures not present";
+    if (dir.empty()) FAIL() << "camera fixtures not present";
     std::ifstream manifest(dir + "/manifest.tsv");
     std::string line;
     std::getline(manifest, line);

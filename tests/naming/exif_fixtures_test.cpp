@@ -96,7 +96,7 @@ std::int64_t ExpectedTime(const std::string& text) {
 
 TEST(ExifFixturesTest, CameraFilesMatchManifest) {
     if (!std::filesystem::exists(kCameras / "manifest.tsv")) {
-        GTEST_SKIP() << "camera fixtures not found in " << kCameras;
+        FAIL() << "camera fixtures not found in " << kCameras;
     }
     test::ScopedEnvironment zone("TZ", "Asia/Tokyo");
     const std::vector<ManifestRow> rows = ReadManifest();
@@ -150,7 +150,7 @@ TEST(ExifFixturesTest, CameraFilesMatchManifest) {
 
 TEST(ExifFixturesTest, KitDecodesEveryCameraFile) {
     if (!std::filesystem::exists(kCameras / "manifest.tsv")) {
-        GTEST_SKIP() << "camera fixtures not found in " << kCameras;
+        FAIL() << "camera fixtures not found in " << kCameras;
     }
     for (const ManifestRow& row : ReadManifest()) {
         SCOPED_TRACE(row["file"]);
