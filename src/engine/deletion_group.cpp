@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -79,8 +80,13 @@ std::string UnsyncedReason(const std::string& copy, int error) {
 }
 
 // Removes the copy `path` of a file when it failed its check and this job wrote it, only while
-// it is still the file written (another may have taken its name since). Answers whether it went.
-bool RemoveWrittenCopy(const GroupedFile& f, const std::string& path) {
+// it is still the file written: neither a later file of this job (overwrite mode, whose new file
+// may even get the replaced one's inode number) nor another program may have taken its name
+// since. Answers whether it went.
+bool RemoveWrittenCopy(const GroupedFile& f, const std::string& path,
+                       const std::map<std::string, int>& last_writer) {
+    const auto writer = last_writer.find(path);
+    if (writer == last_writer.end() || writer->second != f.index) return false;
     for (const GroupedCopy& c : f.copies) {
         if (c.path != path || !c.written) continue;
         const FileStatus st = ReadFileStatus(c.path);
@@ -220,6 +226,8 @@ void DeletionGroup::Add(JobReport& report, GroupedFile file, bool may_be_turned)
     // name), so that the group's sync finds little left to write. A turned copy starts once
     // turned (NoteTurned).
     m_bytes += file.size;
+    for (const GroupedCopy& c : file.copies)
+        if (c.written) m_last_writer[c.path] = file.index;
     m_files.push_back(std::move(file));
     m_failed.push_back(failed);
 }
@@ -275,7 +283,7 @@ void DeletionGroup::StartChecks(JobReport& report, CDcimList& list) {
         GroupedFile& f = m_files[k];
         if (m_failed[k]) {
             // Its first copy did not match before its turn.
-            RemoveWrittenCopy(f, f.copies.front().path);
+            RemoveWrittenCopy(f, f.copies.front().path, m_last_writer);
             CountAsFailed(report, list, f);
             f.delete_original = false;
             f.copied_now = false;  // neither counted again nor recorded
@@ -335,6 +343,15 @@ void DeletionGroup::CountDeletions(JobReport& report) {
     m_delete_errors.clear();
 }
 
+std::string DeletionGroup::ReplacedCopy(const GroupedFile& f) const {
+    for (const GroupedCopy& c : f.copies) {
+        if (!c.written) continue;
+        const auto w = m_last_writer.find(c.path);
+        if (w != m_last_writer.end() && w->second != f.index) return c.path;
+    }
+    return {};
+}
+
 DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list) {
     if (m_checker.joinable()) m_checker.join();
     Settled settled;
@@ -344,7 +361,20 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
         const GroupedFileCheck& check = m_checks[k];
         const std::string first = f.copies.empty() ? std::string() : f.copies.front().path;
         bool record = f.record;
-        if (f.delete_original && !check.unsynced.empty()) {
+        const std::string replaced = ReplacedCopy(f);
+        if (!replaced.empty()) {
+            // Overwrite mode: a later file of this job took the name. Its copy is that file's
+            // now, whatever this one's read-back found, and this photo has none there.
+            if (f.delete_original)
+                report.Fail(FailureStep::kVerification, replaced,
+                            "a later file of the same name replaced this copy; the original was "
+                            "kept",
+                            0, f.source);
+            if (f.delete_original) CountAsFailed(report, list, f);
+            f.delete_original = false;
+            record = false;
+            if (f.record) settled.dropped.push_back(RecordOf(f, {}, now));
+        } else if (f.delete_original && !check.unsynced.empty()) {
             report.Fail(FailureStep::kDeletion, check.unsynced,
                         UnsyncedReason(check.unsynced, check.unsynced_error), check.unsynced_error,
                         f.source);
@@ -352,7 +382,7 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
         } else if (f.delete_original && !MayDelete(report, f)) {
             f.delete_original = false;  // it went while its copies were checked
         } else if (f.delete_original && !check.whole) {
-            const bool removed = RemoveWrittenCopy(f, check.bad_copy);
+            const bool removed = RemoveWrittenCopy(f, check.bad_copy, m_last_writer);
             report.Fail(FailureStep::kVerification, check.bad_copy,
                         check.reason + (removed ? "; the copy was removed and the original kept"
                                                 : "; the original was kept"),
@@ -387,6 +417,12 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
         settled.originals.push_back(f.source);
         settled.copies.push_back(first);
     }
+    // Settled files need their names no more; the later writers' stay until they settle.
+    for (const GroupedFile& f : m_closed)
+        for (const GroupedCopy& c : f.copies)
+            if (const auto w = m_last_writer.find(c.path);
+                w != m_last_writer.end() && w->second == f.index)
+                m_last_writer.erase(w);
     m_closed.clear();
     m_checks.clear();
     return settled;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -96,12 +97,19 @@ private:
     // those it could not.
     void CountDeletions(JobReport& report);
 
+    // A copy of `f` that this job wrote and a later file of it replaced (overwrite mode); empty
+    // when none was.
+    std::string ReplacedCopy(const GroupedFile& f) const;
+
     JobHistory& m_history;
     Disk& m_disk;
     std::vector<GroupedFile> m_files;
     std::vector<bool> m_failed;  // a copy of the file did not match before its turn
     int m_kept_shot = -1;        // the shot whose originals stay (KeepShot)
     LastingCopies m_lasting;
+    // For each copy this job wrote and has not settled yet, the list index of the last file that
+    // wrote it: only that file's copy is there.
+    std::map<std::string, int> m_last_writer;
     std::uint64_t m_bytes = 0;
     std::chrono::steady_clock::time_point m_first;
     std::vector<GroupedFile> m_closed;  // the closed group, owned by the checker while it runs

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/settings.h"
@@ -286,6 +288,48 @@ TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
             EXPECT_EQ(test::ReadTextFile(hit), "another photo");
         }
         EXPECT_EQ(test::FilesBelow(m_temp / "out").size(), c.mirror || c.replaced ? 7u : 6u);
+    }
+}
+
+// The photos of the card whose bytes are neither on the card nor in the output: lost.
+std::vector<std::string> Lost(const std::map<std::string, std::string>& card_before,
+                              const fs::path& card, const fs::path& out) {
+    std::set<std::string> kept;
+    for (const std::string& name : test::FilesBelow(out))
+        kept.insert(test::ReadTextFile(out / name));
+    for (const std::string& name : test::FilesBelow(card))
+        kept.insert(test::ReadTextFile(card / name));
+    std::vector<std::string> lost;
+    for (const auto& [name, bytes] : card_before)
+        if (!kept.contains(bytes)) lost.push_back(name);
+    return lost;
+}
+
+// Overwrite mode: five photos of one second replace one another's copy in turn. Only the last
+// one's original may go, and its copy, read back whole, stays, whatever file system reuses the
+// replaced copies' inodes for the new ones; the others' originals stay on the card.
+TEST_F(JobDeletion, OverwriteModeNeverRemovesTheCopyOfAnOriginalItDeleted) {
+    m_settings.b_add_serial = 0;
+    m_settings.b_nocopy = 0;
+    for (const bool history : {false, true}) {
+        SCOPED_TRACE(history ? "with the history" : "without the history");
+        FreshCard();
+        fs::remove_all(m_temp / "data");
+        m_context.history_path = history ? m_temp / "data/history.sqlite" : std::string();
+        const std::string third = test::ReadTextFile(Dcim() / "IMG_0003.JPG");
+        for (const char* name : {"IMG_0007.JPG", "IMG_0008.JPG", "IMG_0009.JPG"})
+            test::WriteTextFile(Dcim() / name, third + name);
+        std::map<std::string, std::string> before;
+        for (const std::string& name : test::FilesBelow(Dcim()))
+            before[name] = test::ReadTextFile(Dcim() / name);
+
+        const JobOutcome outcome = Run();
+        EXPECT_EQ(Lost(before, Dcim(), m_temp / "out"), std::vector<std::string>{});
+        EXPECT_TRUE(test::ReadTextFile(Out("230214_123503.JPG")) == before["IMG_0009.JPG"]);
+        EXPECT_FALSE(fs::exists(Dcim() / "IMG_0009.JPG"));
+        for (const char* kept : {"IMG_0002.JPG", "IMG_0003.JPG", "IMG_0007.JPG", "IMG_0008.JPG"})
+            EXPECT_TRUE(fs::exists(Dcim() / kept)) << kept;
+        EXPECT_EQ(outcome.counters.deleted_count, 6u);
     }
 }
 
