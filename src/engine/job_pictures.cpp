@@ -1,5 +1,7 @@
 #include "engine/job_pictures.h"
 
+#include <algorithm>
+
 #include "app/settings.h"
 #include "engine/dcim_list.h"
 #include "engine/job_context.h"
@@ -41,16 +43,23 @@ void JobPictures::Start(const CDcimList& list, const JobSettings& s, const JobCo
     const int n = list.GetCount();
     std::vector<bool> wanted(static_cast<std::size_t>(n));
     std::vector<Source> sources(static_cast<std::size_t>(n));
+    PoolMemory memory;
+    memory.bytes.resize(static_cast<std::size_t>(n));
+    memory.limit = kPreparationMemory;
     for (int k = 0; k < n; ++k) {
         const DcimFile& f = list.GetAt(k);
         if (f.kind == kKindPicture && MayHaveEmbeddedPreview(f.src_name)) {
             wanted[static_cast<std::size_t>(k)] = true;
             m_previews.insert(k);
+            // Only the preview is decoded, but libexiv2 maps the whole file.
+            memory.bytes[static_cast<std::size_t>(k)] = PreparationBytes(0);
             sources[static_cast<std::size_t>(k)] = {f.src_dir + f.src_name, 0, true};
             continue;
         }
         if (f.kind != kKindJpeg) continue;
         wanted[static_cast<std::size_t>(k)] = true;
+        memory.bytes[static_cast<std::size_t>(k)] =
+            PreparationBytes(static_cast<std::uint64_t>(std::max(0.0, f.size)));
         // Prepared as the copy will stand once turned; the loop makes them again from the
         // copy in the rare case that the turn fails.
         sources[static_cast<std::size_t>(k)] = {
@@ -65,7 +74,9 @@ void JobPictures::Start(const CDcimList& list, const JobSettings& s, const JobCo
             if (source.preview) return PreparePreviewPictures(source.path, needs);
             return PreparePicturesFromFile(source.path, needs, source.turn, buffer);
         },
-        threads, 2 * threads, context.cancel);
+        // Files ahead are bounded by the memory they take, the window only keeps the results
+        // that wait for the loop few.
+        threads, 4 * threads, context.cancel, std::move(memory));
 }
 
 void JobPictures::Reach(int index) {

@@ -5,12 +5,16 @@
 #include <utility>
 
 #include "platform/environment.h"
+#include "platform/usable_cores.h"
 
 namespace tavio {
 
 PicturePool::PicturePool(std::vector<bool> wanted, Prepare prepare, int threads, int window,
-                         const std::atomic<bool>* cancel)
-    : m_prepare(std::move(prepare)), m_cancel(cancel), m_window(std::max(1, window)) {
+                         const std::atomic<bool>* cancel, PoolMemory memory)
+    : m_prepare(std::move(prepare)),
+      m_cancel(cancel),
+      m_window(std::max(1, window)),
+      m_memory(std::move(memory)) {
     m_slots.resize(wanted.size());
     for (std::size_t i = 0; i < wanted.size(); ++i)
         m_slots[i].state = wanted[i] ? State::kWaiting : State::kNone;
@@ -36,9 +40,16 @@ int PicturePool::NextWaiting(int from) const {
     return from;
 }
 
+std::uint64_t PicturePool::BytesOf(int index) const {
+    const auto k = static_cast<std::size_t>(index);
+    return k < m_memory.bytes.size() ? m_memory.bytes[k] : 0;
+}
+
 bool PicturePool::Startable() const {
-    return m_next < static_cast<int>(m_slots.size()) && m_next < m_reached + m_window &&
-           !(m_cancel && m_cancel->load());
+    if (m_next >= static_cast<int>(m_slots.size()) || m_next >= m_reached + m_window ||
+        (m_cancel && m_cancel->load()))
+        return false;
+    return m_memory.limit == 0 || m_held == 0 || m_held + BytesOf(m_next) <= m_memory.limit;
 }
 
 PicturePool::Slot& PicturePool::StartLocked(int index) {
@@ -46,7 +57,16 @@ PicturePool::Slot& PicturePool::StartLocked(int index) {
     slot.state = State::kRunning;
     m_next = NextWaiting(index + 1);
     ++m_started;
+    m_held += BytesOf(index);
+    m_peak = std::max(m_peak, m_held);
     return slot;
+}
+
+void PicturePool::LeaveLocked(int index, Slot& slot) {
+    slot.state = State::kGone;
+    slot.result.reset();
+    m_held -= BytesOf(index);
+    m_work.notify_all();
 }
 
 void PicturePool::RunLocked(std::unique_lock<std::mutex>& lock, std::vector<std::uint8_t>& buffer) {
@@ -59,7 +79,7 @@ void PicturePool::RunLocked(std::unique_lock<std::mutex>& lock, std::vector<std:
         slot.result = std::move(result);
         slot.state = State::kDone;
     } else {
-        slot.state = State::kGone;  // the loop passed it by
+        LeaveLocked(index, slot);  // the loop passed it by
     }
     m_done.notify_all();
 }
@@ -68,7 +88,11 @@ void PicturePool::Work() {
     std::vector<std::uint8_t> buffer;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_work.wait(lock, [this] { return m_stop || Startable(); });
+        if (!m_stop && !Startable()) {
+            // An idle helper holds no file's bytes: memory is bounded by the files under way.
+            std::vector<std::uint8_t>().swap(buffer);
+            m_work.wait(lock, [this] { return m_stop || Startable(); });
+        }
         if (m_stop) return;
         RunLocked(lock, buffer);
     }
@@ -79,10 +103,8 @@ void PicturePool::ReachLocked(int index) {
     const int end = std::min(index, static_cast<int>(m_slots.size()));
     for (int i = m_reached; i < end; ++i) {
         Slot& slot = m_slots[static_cast<std::size_t>(i)];
-        if (slot.state == State::kWaiting || slot.state == State::kDone) {
-            slot.state = State::kGone;
-            slot.result.reset();
-        }
+        if (slot.state == State::kWaiting) slot.state = State::kGone;
+        if (slot.state == State::kDone) LeaveLocked(i, slot);
     }
     m_reached = index;
     m_next = NextWaiting(std::max(m_next, index));
@@ -104,7 +126,7 @@ std::optional<PreparedPictures> PicturePool::Take(int index) {
         lock.unlock();
         PreparedPictures result = m_prepare(index, m_own_buffer);
         lock.lock();
-        slot.state = State::kGone;
+        LeaveLocked(index, slot);
         return result;
     }
     // A helper is on this file: rather than idle, the loop prepares a file ahead meanwhile.
@@ -117,8 +139,7 @@ std::optional<PreparedPictures> PicturePool::Take(int index) {
     }
     if (slot.state != State::kDone) return std::nullopt;
     std::optional<PreparedPictures> result = std::move(slot.result);
-    slot.result.reset();
-    slot.state = State::kGone;
+    LeaveLocked(index, slot);
     return result;
 }
 
@@ -127,14 +148,24 @@ int PicturePool::Started() const {
     return m_started;
 }
 
+std::uint64_t PicturePool::PeakBytes() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_peak;
+}
+
 int PreparationThreads() {
     if (const std::optional<std::string> value = GetEnvironment("TAVIO_PREP_THREADS")) {
         char* end = nullptr;
         const long n = std::strtol(value->c_str(), &end, 10);
         if (end != value->c_str() && *end == '\0' && n >= 1 && n <= 64) return static_cast<int>(n);
     }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 8u));
+    return UsableCores();
+}
+
+std::uint64_t PreparationBytes(std::uint64_t file_size) {
+    // An eighth-scale decode of a camera JPEG holds about a tenth of the file's size in pixels,
+    // and the decoder's tables and rows about 1 MiB.
+    return file_size + file_size / 8 + (std::uint64_t{1} << 20);
 }
 
 }  // namespace tavio

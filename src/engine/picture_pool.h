@@ -13,6 +13,14 @@
 
 namespace tavio {
 
+// The memory each file's preparation takes, by index, and how much all files started and not
+// yet taken may take together (0: no bound). A file larger than the bound still starts when
+// nothing else is under way.
+struct PoolMemory {
+    std::vector<std::uint64_t> bytes;
+    std::uint64_t limit = 0;
+};
+
 // Prepares the pictures of the files a copy loop reaches next on helper threads, at most a
 // fixed window of files ahead of the loop, which takes them in its own order and does all that
 // the user sees with them itself. Helpers write nothing and touch no front end.
@@ -23,10 +31,10 @@ public:
 
     // `wanted[i]`: file i has pictures to prepare. `threads` threads prepare: the loop's own
     // (in `Take`) and threads - 1 helpers. A file is started only while it is fewer than
-    // `window` files ahead of the file reached, and none once `cancel` is set. One thread
-    // prepares each file just when it is taken.
+    // `window` files ahead of the file reached, while it fits in `memory`, and none once
+    // `cancel` is set. One thread prepares each file just when it is taken.
     PicturePool(std::vector<bool> wanted, Prepare prepare, int threads, int window,
-                const std::atomic<bool>* cancel);
+                const std::atomic<bool>* cancel, PoolMemory memory = {});
     // Stops the helpers (a file being prepared is finished first) and drops what they made.
     ~PicturePool();
     PicturePool(const PicturePool&) = delete;
@@ -42,6 +50,8 @@ public:
 
     // How many files were started so far.
     int Started() const;
+    // The most memory that files started and not yet taken held at once, by `PoolMemory::bytes`.
+    std::uint64_t PeakBytes() const;
 
 private:
     enum class State : std::uint8_t { kNone, kWaiting, kRunning, kDone, kGone };
@@ -58,10 +68,16 @@ private:
     void RunLocked(std::unique_lock<std::mutex>& lock, std::vector<std::uint8_t>& buffer);
     int NextWaiting(int from) const;
     bool Startable() const;
+    std::uint64_t BytesOf(int index) const;
+    // The slot of file `index` is left: its memory is free again.
+    void LeaveLocked(int index, Slot& slot);
 
     Prepare m_prepare;
     const std::atomic<bool>* m_cancel;
     const int m_window;
+    const PoolMemory m_memory;
+    std::uint64_t m_held = 0;  // of files started and not yet taken or dropped
+    std::uint64_t m_peak = 0;
     std::vector<Slot> m_slots;
     int m_next = 0;     // the first file not started
     int m_reached = 0;  // the file the loop works on
@@ -75,7 +91,14 @@ private:
 };
 
 // How many threads prepare pictures: TAVIO_PREP_THREADS when it holds a number from 1 to 64,
-// else the number of cores, at most 8 (beyond that the card and the disk set the pace).
+// else every core the process may run on.
 int PreparationThreads();
+
+// What preparing the pictures of a JPEG of `file_size` bytes holds in memory: the file's bytes
+// and the decode at the scale the pictures need.
+std::uint64_t PreparationBytes(std::uint64_t file_size);
+
+// How much memory the pictures in preparation may hold together.
+inline constexpr std::uint64_t kPreparationMemory = std::uint64_t{96} << 20;
 
 }  // namespace tavio

@@ -127,6 +127,36 @@ TEST(PicturePoolTest, HelpersStayWithinTheWindowAndStartNothingAfterACancel) {
     pool.reset();  // joins the helpers
 }
 
+TEST(PicturePoolTest, FilesStartOnlyWhileTheirMemoryFitsAndALargeOneAlone) {
+    // Five helpers and a wide window: only the memory holds files back. Each check runs once
+    // the starts it waits for have happened, and the next start cannot happen before the test
+    // lets a file go, so what it sees does not depend on the clock.
+    Gate gate;
+    PoolMemory memory{{40, 40, 40, 10, 150, 10}, 100};
+    std::optional<PicturePool> pool;
+    pool.emplace(std::vector<bool>(6, true), gate.Preparation(), 6, 100, nullptr, memory);
+    ASSERT_TRUE(gate.WaitForStarts(2));
+    EXPECT_EQ(pool->Started(), 2);  // a third 40 would make 120
+
+    gate.OpenBelow(1);
+    ASSERT_TRUE(pool->Take(0).has_value());
+    ASSERT_TRUE(gate.WaitForStarts(4));  // 40 + 40 + 10 held
+    EXPECT_EQ(pool->Started(), 4);
+
+    gate.OpenBelow(4);
+    for (int i = 1; i < 4; ++i)
+        ASSERT_TRUE(pool->Take(i).has_value()) << i;
+    ASSERT_TRUE(gate.WaitForStarts(5));  // larger than the bound: it starts once all are taken
+    EXPECT_EQ(pool->Started(), 5);       // and file 5 waits for it
+    EXPECT_EQ(pool->PeakBytes(), 150u);
+
+    gate.OpenBelow(100);
+    for (int i = 4; i < 6; ++i)
+        ASSERT_TRUE(pool->Take(i).has_value()) << i;
+    EXPECT_EQ(pool->PeakBytes(), 150u);
+    pool.reset();
+}
+
 TEST(PicturePoolTest, WhileAHelperIsOnTheFileTakenTheLoopPreparesTheNextOne) {
     // File 0 finishes only once file 1 is prepared. The helper starts file 0; the loop, taking
     // it, must go on to file 1 meanwhile rather than wait (or it would sit out the timeout).
