@@ -1,6 +1,9 @@
 #include "naming/date_text.h"
 
 #include <array>
+#include <string>
+
+#include "naming/name_text.h"
 
 namespace tavio {
 namespace {
@@ -43,7 +46,32 @@ std::string_view TrimEnd(std::string_view text) {
     return text;
 }
 
+// "+HH:MM", "+HHMM" or "+HH" at `at`, up to the text's end: seconds east of UTC.
+std::optional<std::int32_t> Offset(std::string_view text, std::size_t& at) {
+    if (at >= text.size() || (text[at] != '+' && text[at] != '-')) return std::nullopt;
+    const bool west = text[at++] == '-';
+    const auto hours = Digits(text, at, 2);
+    if (!hours || *hours > 14) return std::nullopt;
+    int minutes = 0;
+    if (at < text.size()) {
+        Take(text, at, ":");
+        const auto m = Digits(text, at, 2);
+        if (!m || *m > 59) return std::nullopt;
+        minutes = *m;
+    }
+    const std::int32_t offset = (*hours * 60 + minutes) * 60;
+    return west ? -offset : offset;
+}
+
 }  // namespace
+
+std::optional<std::int32_t> ParseZoneOffset(std::string_view text) {
+    text = TrimEnd(text);
+    std::size_t at = 0;
+    const auto offset = Offset(text, at);
+    if (!offset || at != text.size()) return std::nullopt;
+    return offset;
+}
 
 std::optional<DateText> ParseDateText(std::string_view text) {
     text = TrimEnd(text);
@@ -88,22 +116,14 @@ std::optional<DateText> ParseDateText(std::string_view text) {
     if (Take(text, at, "Z")) {
         date.zone = DateText::kUtc;
     } else if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        const bool west = text[at++] == '-';
-        const auto hours = Digits(text, at, 2);
-        if (!hours || *hours > 14) return std::nullopt;
-        int minutes = 0;
-        if (at < text.size()) {
-            Take(text, at, ":");
-            const auto m = Digits(text, at, 2);
-            if (!m || *m > 59) return std::nullopt;
-            minutes = *m;
-        }
-        const std::int32_t offset = (*hours * 60 + minutes) * 60;
-        if (offset == 0 && west) {
+        const bool west = text[at] == '-';
+        const auto offset = Offset(text, at);
+        if (!offset) return std::nullopt;
+        if (*offset == 0 && west) {
             date.zone = DateText::kUtc;
         } else {
             date.zone = DateText::kOffset;
-            date.offset_seconds = west ? -offset : offset;
+            date.offset_seconds = *offset;
         }
     } else {
         return std::nullopt;
@@ -114,13 +134,15 @@ std::optional<DateText> ParseDateText(std::string_view text) {
 
 std::optional<DateText> ParseCtimeText(std::string_view text) {
     static constexpr std::array<std::string_view, 12> kMonths = {
-        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     text = TrimEnd(text);
     // "Mon Mar 10 15:04:43 2003": 24 characters, the day possibly blank-padded.
     if (text.size() != 24 || text[3] != ' ' || text[7] != ' ') return std::nullopt;
     LocalTime t;
+    // Cameras write the names in any letter case ("MON SEP 10 20:52:00 2012").
+    const std::string month = UpperAscii(text.substr(4, 3));
     for (std::size_t m = 0; m < kMonths.size(); ++m) {
-        if (text.substr(4, 3) == kMonths[m]) t.month = static_cast<int>(m) + 1;
+        if (month == kMonths[m]) t.month = static_cast<int>(m) + 1;
     }
     if (t.month == 0) return std::nullopt;
     std::size_t at = 8;

@@ -24,6 +24,10 @@ struct DateText {
 // are all zero (the "unknown" date).
 std::optional<DateText> ParseDateText(std::string_view text);
 
+// A zone's offset east of UTC in seconds, as written after a time or alone: "+HH:MM", "+HHMM",
+// "+HH", "-..." (at most 14 hours); nothing for another shape.
+std::optional<std::int32_t> ParseZoneOffset(std::string_view text);
+
 // The C library's "Www Mmm DD HH:MM:SS YYYY", as some AVI files write their date; no zone.
 std::optional<DateText> ParseCtimeText(std::string_view text);
 

@@ -39,6 +39,19 @@ constexpr std::uint32_t kMak = FourCC(
 constexpr std::uint32_t kMod = FourCC(
     "\xA9"
     "mod");
+constexpr std::uint32_t kDate = FourCC("date");
+constexpr std::uint32_t kTrak = FourCC("trak");
+constexpr std::uint32_t kMdia = FourCC("mdia");
+constexpr std::uint32_t kMinf = FourCC("minf");
+constexpr std::uint32_t kStbl = FourCC("stbl");
+constexpr std::uint32_t kStsd = FourCC("stsd");
+constexpr std::uint32_t kStco = FourCC("stco");
+constexpr std::uint32_t kCo64 = FourCC("co64");
+constexpr std::uint32_t kStsz = FourCC("stsz");
+constexpr std::uint32_t kGpmd = FourCC("gpmd");
+constexpr std::uint32_t kDevc = FourCC("DEVC");
+constexpr std::uint32_t kStrm = FourCC("STRM");
+constexpr std::uint32_t kGpsu = FourCC("GPSU");
 constexpr std::uint32_t kIinf = FourCC("iinf");
 constexpr std::uint32_t kInfe = FourCC("infe");
 constexpr std::uint32_t kIloc = FourCC("iloc");
@@ -57,6 +70,16 @@ constexpr std::uint8_t kCanonUuid[16] = {0x85, 0xC0, 0xB6, 0x87, 0x82, 0x0F, 0x1
 constexpr std::uint64_t kMaxLoadedBox = 32u << 20;
 constexpr std::uint64_t kMaxExifItem = 4u << 20;
 constexpr int kMaxTopBoxes = 4096;
+// How much of a GPMF track's first sample is read for its first GPS time: the device's and
+// the streams' descriptions come first, GPS5 data after it.
+constexpr std::uint64_t kMaxGpmfRead = 256u << 10;
+constexpr int kMaxGpmfDepth = 4;
+
+// Where a GPMF track's first sample lies.
+struct GpmfSample {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+};
 
 struct Box {
     std::uint32_t type = 0;
@@ -126,8 +149,22 @@ std::optional<std::string_view> UserDataText(ByteCursor body) {
     return text;
 }
 
+// A user-data "date" as phones write it: the bare text, a QuickTime-style text, or the text of
+// a full box (with a language before it): the text starts at its year's first digit.
+std::string_view DateBoxText(ByteCursor body) {
+    const std::string_view all = AsText(body);
+    for (const std::size_t skip : {0, 4, 6}) {
+        if (all.size() < skip + 4) break;
+        const std::string_view text = all.substr(skip);
+        if (text.substr(0, 4).find_first_not_of("0123456789") == std::string_view::npos)
+            return text;
+    }
+    return {};
+}
+
 void TakeUserText(std::uint32_t type, std::string_view text, IsoMediaFacts& facts) {
     if (type == kDay) SetOnce(facts.user_data_day, text);
+    if (type == kDate) SetOnce(facts.user_data_date, text);
     if (type == kMak) SetOnce(facts.make, text);
     if (type == kMod) SetOnce(facts.model, text);
 }
@@ -164,6 +201,7 @@ void ParseMetadata(ByteCursor body, IsoMediaFacts& facts) {
             if (key == "com.apple.quicktime.creationdate") SetOnce(facts.keys_creation_date, text);
             if (key == "com.apple.quicktime.make") SetOnce(facts.make, text);
             if (key == "com.apple.quicktime.model") SetOnce(facts.model, text);
+            if (key == "com.samsung.android.utc_offset") SetOnce(facts.zone_offset, text);
         } else {
             TakeUserText(type, text, facts);
         }
@@ -178,6 +216,8 @@ void ParseUserData(ByteCursor body, IsoMediaFacts& facts) {
             ReadXmp(AsText(box->body), facts);
         } else if (box->type == kDay || box->type == kMak || box->type == kMod) {
             if (const auto text = UserDataText(box->body)) TakeUserText(box->type, *text, facts);
+        } else if (box->type == kDate) {
+            TakeUserText(kDate, DateBoxText(box->body), facts);
         }
     }
 }
@@ -217,7 +257,49 @@ void ParseCanonBox(ByteCursor body, IsoMediaFacts& facts) {
     }
 }
 
-void ParseMovie(ByteCursor body, IsoMediaFacts& facts) {
+// The boxes on the way from a track to its sample tables: media, media information, sample
+// table.
+std::optional<ByteCursor> Child(ByteCursor body, std::uint32_t type) {
+    while (auto box = NextBox(body)) {
+        if (box->type == type) return box->body;
+    }
+    return std::nullopt;
+}
+
+// A track whose sample description is "gpmd" (GPMF telemetry): where its first sample lies.
+std::optional<GpmfSample> GpmfTrack(ByteCursor track) {
+    auto media = Child(track, kMdia);
+    if (!media) return std::nullopt;
+    auto information = Child(*media, kMinf);
+    if (!information) return std::nullopt;
+    auto table = Child(*information, kStbl);
+    if (!table) return std::nullopt;
+    bool gpmd = false;
+    std::optional<std::uint64_t> offset;
+    std::optional<std::uint64_t> size;
+    while (auto box = NextBox(*table)) {
+        ByteCursor c = box->body;
+        c.Skip(4);  // version, flags
+        if (box->type == kStsd) {
+            const std::uint32_t entries = c.U32BE();
+            c.U32BE();  // the first entry's size
+            gpmd = c.ok() && entries >= 1 && c.U32BE() == kGpmd && c.ok();
+        } else if (box->type == kStco || box->type == kCo64) {
+            const std::uint32_t chunks = c.U32BE();
+            const std::uint64_t first = box->type == kStco ? c.U32BE() : c.U64BE();
+            if (c.ok() && chunks >= 1) offset = first;
+        } else if (box->type == kStsz) {
+            const std::uint32_t every = c.U32BE();
+            const std::uint32_t samples = c.U32BE();
+            const std::uint32_t first = every != 0 ? every : c.U32BE();
+            if (c.ok() && samples >= 1) size = first;
+        }
+    }
+    if (!gpmd || !offset || !size) return std::nullopt;
+    return GpmfSample{*offset, *size};
+}
+
+void ParseMovie(ByteCursor body, IsoMediaFacts& facts, std::optional<GpmfSample>& gpmf) {
     while (auto box = NextBox(body)) {
         switch (box->type) {
             case kMvhd:
@@ -228,6 +310,9 @@ void ParseMovie(ByteCursor body, IsoMediaFacts& facts) {
                 break;
             case kMeta:
                 ParseMetadata(box->body, facts);
+                break;
+            case kTrak:
+                if (!gpmf) gpmf = GpmfTrack(box->body);
                 break;
             case kUuid:
                 if (StartsWith(box->body, kCanonUuid)) ParseCanonBox(box->body, facts);
@@ -346,6 +431,26 @@ void ParseItemMetadata(ByteCursor body, std::uint64_t body_start, ByteSource& so
     facts.tiff.assign(c.here(), c.here() + c.remaining());
 }
 
+// GPMF's key-length-value records: a key, a type (0: records nested inside), the size of one
+// value and their count; each record padded to four bytes. The first GPSU, a UTC time.
+void FindGpsTime(ByteCursor in, int depth, std::string& out) {
+    while (out.empty() && in.remaining() >= 8) {
+        const std::uint32_t key = in.U32BE();
+        const std::uint8_t type = in.U8();
+        const std::uint8_t size = in.U8();
+        const std::uint16_t count = in.U16BE();
+        const std::uint64_t length = std::uint64_t{size} * count;
+        ByteCursor value = in.Take(length);
+        in.Skip((4 - length % 4) % 4);
+        if (!value.ok()) return;
+        if (type == 0 && (key == kDevc || key == kStrm) && depth < kMaxGpmfDepth) {
+            FindGpsTime(value, depth + 1, out);
+        } else if (key == kGpsu && type == 'U' && length >= 16) {
+            out = std::string(value.Text(16));
+        }
+    }
+}
+
 }  // namespace
 
 IsoMediaFacts ReadIsoMedia(ByteSource& source) {
@@ -353,6 +458,7 @@ IsoMediaFacts ReadIsoMedia(ByteSource& source) {
     const std::uint64_t total = source.Size();
     std::uint64_t offset = 0;
     std::vector<std::uint8_t> loaded;
+    std::optional<GpmfSample> gpmf;
     for (int n = 0; n < kMaxTopBoxes && total - offset >= 8; ++n) {
         std::uint8_t head[16] = {};
         const std::size_t head_size = total - offset >= 16 ? 16 : 8;
@@ -376,7 +482,7 @@ IsoMediaFacts ReadIsoMedia(ByteSource& source) {
             const std::uint64_t body_size = std::min(present - header, kMaxLoadedBox);
             if (source.Load(body_start, body_size, kMaxLoadedBox, loaded)) {
                 ByteCursor body(loaded.data(), loaded.size());
-                if (type == kMoov) ParseMovie(body, facts);
+                if (type == kMoov) ParseMovie(body, facts, gpmf);
                 if (type == kMeta) ParseItemMetadata(body, body_start, source, facts);
                 if (type == kUuid && StartsWith(body, kXmpUuid)) {
                     body.Skip(16);
@@ -386,6 +492,12 @@ IsoMediaFacts ReadIsoMedia(ByteSource& source) {
         }
         if (present < size) break;
         offset += size;
+    }
+    if (gpmf && gpmf->offset < total) {
+        const std::uint64_t size = std::min({gpmf->size, total - gpmf->offset, kMaxGpmfRead});
+        if (source.Load(gpmf->offset, size, kMaxGpmfRead, loaded)) {
+            FindGpsTime(ByteCursor(loaded.data(), loaded.size()), 0, facts.gps_utc);
+        }
     }
     return facts;
 }

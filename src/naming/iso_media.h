@@ -17,9 +17,15 @@ struct IsoMediaFacts {
     std::uint64_t duration_seconds = 0;
     std::string keys_creation_date;  // metadata key "com.apple.quicktime.creationdate"
     std::string user_data_day;       // user data "©day", QuickTime or iTunes style
+    std::string user_data_date;      // user data "date", as phones write it
     std::string xmp_create_date;     // xmp:CreateDate of an XMP packet
     std::string make;                // "com.apple.quicktime.make" or "©mak"
     std::string model;               // "com.apple.quicktime.model" or "©mod"
+    // The zone a maker's metadata key names for the movie ("com.samsung.android.utc_offset",
+    // "+0100"), as written.
+    std::string zone_offset;
+    // The first UTC time of a GPMF telemetry track ("GPSU", "yymmddhhmmss.sss"), as written.
+    std::string gps_utc;
     // A TIFF block with the first directory and its Exif pointer (a HEIC's or AVIF's Exif item,
     // a CR3's CMT1 box), and a CR3's CMT2 box, a TIFF block whose first directory is the Exif
     // directory. Empty when absent.
@@ -28,7 +34,8 @@ struct IsoMediaFacts {
 };
 
 // Walks the boxes of `source`. Reads the top-level box headers, the whole "moov" and "meta"
-// boxes (up to a few MiB) and an Exif item's bytes; never the media data. Malformed boxes end
+// boxes (up to a few MiB), an Exif item's bytes and the start of a GPMF track's first sample;
+// no other media data. Malformed boxes end
 // the walk at that level, keeping what was found.
 IsoMediaFacts ReadIsoMedia(ByteSource& source);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "naming/byte_cursor.h"
 
@@ -12,12 +14,30 @@ namespace {
 constexpr int kMaxChunks = 4096;
 constexpr int kMaxDepth = 4;
 constexpr std::uint32_t kMaxDateChunk = 256;
+constexpr std::uint32_t kMaxNikonTags = 64u << 10;
 
 struct Walk {
     ByteSource& source;
     int chunks = 0;
-    std::string date;
+    std::string date;   // IDIT
+    std::string nikon;  // the Nikon tags' date
 };
+
+// Nikon's tags: a 16-bit tag and a 16-bit size before each value, little-endian. Tag 0x13 is
+// the shooting time, 0x14 the time the file was made, both EXIF date texts.
+std::string NikonDate(ByteCursor tags) {
+    std::string made;
+    while (tags.remaining() >= 4) {
+        const std::uint16_t tag = tags.U16LE();
+        const std::uint16_t size = tags.U16LE();
+        const std::string_view value = tags.Text(size);
+        if (!tags.ok()) break;
+        const std::string text(value.substr(0, value.find('\0')));
+        if (tag == 0x13 && !text.empty()) return text;
+        if (tag == 0x14 && made.empty()) made = text;
+    }
+    return made;
+}
 
 // The chunks from `offset` to `end`, descending into the header and information lists.
 void WalkChunks(Walk& walk, std::uint64_t offset, std::uint64_t end, int depth) {
@@ -33,7 +53,9 @@ void WalkChunks(Walk& walk, std::uint64_t offset, std::uint64_t end, int depth) 
             // A list cut short (a trimmed file) is walked as far as it goes.
             const std::string_view list = c.Text(4);
             const std::uint64_t stop = std::min<std::uint64_t>(body + size, end);
-            if (list == "hdrl" || list == "INFO") WalkChunks(walk, body + 4, stop, depth + 1);
+            if (list == "hdrl" || list == "INFO" || list == "ncdt") {
+                WalkChunks(walk, body + 4, stop, depth + 1);
+            }
         }
         if (size > end - body) return;  // cut short: nothing further can be found
         if (id == "IDIT" && size <= kMaxDateChunk) {
@@ -42,6 +64,12 @@ void WalkChunks(Walk& walk, std::uint64_t offset, std::uint64_t end, int depth) 
             walk.date.assign(text.begin(), text.end());
             walk.date.resize(std::strlen(walk.date.c_str()));  // up to a zero byte
             return;
+        }
+        if (id == "nctg" && walk.nikon.empty() && size <= kMaxNikonTags) {
+            std::vector<std::uint8_t> tags;
+            if (walk.source.Load(body, size, kMaxNikonTags, tags)) {
+                walk.nikon = NikonDate(ByteCursor(tags.data(), tags.size()));
+            }
         }
         offset = body + size + (size & 1);  // chunks are padded to an even length
     }
@@ -55,9 +83,9 @@ std::string ReadRiffDate(ByteSource& source) {
     if (std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "AVI ", 4) != 0) return {};
     ByteCursor c(head + 4, 4);
     const std::uint64_t end = std::min<std::uint64_t>(8 + std::uint64_t{c.U32LE()}, source.Size());
-    Walk walk{source, 0, {}};
+    Walk walk{source, 0, {}, {}};
     WalkChunks(walk, 12, end, 0);
-    return walk.date;
+    return walk.date.empty() ? walk.nikon : walk.date;
 }
 
 }  // namespace tavio

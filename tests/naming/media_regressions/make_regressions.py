@@ -95,3 +95,36 @@ empty = struct.pack(">HHHH", 2, 0, 0, 0xFFFF)  # not the Exif item, so every one
 iloc = full(b"iloc", 0, bytes([0x00, 0x00]) + struct.pack(">H", 3000) + empty * 3000)
 meta = full(b"meta", 0, full(b"hdlr", 0, bytes(4) + b"pict" + bytes(13)) + iinf + iloc)
 write("heic_item_locations_without_sizes.heic", box(b"ftyp", b"heic" + bytes(4) + b"mif1heic") + meta)
+
+# Nikon's AVI: no IDIT, its date in the tags of its own list, the month's name in capitals
+# elsewhere.
+tags = struct.pack("<HH", 0x03, 6) + b"NIKON\x00" + struct.pack("<HH", 0x13, 20) + b"2012:09:10 20:52:00\x00"
+ncdt = b"ncdt" + chunk(b"nctg", tags)
+write("avi_nikon_tags.avi", b"RIFF" + struct.pack("<I", 4 + 8 + len(ncdt)) + b"AVI " + b"LIST" +
+      struct.pack("<I", len(ncdt)) + ncdt)
+caps = b"hdrl" + chunk(b"IDIT", b"MON SEP 10 20:52:00 2012\n\x00")
+write("avi_idit_in_capitals.avi", b"RIFF" + struct.pack("<I", 4 + 8 + len(caps)) + b"AVI " + b"LIST" +
+      struct.pack("<I", len(caps)) + caps)
+
+# A phone's user-data date with an offset written without a colon.
+write("mp4_user_data_date_offset.mp4",
+      FTYP + box(b"moov", mvhd(HEADER) + box(b"udta", box(b"date", b"2024-05-01T11:00:00+0100"))))
+
+
+def klv(key, kind, size, count, value):
+    out = key + bytes([ord(kind) if kind else 0, size]) + struct.pack(">H", count) + value
+    return out + bytes(-len(out) % 4)
+
+
+# An action camera's movie: its header holds the camera's clock (12:00 at two hours east of
+# UTC), the first GPS time of its telemetry track 10:00:01 UTC.
+strm = klv(b"GPSU", "U", 16, 1, b"240501100001.000") + klv(b"GPS5", "l", 20, 1, bytes(20))
+sample = klv(b"DEVC", None, 1, len(klv(b"STRM", None, 1, len(strm), strm)),
+             klv(b"STRM", None, 1, len(strm), strm))
+MP41 = box(b"ftyp", b"mp41" + bytes(4) + b"mp41")
+at = len(MP41) + 8
+stbl = box(b"stbl", full(b"stsd", 0, struct.pack(">II", 1, 16) + b"gpmd" + bytes(8)) +
+           full(b"stco", 0, struct.pack(">II", 1, at)) + full(b"stsz", 0, struct.pack(">III", 0, 1, len(sample))))
+trak = box(b"trak", box(b"mdia", full(b"hdlr", 0, bytes(4) + b"meta" + bytes(13)) + box(b"minf", stbl)))
+write("mp4_gpmf_camera_clock.mp4",
+      MP41 + box(b"mdat", sample) + box(b"moov", mvhd(HEADER + 2 * 3600) + trak))
