@@ -44,6 +44,10 @@ struct ClashOutcome {
     // The target (as resolved) was free when decided: the copy must not replace a file that
     // appeared there since.
     bool target_free = false;
+    // Overwrite mode: the planned target is the copy of a photo whose original a job deleted,
+    // which is never replaced by other bytes; the copy took a serial number instead (or, none
+    // being free, was skipped).
+    bool kept_deleted_original = false;
 };
 
 // Decides what to do with the source `source` planned for `target` with the thumbnail

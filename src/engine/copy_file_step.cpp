@@ -10,6 +10,7 @@
 #include "engine/dcim_list.h"
 #include "engine/grouped_file.h"
 #include "engine/job_context.h"
+#include "engine/job_names.h"
 #include "engine/job_report.h"
 #include "engine/name_lookup.h"
 #include "engine/picture_steps.h"
@@ -158,9 +159,19 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         target = found->path;
     } else {
         // A shot's files keep one name: decided for all of them as its first comes.
-        decision = parts.shots.For(list, i, in.clash, s.b_thumb != 0, DiskNames());
+        decision = parts.shots.For(list, i, in.clash, s.b_thumb != 0,
+                                   JobNames(parts.history, parts.group, report));
         target = decision.target;
         thumb = decision.thumb;
+        if (decision.kept_deleted_original)
+            report.Fail(FailureStep::kNotReplaced, f.dst_dir + f.dst_name,
+                        decision.decision == ClashDecision::kSkip
+                            ? "the copy of a photo whose original was deleted is there; it was "
+                              "kept, and no serial number was free (or one holds this file)"
+                            : "the copy of a photo whose original was deleted is there; it was "
+                              "kept, and this file was copied as " +
+                                  target,
+                        0, source);
         if (decision.target_numbered) ++report.counters.serial_count;
         if (decision.thumb_numbered) ++report.counters.thumb_serial_count;
         if (decision.decision == ClashDecision::kSkip) {

@@ -230,6 +230,7 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     JobReport report(observer, outcome.failures);
     CopyLoopParts parts(observer, context.volumes, *context.disk);
     const CopyLoopInputs in = StartCopyPhase(s, context, list, parts, report);
+    if (in.clash.mode == ClashMode::kOverwrite && s.b_deleteok) parts.group.KeepDeletedCopies();
     const int n = list.GetCount();
     outcome.file_count = n;
     int i = 0;

@@ -343,6 +343,10 @@ void DeletionGroup::CountDeletions(JobReport& report) {
     m_delete_errors.clear();
 }
 
+bool DeletionGroup::IsCopyOfDeletedOriginal(const std::string& path) const {
+    return m_deleted_copies.contains(path);
+}
+
 std::string DeletionGroup::ReplacedCopy(const GroupedFile& f) const {
     for (const GroupedCopy& c : f.copies) {
         if (!c.written) continue;
@@ -416,7 +420,14 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
         }
         settled.originals.push_back(f.source);
         settled.copies.push_back(first);
+        if (m_keep_deleted_copies)
+            for (const GroupedCopy& c : f.copies)
+                m_deleted_copies.insert(c.path);
     }
+    // Committed before the originals go: a later job never replaces these copies.
+    const std::set<std::string> going(settled.originals.begin(), settled.originals.end());
+    for (ImportRecord& r : settled.verified)
+        r.original_deleted = going.contains(r.source);
     // Settled files need their names no more; the later writers' stay until they settle.
     for (const GroupedFile& f : m_closed)
         for (const GroupedCopy& c : f.copies)

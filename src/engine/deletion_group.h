@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +69,13 @@ public:
     // the other, and a group closes only between shots.
     void KeepShot(int shot);
 
+    // Overwrite mode: the copies of the originals this job deletes are kept in mind, so that no
+    // later file of the job replaces one (the import history knows them too, when there is one).
+    void KeepDeletedCopies() { m_keep_deleted_copies = true; }
+    // Whether `path` is a copy of an original this job deleted (or is deleting); KeepDeletedCopies
+    // only.
+    bool IsCopyOfDeletedOriginal(const std::string& path) const;
+
     // Whether the group should close, with `bytes_left` still to come after it in the job.
     bool Due(std::uint64_t bytes_left) const;
     // Settles the group closed before, then closes this one: its checks start on the checker
@@ -110,6 +118,8 @@ private:
     // For each copy this job wrote and has not settled yet, the list index of the last file that
     // wrote it: only that file's copy is there.
     std::map<std::string, int> m_last_writer;
+    bool m_keep_deleted_copies = false;
+    std::set<std::string> m_deleted_copies;
     std::uint64_t m_bytes = 0;
     std::chrono::steady_clock::time_point m_first;
     std::vector<GroupedFile> m_closed;  // the closed group, owned by the checker while it runs

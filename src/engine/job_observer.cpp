@@ -43,6 +43,8 @@ const char* FailureStepName(FailureStep step) {
             return "not exported";
         case FailureStep::kVerification:
             return "copy not verified";
+        case FailureStep::kNotReplaced:
+            return "not replaced";
         case FailureStep::kHistory:
             return "import history unavailable";
     }

@@ -73,6 +73,7 @@ enum class FailureStep {
     kExport,            // the viewer's export file
     kVerification,      // a copy read back from the disk did not match; its original was kept
     kHistory,           // the import history could not be used; the job went on without it
+    kNotReplaced,       // overwrite mode kept the only copy of another photo at the target
 };
 
 // One failure of a job: what failed, on which path, and the reason (the system's error text,

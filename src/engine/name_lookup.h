@@ -13,6 +13,12 @@ public:
     virtual bool Exists(const std::string& path) const = 0;
     // Whether `path` holds the same bytes as the file `source`.
     virtual bool SameContent(const std::string& source, const std::string& path) const = 0;
+    // Whether `path` is the copy of a photo whose original a job deleted, so that it may be the
+    // photo's only one: overwrite mode never replaces it by other bytes.
+    virtual bool KeepsDeletedOriginal(const std::string& path) const {
+        (void)path;
+        return false;
+    }
 };
 
 // The output as it stands on the disk.

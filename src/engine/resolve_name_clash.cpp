@@ -16,8 +16,21 @@ ClashOutcome ResolveNameClash(const std::string& source, const std::string& targ
             outcome.target_free = true;
             return outcome;
         }
-        if (settings.mode == ClashMode::kDoNotCopy || (smart && names.SameContent(source, target)))
+        if (settings.mode == ClashMode::kDoNotCopy ||
+            (smart && names.SameContent(source, target))) {
             outcome.decision = ClashDecision::kSkip;
+        } else if (names.KeepsDeletedOriginal(target) && !names.SameContent(source, target)) {
+            // It may be the photo's only copy: the new file takes a serial number, unless a
+            // numbered name holds its bytes already or none is free.
+            outcome.kept_deleted_original = true;
+            if (MakeSerialName(outcome.target, settings.m_serialChar, settings.m_serialColumn, true,
+                               source, names)) {
+                outcome.target_numbered = true;
+                outcome.target_free = true;
+            } else {
+                outcome.decision = ClashDecision::kSkip;
+            }
+        }
         return outcome;
     }
 

@@ -81,6 +81,7 @@ bool ReadRecords(sqlite3* db, sqlite3_stmt* query,
         r.volume_label = Text(query, 5);
         r.imported_at = sqlite3_column_int64(query, 6);
         r.verified = sqlite3_column_int(query, 7) != 0;
+        r.original_deleted = sqlite3_column_int(query, 8) != 0;
         sqlite3_reset(targets);
         sqlite3_bind_int64(targets, 1, id);
         int trc;
@@ -94,8 +95,14 @@ bool ReadRecords(sqlite3* db, sqlite3_stmt* query,
     return rc == SQLITE_DONE;
 }
 
-constexpr const char* kRecordColumns =
-    "SELECT id, hash, size, shot_time, source, volume_label, imported_at, verified FROM imports ";
+// The columns a record is read from; a history written before deleted originals were recorded
+// and opened only to read answers 0 for them.
+std::string RecordColumns(bool with_deleted) {
+    return std::string(
+               "SELECT id, hash, size, shot_time, source, volume_label, imported_at, "
+               "verified, ") +
+           (with_deleted ? "original_deleted" : "0") + " FROM imports ";
+}
 
 bool HasColumn(sqlite3* db, const char* table, const char* column) {
     Statement info = Prepare(db, (std::string("PRAGMA table_info(") + table + ")").c_str());
@@ -216,6 +223,10 @@ bool ImportHistory::OpenToWrite(const std::string& path, std::string* error, int
     if (!HasColumn(m_db, "imports", "verified") &&
         !Exec("ALTER TABLE imports ADD COLUMN verified INTEGER NOT NULL DEFAULT 1", error))
         return refuse(true);
+    if (!HasColumn(m_db, "imports", "original_deleted") &&
+        !Exec("ALTER TABLE imports ADD COLUMN original_deleted INTEGER NOT NULL DEFAULT 0", error))
+        return refuse(true);
+    m_deleted_column = true;
     if (!Exec(kUnverifiedSchema, error)) return refuse(true);
     if (!ReadSizes(path)) return refuse(false);
     return true;
@@ -231,6 +242,7 @@ bool ImportHistory::OpenToRead(const std::string& path) {
             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE,
             nullptr);
         m_db = db;
+        m_deleted_column = rc == SQLITE_OK && HasColumn(m_db, "imports", "original_deleted");
         if (rc == SQLITE_OK && ReadSizes(path)) return true;
         Close();
     }
@@ -255,7 +267,7 @@ std::optional<ImportRecord> ImportHistory::Find(const ContentHash& hash, std::ui
                                                 std::string* error) {
     if (!m_db) return std::nullopt;
     Statement query =
-        Prepare(m_db, (std::string(kRecordColumns) +
+        Prepare(m_db, (RecordColumns(m_deleted_column) +
                        "WHERE hash = ? AND size = ? AND verified = 1 ORDER BY id DESC LIMIT 1")
                           .c_str());
     if (!query) {
@@ -291,7 +303,7 @@ std::vector<ImportRecord> ImportHistory::FindUnverified(const std::string& sourc
                                                         std::uint64_t size, std::string* error) {
     if (!m_db) return {};
     Statement query =
-        Prepare(m_db, (std::string(kRecordColumns) +
+        Prepare(m_db, (RecordColumns(m_deleted_column) +
                        "WHERE source = ? AND size = ? AND verified = 0 ORDER BY id DESC")
                           .c_str());
     if (query) {
@@ -304,7 +316,7 @@ std::vector<ImportRecord> ImportHistory::FindUnverified(const std::string& sourc
 std::vector<ImportRecord> ImportHistory::FindByTarget(const std::string& target,
                                                       std::string* error) {
     if (!m_db) return {};
-    Statement query = Prepare(m_db, (std::string(kRecordColumns) +
+    Statement query = Prepare(m_db, (RecordColumns(m_deleted_column) +
                                      "WHERE id IN (SELECT import_id FROM targets WHERE path = ?) "
                                      "ORDER BY id DESC")
                                         .c_str());
@@ -350,8 +362,8 @@ sqlite3_stmt* ImportHistory::Cached(const std::string& sql) {
 
 bool ImportHistory::Insert(const ImportRecord& r) {
     sqlite3_stmt* const add = Cached(
-        "INSERT INTO imports (hash, size, shot_time, source, volume_label, imported_at, verified) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)");
+        "INSERT INTO imports (hash, size, shot_time, source, volume_label, imported_at, verified, "
+        "original_deleted) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     sqlite3_stmt* const add_target =
         Cached("INSERT INTO targets (import_id, position, path, hash) VALUES (?, ?, ?, ?)");
     if (!add || !add_target) return false;
@@ -366,6 +378,7 @@ bool ImportHistory::Insert(const ImportRecord& r) {
     BindText(add, 5, r.volume_label);
     sqlite3_bind_int64(add, 6, r.imported_at);
     sqlite3_bind_int(add, 7, r.verified ? 1 : 0);
+    sqlite3_bind_int(add, 8, r.original_deleted ? 1 : 0);
     if (sqlite3_step(add) != SQLITE_DONE) return false;
     const sqlite3_int64 id = sqlite3_last_insert_rowid(m_db);
     for (std::size_t k = 0; k < r.targets.size(); ++k) {
@@ -406,7 +419,7 @@ bool ImportHistory::RemoveUnverified(const ImportRecord& r) {
 
 bool ImportHistory::RecordedAlready(const ImportRecord& r, bool& known) {
     sqlite3_stmt* const query =
-        Cached(std::string(kRecordColumns) +
+        Cached(RecordColumns(m_deleted_column) +
                "WHERE hash = ? AND size = ? AND source = ? AND verified = 1");
     sqlite3_stmt* const targets = Cached(kTargetsOfImport);
     if (!query || !targets) return false;
@@ -429,6 +442,17 @@ bool ImportHistory::RecordedAlready(const ImportRecord& r, bool& known) {
             return !known;
         },
         targets);
+}
+
+bool ImportHistory::MarkOriginalDeleted(const ImportRecord& r) {
+    sqlite3_stmt* const mark = Cached(
+        "UPDATE imports SET original_deleted = 1 "
+        "WHERE hash = ? AND size = ? AND source = ? AND verified = 1");
+    if (!mark) return false;
+    BindText(mark, 1, r.hash.Hex());
+    sqlite3_bind_int64(mark, 2, static_cast<sqlite3_int64>(r.size));
+    BindText(mark, 3, r.source);
+    return sqlite3_step(mark) == SQLITE_DONE;
 }
 
 bool ImportHistory::Add(const std::vector<ImportRecord>& records, std::string* error) {
@@ -466,6 +490,7 @@ bool ImportHistory::Settle(const std::vector<ImportRecord>& verified,
                 bool known = false;
                 if (!RecordedAlready(r, known)) return false;
                 if (!known && !Insert(r)) return false;
+                if (known && r.original_deleted && !MarkOriginalDeleted(r)) return false;
             }
             return true;
         },
@@ -479,7 +504,7 @@ bool ImportHistory::Settle(const std::vector<ImportRecord>& verified,
 bool ImportHistory::ForEach(const std::function<bool(const ImportRecord&)>& visit,
                             std::string* error, bool unverified) {
     if (!m_db) return false;
-    Statement query = Prepare(m_db, (std::string(kRecordColumns) +
+    Statement query = Prepare(m_db, (RecordColumns(m_deleted_column) +
                                      (unverified ? "" : "WHERE verified = 1 ") + "ORDER BY id DESC")
                                         .c_str());
     if (!query || !ReadRecords(m_db, query.get(), visit)) return Fail(error);

@@ -35,6 +35,9 @@ struct ImportRecord {
     std::vector<ImportTarget> targets;
     // False while the copies are made but not yet checked: the hashes are then unknown (zero).
     bool verified = true;
+    // The job deleted the original once this record was committed: its copies may be the only
+    // ones of the photo.
+    bool original_deleted = false;
 };
 
 // The import history: an SQLite database of every file a job copied, keyed by content. Writes
@@ -117,6 +120,8 @@ private:
     sqlite3_stmt* Cached(const std::string& sql);
     bool Insert(const ImportRecord& r);
     bool RemoveUnverified(const ImportRecord& r);
+    // Notes that the original of the verified records of `r`'s source and content was deleted.
+    bool MarkOriginalDeleted(const ImportRecord& r);
     // Whether a verified record of the same source, content and copies exists (`known`).
     bool RecordedAlready(const ImportRecord& r, bool& known);
     // SQLite's busy handler: waits once more and answers 1, or 0 once the time is up.
@@ -128,6 +133,7 @@ private:
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;
     std::set<std::uint64_t> m_sizes;
+    bool m_deleted_column = false;  // the history records deleted originals
     std::string m_write_refusal;
     struct Finalize {
         void operator()(sqlite3_stmt* s) const;

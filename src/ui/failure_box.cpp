@@ -33,6 +33,8 @@ QString StepText(FailureStep step) {
             return QStringLiteral("Lumex への引き渡しファイルを書き込めませんでした");
         case FailureStep::kVerification:
             return QStringLiteral("コピーを読み戻して照合できませんでした(元ファイルは残しました)");
+        case FailureStep::kNotReplaced:
+            return QStringLiteral("元ファイルを削除した写真のコピーなので上書きしませんでした");
         case FailureStep::kHistory:
             return QStringLiteral("取り込み履歴を使えませんでした");
     }

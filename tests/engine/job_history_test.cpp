@@ -379,3 +379,67 @@ TEST_F(JobHistoryTest, AHistoryDeletedOrReplacedDuringTheJobIsReported) {
 
 }  // namespace
 }  // namespace tavio
+
+namespace tavio {
+namespace {
+
+// Overwrite mode, a later job: a photo of the same second never replaces the copy of a photo
+// whose original a job deleted (it may be the only one left); it takes a serial number, and one
+// line says why. A copy whose original is still on the card, or one the user changed since, is
+// replaced as designed.
+TEST_F(JobHistoryTest, OverwriteModeNeverReplacesTheCopyOfADeletedOriginal) {
+    struct Case {
+        const char* name;
+        bool first_deletes;  // the first job deleted its original
+        bool edited;         // the user changed the copy since
+        bool replaced;
+    } cases[] = {
+        {"the original deleted", true, false, false},
+        {"the original kept", false, false, true},
+        {"the copy edited since", true, true, true},
+    };
+    m_settings.b_add_serial = 0;
+    m_settings.b_nocopy = 0;
+    const std::string copy = Out("230214_123456.JPG");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshCard();
+        fs::remove_all(m_temp / "data");
+        for (const std::string& name : test::FilesBelow(Dcim()))
+            if (name != "IMG_0001.JPG") fs::remove(Dcim() / name);
+        const std::string a = test::ReadTextFile(Dcim() / "IMG_0001.JPG");
+        m_settings.b_deleteok = c.first_deletes;
+        ASSERT_EQ(Run().counters.copied_count, 1u);
+        ASSERT_EQ(fs::exists(Dcim() / "IMG_0001.JPG"), !c.first_deletes);
+        if (c.edited) test::WriteTextFile(copy, a + "edited");
+        const std::string before = test::ReadTextFile(copy);
+
+        // A second card: another photo of the same second.
+        fs::remove(Dcim() / "IMG_0001.JPG");
+        const std::string b = a + "another photo";
+        test::WriteTextFile(Dcim() / "IMG_0101.JPG", b);
+        m_settings.b_deleteok = 1;
+        m_recorder.failures.clear();
+        const JobOutcome outcome = Run();
+        EXPECT_EQ(outcome.counters.copied_count, 1u);
+        EXPECT_FALSE(fs::exists(Dcim() / "IMG_0101.JPG"));
+        if (c.replaced) {
+            EXPECT_TRUE(test::ReadTextFile(copy) == b);
+            EXPECT_EQ(test::FilesBelow(m_temp / "out").size(), 1u);
+            for (const JobFailure& f : outcome.failures)
+                ADD_FAILURE() << f.path << ": " << f.reason;
+            continue;
+        }
+        EXPECT_TRUE(test::ReadTextFile(copy) == before);
+        EXPECT_TRUE(test::ReadTextFile(Out("230214_123456_01.JPG")) == b);
+        EXPECT_EQ(outcome.counters.serial_count, 1u);
+        ASSERT_EQ(outcome.failures.size(), 1u);
+        EXPECT_EQ(outcome.failures[0].step, FailureStep::kNotReplaced);
+        EXPECT_EQ(outcome.failures[0].path, copy);
+        EXPECT_NE(outcome.failures[0].reason.find("230214_123456_01.JPG"), std::string::npos)
+            << outcome.failures[0].reason;
+    }
+}
+
+}  // namespace
+}  // namespace tavio
