@@ -12,6 +12,7 @@
 #include "naming/exif_info.h"
 #include "naming/exiv2_reader.h"
 #include "naming/iso_media.h"
+#include "naming/jpeg_dates.h"
 #include "naming/lists.h"
 #include "naming/name_text.h"
 #include "naming/riff_info.h"
@@ -197,6 +198,15 @@ ShootingInfo ReadAvchd(const std::string& path) {
     return FromDate(ReadAvchdDate(file));
 }
 
+void TakeOtherJpegDate(const std::string& path, ShootingInfo& info) {
+    FileByteSource file;
+    if (!file.Open(path)) return;
+    const auto time = ReadJpegOtherDate(file);
+    if (!time) return;
+    info.read = info.hasTime = true;
+    info.time = *time;
+}
+
 // Makers as the JPEG reader takes them: trimmed, up to the first blank; models trimmed.
 void TidyTexts(ShootingInfo& info) {
     if (!info.read) return;
@@ -223,7 +233,10 @@ ShootingInfo ReadShootingInfo(const std::string& path) {
         case MediaFormat::kJpeg: {
             ExifInfo exif;
             if (exif.Read(path)) info = FromExif(exif);
-            return info;  // exactly as a JPEG has always been read
+            // Files that carry their time outside the EXIF dates (XMP, makers' own blocks) are
+            // otherwise named by a file time that a copy off a card often changes.
+            if (!info.hasTime) TakeOtherJpegDate(path, info);
+            return info;  // makers and models exactly as a JPEG has always been read
         }
         case MediaFormat::kTiffRaw:
             info = ReadTiff(path);
