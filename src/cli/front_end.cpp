@@ -117,7 +117,7 @@ int RunFrontEnd(int argc, char** argv, const FrontEndSeams& seams) {
     // The window's start-up order: the layout that the settings file names and its texts, then
     // the one-instance rule, so both programs speak with the same texts.
     SelectResourceLayout(AppResources(), GetProgramFolder(),
-                         LoadWindowSize(PrepareSettingsFile()) != 0);
+                         LoadWindowSize(PrepareSettingsFile()) != 0, UserTextLanguage());
 
     InstanceLock lock;
     if (lock.Acquire() == InstanceLock::Result::kHeldElsewhere) {

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/environment.h"
 #include "resources/normal_layout.h"
 
 namespace tavio {
@@ -60,14 +61,39 @@ void LoadResourceStrings(AppResourceState& app) {
     app.texts.Load(app.module.Set());
 }
 
-void SelectResourceLayout(AppResourceState& app, const std::filesystem::path& programFolder,
-                          bool miniSize) {
-    if (miniSize) {
-        if (!LoadResourceLibrary(app, programFolder, kSmallLayoutLibrary))
-            LoadResourceLibrary(app, programFolder, kSmallLayoutLibraryEn);
-    } else {
-        LoadResourceLibrary(app, programFolder, kNormalLayoutLibraryEn);
+TextLanguage LanguageOfLocale(std::string_view locale) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    auto startsWith = [&](std::string_view word) {
+        if (locale.size() < word.size()) return false;
+        for (size_t i = 0; i < word.size(); ++i)
+            if (lower(locale[i]) != word[i]) return false;
+        // The language part ends at the territory, the code set or the modifier.
+        return locale.size() == word.size() || locale[word.size()] == '_' ||
+               locale[word.size()] == '.' || locale[word.size()] == '@';
+    };
+    return startsWith("ja") || startsWith("japanese") ? TextLanguage::kJapanese
+                                                      : TextLanguage::kEnglish;
+}
+
+TextLanguage UserTextLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::optional<std::string> value = GetEnvironment(name);
+        if (value && !value->empty()) return LanguageOfLocale(*value);
     }
+    return TextLanguage::kEnglish;
+}
+
+void SelectResourceLayout(AppResourceState& app, const std::filesystem::path& programFolder,
+                          bool miniSize, TextLanguage language) {
+    if (language == TextLanguage::kEnglish) {
+        LoadResourceLibrary(app, programFolder,
+                            miniSize ? kSmallLayoutLibraryEn : kNormalLayoutLibraryEn);
+        if (app.module.FromLibrary()) return;
+    }
+    if (miniSize)
+        LoadResourceLibrary(app, programFolder, kSmallLayoutLibrary);
+    else
+        LoadResourceStrings(app);
 }
 
 const std::string& ResourceString(int id) {

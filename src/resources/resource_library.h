@@ -10,7 +10,8 @@
 
 namespace tavio {
 
-// File names of resource libraries, looked for in the program folder.
+// File names of resource libraries, looked for in the program folder. The English ones ship in a
+// package of their own.
 inline constexpr std::string_view kSmallLayoutLibrary = "tavio_jp_small.so";
 inline constexpr std::string_view kSmallLayoutLibraryEn = "tavio_en_small.so";
 inline constexpr std::string_view kNormalLayoutLibraryEn = "tavio_en.so";
@@ -68,10 +69,22 @@ bool LoadResourceLibrary(AppResourceState& app, const std::filesystem::path& pro
 // Fills the text table from the current module.
 void LoadResourceStrings(AppResourceState& app);
 
-// The start-up choice of the resource set: the small layout's libraries when `miniSize`,
-// else the normal layout's (absent libraries leave the program's own set).
+// The language the user asks texts in.
+enum class TextLanguage { kJapanese, kEnglish };
+
+// Japanese when the locale name is Japanese's ("ja", "ja_JP.UTF-8", "ja_JP@x", "japanese"),
+// else English: Tavio speaks no third language, and English is what other users read.
+TextLanguage LanguageOfLocale(std::string_view locale);
+
+// The language of the process's locale for messages: the first of LC_ALL, LC_MESSAGES and LANG
+// that is set and not empty, as the C library reads them.
+TextLanguage UserTextLanguage();
+
+// The start-up choice of the resource set. Japanese: the small layout's library when
+// `miniSize`, else the program's own set. English: that layout's English library, and when it is
+// absent or unusable the Japanese choice. Absent libraries leave the program's own set.
 void SelectResourceLayout(AppResourceState& app, const std::filesystem::path& programFolder,
-                          bool miniSize);
+                          bool miniSize, TextLanguage language);
 
 // String `id` of the process's text table (102..149), UTF-8; empty when missing.
 const std::string& ResourceString(int id);

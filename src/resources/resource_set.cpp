@@ -6,6 +6,15 @@ std::string_view ResourceSet::LayoutName() const {
     return m_table->layout_name ? m_table->layout_name : "";
 }
 
+bool ResourceSet::TextsAreJapanese() const {
+    for (int i = 0; i < m_table->version_info_count; ++i) {
+        const TavioVersionEntry& e = m_table->version_info[i];
+        if (e.key && e.value && std::string_view(e.key) == "Language")
+            return std::string_view(e.value) == "ja";
+    }
+    return true;
+}
+
 const TavioDialog* ResourceSet::FindDialog(int id) const {
     for (int i = 0; i < m_table->dialog_count; ++i)
         if (m_table->dialogs[i].id == id) return &m_table->dialogs[i];

@@ -16,6 +16,9 @@ public:
 
     const TavioResourceTable& Table() const { return *m_table; }
     std::string_view LayoutName() const;
+    // Whether the texts are Japanese: a set names another language in its version entry
+    // "Language".
+    bool TextsAreJapanese() const;
 
     const TavioDialog* FindDialog(int id) const;
     const TavioImage* FindImage(int id) const;

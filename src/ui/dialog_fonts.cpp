@@ -11,7 +11,8 @@ namespace tavio {
 
 namespace {
 
-// Japanese Gothic families in the order they are preferred; proportional ones first for the
+// Japanese Gothic families in the order they are preferred (for the English layouts' Tahoma and
+// Courier New too, so both languages measure alike); proportional ones first for the
 // proportional Windows fonts, fixed-pitch first for the fixed-pitch one.
 const QStringList kProportionalGothic = {"VL PGothic", "VL Gothic", "IPAPGothic", "IPAGothic",
                                          "Noto Sans CJK JP"};
@@ -27,6 +28,7 @@ void RegisterDialogFontSubstitutions() {
     QFont::insertSubstitutions(QString::fromUtf8("ＭＳ Ｐゴシック"), kProportionalGothic);
     QFont::insertSubstitutions(QString::fromUtf8("ＭＳ ゴシック"), kFixedGothic);
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), kProportionalGothic);
+    QFont::insertSubstitutions(QStringLiteral("Courier New"), kFixedGothic);
 }
 
 QFont DialogFont(const TavioDialog& dialog) {

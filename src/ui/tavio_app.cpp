@@ -137,7 +137,7 @@ CTavioApp::CTavioApp() {
 int CTavioApp::InitInstance(int& argc, char** argv) {
     const std::string settings_file = PrepareSettingsFile("Tavio.ini");
     m_miniSize = LoadWindowSize(settings_file);
-    SelectResourceLayout(AppResources(), GetProgramFolder(), m_miniSize != 0);
+    SelectResourceLayout(AppResources(), GetProgramFolder(), m_miniSize != 0, UserTextLanguage());
 
     if (m_instanceMutex.Acquire() == InstanceLock::Result::kHeldElsewhere) {
         // Another Tavio (or tavio-cli) runs: bring its window forward if there is one yet.

@@ -57,7 +57,7 @@ TEST_F(ProgramFolder, SmallLayoutComesFromTheLibrary) {
     ASSERT_FALSE(Path().empty());
     Put(kSmallLayoutLibrary);
     AppResourceState app;
-    SelectResourceLayout(app, Path(), true);
+    SelectResourceLayout(app, Path(), true, TextLanguage::kJapanese);
     ASSERT_TRUE(app.module.FromLibrary());
     EXPECT_EQ(app.module.LibraryPath(), Path() / kSmallLayoutLibrary);
     const TavioDialog* main = app.module.Set().FindDialog(102);
@@ -72,18 +72,23 @@ TEST_F(ProgramFolder, SmallLayoutComesFromTheLibrary) {
     EXPECT_EQ(app.texts.Get(101), "");  // not part of the text table
 }
 
-TEST_F(ProgramFolder, EnglishSmallLibraryIsTheFallbackName) {
+// Any library of the name serves; in Japanese the English name is not even tried.
+TEST_F(ProgramFolder, EnglishSmallLibraryNameServesTheSmallLayoutInEnglishOnly) {
     Put(kSmallLayoutLibraryEn);
     AppResourceState app;
-    SelectResourceLayout(app, Path(), true);
+    SelectResourceLayout(app, Path(), true, TextLanguage::kEnglish);
     EXPECT_TRUE(app.module.FromLibrary());
     EXPECT_EQ(app.module.LibraryPath(), Path() / kSmallLayoutLibraryEn);
+
+    AppResourceState japanese;
+    SelectResourceLayout(japanese, Path(), true, TextLanguage::kJapanese);
+    EXPECT_FALSE(japanese.module.FromLibrary());
 }
 
 TEST_F(ProgramFolder, NormalLayoutIgnoresTheSmallLibrary) {
     Put(kSmallLayoutLibrary);
     AppResourceState app;
-    SelectResourceLayout(app, Path(), false);
+    SelectResourceLayout(app, Path(), false, TextLanguage::kJapanese);
     EXPECT_FALSE(app.module.FromLibrary());
     EXPECT_EQ(app.module.Set().FindDialog(102)->cx, 327);
     EXPECT_EQ(app.texts.Get(102), Normal(102));
@@ -96,7 +101,7 @@ TEST_F(ProgramFolder, MissingLibraryLeavesTheProgramsOwnSet) {
     EXPECT_EQ(app.texts.Get(130), Normal(130));  // the texts were loaded all the same
 
     AppResourceState chosen;
-    SelectResourceLayout(chosen, Path(), true);
+    SelectResourceLayout(chosen, Path(), true, TextLanguage::kJapanese);
     EXPECT_FALSE(chosen.module.FromLibrary());
     EXPECT_EQ(chosen.module.Set().FindDialog(102)->cy, 442);
     EXPECT_EQ(chosen.module.Set().ListItems(102, 1094).at(2), "幅x高さを統一");
@@ -118,7 +123,7 @@ TEST_F(ProgramFolder, BrokenLibraryReloadsTheProgramsTexts) {
         EXPECT_EQ(app.texts.Get(102), Normal(102));
 
         AppResourceState chosen;
-        SelectResourceLayout(chosen, Path(), true);
+        SelectResourceLayout(chosen, Path(), true, TextLanguage::kJapanese);
         EXPECT_FALSE(chosen.module.FromLibrary());
         EXPECT_EQ(chosen.module.Set().FindDialog(102)->cx, 327);
         EXPECT_EQ(chosen.texts.Get(147), Normal(147));

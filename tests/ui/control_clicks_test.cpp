@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "layout_params.h"
 #include "main_window_fixture.h"
 #include "resources/resource_library.h"
 #include "ui/control_access.h"
@@ -26,18 +27,17 @@ namespace {
 using test::WaitUntil;
 
 // A main window of either layout whose folder and colour pickers only count their calls.
-class ControlClicks : public test::MainWindowFixture, public ::testing::WithParamInterface<bool> {
+class ControlClicks : public test::MainWindowFixture,
+                      public ::testing::WithParamInterface<test::LayoutParam> {
 protected:
     void SetUp() override {
-        if (GetParam()) {
-            ASSERT_TRUE(m_small.LoadLibrary(TAVIO_SMALL_LIBRARY, &m_error)) << m_error;
-        }
+        ASSERT_TRUE(test::LoadLayout(m_module, GetParam()));
         // Manual mode, so that a click on 1035 changes something; thumbnails padded, so that
         // the swatch 1095 is enabled.
         WriteSettings(
             "[ProgramData]\nb_auto_detect=0\nb_manual_detect=1\nb_thumb=1\nthumb_method=2\n"
             "m_glPicture=0\n");
-        m_set.emplace(GetParam() ? m_small.Set() : AppResources().module.Set());
+        m_set.emplace(m_module.Set());
         m_window = MakeWindow({}, &*m_set);
         m_window->SetColourPicker([this](QWidget*, const QColor& current) {
             ++m_colourPicks;
@@ -78,8 +78,7 @@ protected:
         ASSERT_TRUE(FindControl(m_window.get(), 1095)->isEnabled());
     }
 
-    ResourceModule m_small;
-    std::string m_error;
+    ResourceModule m_module;
     std::optional<ResourceSet> m_set;
     std::unique_ptr<CTavioDlg> m_window;
     FolderPicker m_previousPicker;
@@ -87,8 +86,8 @@ protected:
     int m_folderPicks = 0;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, ControlClicks, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Small" : "Normal"; });
+INSTANTIATE_TEST_SUITE_P(AllLayouts, ControlClicks, ::testing::ValuesIn(test::kLayoutParams),
+                         test::LayoutParamName);
 
 // The window as it runs, with its drawing surfaces in place: the widget under the centre of
 // every visible numbered control is that control or a part of it.

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "layout_params.h"
 #include "resources/normal_layout.h"
 #include "resources/resource_library.h"
 #include "ui/caption_fit.h"
@@ -32,14 +33,10 @@
 namespace tavio {
 namespace {
 
-// Both resource sets: the built-in one and the small one from the library as built.
-class Layouts : public ::testing::TestWithParam<bool> {
+// Every resource set: the built-in one and the libraries as built.
+class Layouts : public ::testing::TestWithParam<test::LayoutParam> {
 protected:
-    void SetUp() override {
-        if (GetParam()) {
-            ASSERT_TRUE(m_module.LoadLibrary(TAVIO_SMALL_LIBRARY, &m_error)) << m_error;
-        }
-    }
+    void SetUp() override { ASSERT_TRUE(test::LoadLayout(m_module, GetParam())); }
     ResourceSet Set() const { return m_module.Set(); }
     std::unique_ptr<QDialog> Build(int id) {
         auto dialog = BuildDialog(Set(), id);
@@ -51,8 +48,8 @@ protected:
     std::string m_error;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, Layouts, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Small" : "Normal"; });
+INSTANTIATE_TEST_SUITE_P(AllLayouts, Layouts, ::testing::ValuesIn(test::kLayoutParams),
+                         test::LayoutParamName);
 
 constexpr int kDialogIds[] = {100, 102, 103, 104, 153, 154};
 
@@ -84,18 +81,26 @@ TEST_P(Layouts, ExecuteButtonSitsAtItsDialogUnits) {
     ASSERT_TRUE(dialog);
     const DialogUnits units = DialogUnits::ForFont(dialog->font());
     ASSERT_GT(units.charWidth, 0);
-    // 1001: normal 171,423 65x14; small 250,324 65x14. Window: 327x442 or 383x343.
-    const QRect want =
-        GetParam() ? units.ToPixels(250, 324, 65, 14) : units.ToPixels(171, 423, 65, 14);
+    // 1001 and the window, in dialog units, with the button's caption.
+    const struct {
+        QRect execute;
+        QSize window;
+        const char* caption;
+    } want = GetParam().small
+                 ? (GetParam().japanese ? decltype(want){{250, 324, 65, 14}, {383, 343}, "実行(&C)"}
+                                        : decltype(want){{250, 324, 65, 14}, {383, 343}, "&Copy"})
+                 : (GetParam().japanese ? decltype(want){{171, 423, 65, 14}, {327, 442}, "実行(&C)"}
+                                        : decltype(want){{171, 423, 65, 14}, {327, 442}, "&Copy"});
     QWidget* execute = FindControl(dialog.get(), 1001);
     ASSERT_NE(execute, nullptr);
-    EXPECT_EQ(execute->geometry(), want);
-    EXPECT_EQ(dialog->size(), GetParam() ? units.ToPixels(0, 0, 383, 343).size()
-                                         : units.ToPixels(0, 0, 327, 442).size());
+    EXPECT_EQ(execute->geometry(), units.ToPixels(want.execute.x(), want.execute.y(),
+                                                  want.execute.width(), want.execute.height()));
+    EXPECT_EQ(dialog->size(),
+              units.ToPixels(0, 0, want.window.width(), want.window.height()).size());
     auto* button = qobject_cast<QPushButton*>(execute);
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->isDefault());
-    EXPECT_EQ(button->text(), QString::fromUtf8("実行(&C)"));
+    EXPECT_EQ(button->text(), QString::fromUtf8(want.caption));
     EXPECT_FALSE(FindControlAs<QPushButton>(dialog.get(), 1)->isDefault());
     EXPECT_EQ(dialog->windowTitle(), "Tavio");
     EXPECT_TRUE(dialog->acceptDrops());
@@ -280,9 +285,11 @@ TEST_P(Layouts, ThumbnailMethodListHoldsItsItems) {
     auto* combo = FindControlAs<QComboBox>(main.get(), 1094);
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->count(), 3);
-    EXPECT_EQ(combo->itemText(0), QString::fromUtf8("幅を統一"));
+    const bool japanese = GetParam().japanese, small = GetParam().small;
+    EXPECT_EQ(combo->itemText(0), QString::fromUtf8(japanese ? "幅を統一" : "Width"));
     EXPECT_EQ(combo->itemText(2),
-              QString::fromUtf8(GetParam() ? "幅x高さを統一して埋色" : "幅x高さを統一"));
+              QString::fromUtf8(japanese ? (small ? "幅x高さを統一して埋色" : "幅x高さを統一")
+                                         : (small ? "Padded to box" : "Width x height")));
 }
 
 TEST_P(Layouts, WindowKindsFollowTheStyles) {
@@ -293,8 +300,9 @@ TEST_P(Layouts, WindowKindsFollowTheStyles) {
     EXPECT_FALSE(confirm->windowFlags() & Qt::WindowCloseButtonHint);  // no system menu
     EXPECT_TRUE(about->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(rules->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-    EXPECT_EQ(rules->windowTitle(),
-              QString::fromUtf8(GetParam() ? "命名規則とは" : "命名規則とは?"));
+    EXPECT_EQ(rules->windowTitle(), QString::fromUtf8(!GetParam().japanese ? "Naming rules"
+                                                      : GetParam().small   ? "命名規則とは"
+                                                                         : "命名規則とは?"));
     for (QDialog* d : {confirm.get(), rules.get(), about.get()})
         EXPECT_EQ(d->minimumSize(), d->maximumSize());  // no sizing border
 }
@@ -343,7 +351,8 @@ TEST_P(Layouts, TheLongestSummaryShowsWholeInTheStatusText) {
                   9999, 9999, 9999, 99999.9, 99, 59, 59, 9999, 9999, 9999);
     const QString summary = QString::fromUtf8(buffer);
     ASSERT_EQ(summary.count('\n'), 5);
-    ASSERT_TRUE(summary.endsWith(QString::fromUtf8("スキップ9999個")));
+    ASSERT_TRUE(summary.endsWith(
+        QString::fromUtf8(GetParam().japanese ? "スキップ9999個" : "9999 skipped")));
     status->setText(summary);
     const QImage shown = status->grab().toImage();
     const QFont font = status->ShownFont();
@@ -367,9 +376,11 @@ TEST_P(Layouts, TheLongestSummaryShowsWholeInTheStatusText) {
     }
     EXPECT_GT(inkRows, 6 * 4);
     // A short text keeps the dialog font.
-    status->setText(QString::fromUtf8("設定とオプションを保存しました"));
+    const QString saved = QString::fromStdString(Set().String(129));
+    ASSERT_FALSE(saved.isEmpty());
+    status->setText(saved);
     EXPECT_EQ(status->ShownFont(), status->font());
-    EXPECT_EQ(status->toolTip(), QString::fromUtf8("設定とオプションを保存しました"));
+    EXPECT_EQ(status->toolTip(), saved);
 }
 
 // No other control covers a label's text and no group box's frame line runs through it.
@@ -501,6 +512,32 @@ TEST(DialogBuilder, ResolverTypesEveryControlAndNamesEachMismatch) {
     EXPECT_EQ(broken.Take<QPushButton>(4242), nullptr);
     EXPECT_FALSE(broken.Complete());
     EXPECT_EQ(broken.Problems(), "control 1001 is of another kind; control 4242 is missing");
+}
+
+// The English layouts are laid out for their own texts: every caption, list item and title
+// shows whole in the dialog font itself, where the Japanese layouts condense a few (hidden
+// controls aside: nobody reads them).
+TEST(EnglishLayouts, EveryCaptionShowsInTheDialogFont) {
+    for (const char* library : {TAVIO_EN_LIBRARY, TAVIO_EN_SMALL_LIBRARY}) {
+        ResourceModule module;
+        std::string error;
+        ASSERT_TRUE(module.LoadLibrary(library, &error)) << error;
+        for (int id : kDialogIds) {
+            auto dialog = BuildDialog(module.Set(), id);
+            ASSERT_TRUE(dialog);
+            for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                QString text;
+                if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+                if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+                if (auto* group = qobject_cast<QGroupBox*>(w)) text = group->title();
+                if (auto* combo = qobject_cast<QComboBox*>(w)) text = combo->itemText(0);
+                if (text.isEmpty() || w->isHidden()) continue;
+                EXPECT_EQ(w->font(), dialog->font())
+                    << library << " dialog " << id << ": " << text.toStdString() << " at "
+                    << w->font().pixelSize() << " px, stretch " << w->font().stretch();
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <span>
 #include <sstream>
 
+#include "layout_params.h"
 #include "main_window_fixture.h"
 #include "naming/naming_preview.h"
 #include "platform/folders.h"
@@ -35,19 +36,15 @@ std::string FileText(const std::string& path) {
 
 // --- The control-state table, in both layouts ---
 
-class ControlStates : public test::MainWindowFixture, public ::testing::WithParamInterface<bool> {
+class ControlStates : public test::MainWindowFixture,
+                      public ::testing::WithParamInterface<test::LayoutParam> {
 protected:
-    void SetUp() override {
-        if (GetParam()) {
-            ASSERT_TRUE(m_module.LoadLibrary(TAVIO_SMALL_LIBRARY, &m_error)) << m_error;
-        }
-    }
+    void SetUp() override { ASSERT_TRUE(test::LoadLayout(m_module, GetParam())); }
     ResourceModule m_module;
-    std::string m_error;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothLayouts, ControlStates, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Small" : "Normal"; });
+INSTANTIATE_TEST_SUITE_P(AllLayouts, ControlStates, ::testing::ValuesIn(test::kLayoutParams),
+                         test::LayoutParamName);
 
 struct StateCase {
     const char* name;

@@ -1,6 +1,8 @@
-// render_dialog: builds one dialog of the normal or the small layout and saves it as PNG.
+// render_dialog: builds one dialog of a layout (the built-in normal one, or a resource library's)
+// and saves it as PNG.
 //
-//   render_dialog --dialog 102 [--layout normal|small] [--library FILE] [--scale N] -o out.png
+//   render_dialog --dialog 102 [--layout normal|small|en|en_small] [--library FILE] [--scale N]
+//                 -o out.png
 //
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
@@ -21,10 +23,10 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription("Renders a dialog template of Tavio to a PNG file.");
     parser.addHelpOption();
     parser.addOption({"dialog", "Dialog number (100, 102, 103, 104, 153, 154).", "id"});
-    parser.addOption(
-        {"layout", "normal (built in) or small (the resource library).", "name", "normal"});
-    parser.addOption(
-        {"library", "Resource library for the small layout.", "file", TAVIO_BUILT_SMALL_LIBRARY});
+    parser.addOption({"layout",
+                      "normal (built in), small, en or en_small (the resource libraries as built).",
+                      "name", "normal"});
+    parser.addOption({"library", "Resource library to read instead of the layout's.", "file"});
     parser.addOption({"scale", "Enlarge the picture N times.", "n", "1"});
     parser.addOption({{"o", "output"}, "PNG file to write.", "file"});
     parser.process(app);
@@ -37,15 +39,25 @@ int main(int argc, char** argv) {
     }
     tavio::ResourceModule module;
     const QString layout = parser.value("layout");
-    if (layout == "small") {
+    QString library = parser.value("library");
+    if (library.isEmpty()) {
+        if (layout == "small") {
+            library = TAVIO_BUILT_SMALL_LIBRARY;
+        } else if (layout == "en") {
+            library = TAVIO_BUILT_EN_LIBRARY;
+        } else if (layout == "en_small") {
+            library = TAVIO_BUILT_EN_SMALL_LIBRARY;
+        } else if (layout != "normal") {
+            std::fprintf(stderr, "render_dialog: unknown layout %s\n", qPrintable(layout));
+            return 2;
+        }
+    }
+    if (!library.isEmpty()) {
         std::string error;
-        if (!module.LoadLibrary(parser.value("library").toStdString(), &error)) {
+        if (!module.LoadLibrary(library.toStdString(), &error)) {
             std::fprintf(stderr, "render_dialog: %s\n", error.c_str());
             return 1;
         }
-    } else if (layout != "normal") {
-        std::fprintf(stderr, "render_dialog: unknown layout %s\n", qPrintable(layout));
-        return 2;
     }
     auto dialog = tavio::BuildDialog(module.Set(), dialogId);
     if (!dialog) {
