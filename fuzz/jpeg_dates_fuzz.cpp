@@ -1,5 +1,5 @@
 // libFuzzer target: the walk over a hostile JPEG file's segments for the dates beyond its EXIF
-// ones (XMP, CIFF, PictureInfo).
+// ones (XMP, FLIR, CIFF, PictureInfo).
 #include <cstddef>
 #include <cstdint>
 

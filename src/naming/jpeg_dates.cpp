@@ -24,10 +24,16 @@ constexpr int kMaxRecords = 1024;
 
 constexpr std::string_view kXmpName = {"http://ns.adobe.com/xap/1.0/\0", 29};
 constexpr std::uint16_t kCapturedTime = 0x180E;
+constexpr std::string_view kFlirName = {"FLIR\0", 5};
+constexpr std::uint16_t kFlirCameraInfo = 0x20;
+constexpr std::size_t kFlirDateAt = 0x384;
+constexpr std::uint32_t kMaxFlirEntries = 4096;
+constexpr std::size_t kMaxFlirBlock = 1u << 20;
 
 // What the segments hold, each kind in the order of the dates' rank.
 struct Found {
     std::array<std::optional<ShotTime>, 3> xmp;  // DateTimeOriginal, CreateDate, DateCreated
+    std::vector<std::uint8_t> flir;              // FLIR's FFF block, its segments' parts joined
     std::optional<ShotTime> ciff;
     std::optional<ShotTime> picture_info;
 };
@@ -135,6 +141,52 @@ void ReadPictureInfo(std::string_view text, Found& found) {
     found.picture_info = CameraSeconds(seconds);
 }
 
+// FLIR's thermal cameras: APP1 segments "FLIR\0", a byte, the part's number and the last
+// part's, then the parts of an FFF block: "FFF\0", a header whose version (100 and up) tells
+// the byte order, and a directory of records, 32 bytes each (type, subtype, version, id,
+// offset, length, ...). The camera record holds at 0x384 the shooting time: seconds from 1970
+// UTC, milliseconds, and the zone as minutes west of UTC.
+std::optional<ShotTime> FlirDate(const std::vector<std::uint8_t>& fff) {
+    ByteCursor head(fff.data(), fff.size());
+    if (head.Text(4) != std::string_view("FFF\0", 4) || !head.Skip(16)) return std::nullopt;
+    ByteCursor version = head;
+    const std::uint32_t as_big = version.U32BE();
+    const bool big_endian = as_big >= 100 && as_big < 200;
+    const std::uint32_t format = U32(head, big_endian);
+    const std::uint32_t directory = U32(head, big_endian);
+    const std::uint32_t entries = U32(head, big_endian);
+    if (!head.ok() || format < 100 || format >= 200 || entries > kMaxFlirEntries ||
+        directory > fff.size()) {
+        return std::nullopt;
+    }
+    ByteCursor c(fff.data() + directory, fff.size() - directory);
+    for (std::uint32_t i = 0; i < entries && c.remaining() >= 32; ++i) {
+        ByteCursor entry = c.Take(32);
+        const std::uint16_t type = U16(entry, big_endian);
+        entry.Skip(10);  // subtype, version, id
+        const std::uint32_t offset = U32(entry, big_endian);
+        const std::uint32_t length = U32(entry, big_endian);
+        if (type != kFlirCameraInfo || offset > fff.size() || length > fff.size() - offset ||
+            length < kFlirDateAt + 10) {
+            continue;
+        }
+        // The record's own byte order: its first value is 2.
+        ByteCursor record(fff.data() + offset, length);
+        ByteCursor first = record;
+        const bool record_big = first.U16BE() == 2;
+        record.Skip(kFlirDateAt);
+        const std::uint32_t seconds = U32(record, record_big);
+        record.Skip(4);  // milliseconds
+        const auto west = static_cast<std::int16_t>(U16(record, record_big));
+        if (!record.ok() || seconds == 0 || west > 14 * 60 || west < -14 * 60) return std::nullopt;
+        const std::int32_t offset_seconds = -west * 60;
+        const auto fields = ToUtcTime(std::int64_t{seconds} + offset_seconds);
+        if (!fields) return std::nullopt;
+        return OffsetShotTime(ClampToExifRanges(*fields), offset_seconds);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<ShotTime> ReadJpegOtherDate(ByteSource& file) {
@@ -163,6 +215,11 @@ std::optional<ShotTime> ReadJpegOtherDate(ByteSource& file) {
                                         payload.size());
             if (marker == kApp1 && text.substr(0, kXmpName.size()) == kXmpName) {
                 ReadXmp(text.substr(kXmpName.size()), found);
+            } else if (marker == kApp1 && text.substr(0, kFlirName.size()) == kFlirName &&
+                       text.size() >= 8 && found.flir.size() + text.size() <= kMaxFlirBlock) {
+                // The parts come in their order; only the first ones, with the header and the
+                // camera record, are needed.
+                found.flir.insert(found.flir.end(), payload.begin() + 8, payload.end());
             } else if (marker == kApp0) {
                 ReadCiff(segment, found);
             } else if (marker == kApp12) {
@@ -173,6 +230,9 @@ std::optional<ShotTime> ReadJpegOtherDate(ByteSource& file) {
     }
     for (const auto& date : found.xmp) {
         if (date) return date;
+    }
+    if (!found.flir.empty()) {
+        if (auto date = FlirDate(found.flir)) return date;
     }
     if (found.ciff) return found.ciff;
     return found.picture_info;

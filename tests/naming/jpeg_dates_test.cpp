@@ -1,9 +1,10 @@
 // JPEG dates beyond DateTimeOriginal and DateTime, in their order: DateTimeDigitized, the XMP
-// packet's three dates with their offsets, then old Canon cameras' CIFF block and Olympus'
-// PictureInfo text.
+// packet's three dates with their offsets, then FLIR thermal cameras' FFF block, old Canon
+// cameras' CIFF block and Olympus' PictureInfo text.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -100,6 +101,40 @@ Bytes PictureInfo(std::uint32_t seconds) {
                                    "\r\nShutter=1/60\r\n[end]\r\n"));
 }
 
+// A FLIR thermal camera's FFF block: the header (its byte order by its version), a directory of
+// one camera record, the record with the time at 0x384 (its own byte order by its first value),
+// cut into APP1 parts of `part` bytes.
+Bytes Flir(bool big_endian, bool record_big, std::uint32_t seconds, std::int16_t west,
+           std::size_t part) {
+    Bytes record(0x400, 0);
+    const auto put = [&](std::size_t at, const Bytes& v) {
+        std::copy(v.begin(), v.end(), record.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    put(0, Put16(2, record_big));
+    put(0x384, Cat({Put32(seconds, record_big), Put32(250, record_big),
+                    Put16(static_cast<std::uint16_t>(west), record_big)}));
+    const std::uint32_t directory = 64;
+    const std::uint32_t at = directory + 32;
+    const Bytes fff =
+        Cat({TextBytes(std::string_view("FFF\0", 4)), TextBytes("ACME thermal    "),
+             Put32(100, big_endian), Put32(directory, big_endian), Put32(1, big_endian),
+             Bytes(32, 0), Put16(0x20, big_endian), Put16(1, big_endian), Put32(100, big_endian),
+             Put32(1, big_endian), Put32(at, big_endian),
+             Put32(static_cast<std::uint32_t>(record.size()), big_endian), Bytes(12, 0), record});
+    Bytes out;
+    const std::size_t parts = (fff.size() + part - 1) / part;
+    for (std::size_t i = 0; i < parts; ++i) {
+        const auto from = fff.begin() + static_cast<std::ptrdiff_t>(i * part);
+        const auto to =
+            fff.begin() + static_cast<std::ptrdiff_t>(std::min(fff.size(), (i + 1) * part));
+        out = Cat({out, Segment(0xE1, Cat({TextBytes(std::string_view("FLIR\0", 5)),
+                                           Bytes{1, static_cast<std::uint8_t>(i),
+                                                 static_cast<std::uint8_t>(parts - 1)},
+                                           Bytes(from, to)}))});
+    }
+    return out;
+}
+
 struct JpegCase {
     const char* name;
     Bytes file;
@@ -109,6 +144,7 @@ struct JpegCase {
 TEST(JpegDates, DatesBeyondTheExifOnesInTheirOrder) {
     const std::uint32_t canon = CameraSeconds(2001, 6, 2, 14, 3, 4);
     const std::uint32_t olympus = CameraSeconds(2000, 8, 13, 16, 30, 0);
+    const std::uint32_t flir = CameraSeconds(2024, 5, 1, 8, 0, 0);  // UTC
     const Bytes all_three =
         Xmp("exif:DateTimeOriginal=\"2024-05-01T09:00:00+02:00\" "
             "xmp:CreateDate=\"2024-05-01T10:00:00\" "
@@ -143,6 +179,18 @@ TEST(JpegDates, DatesBeyondTheExifOnesInTheirOrder) {
          "2024-05-02 07:00:00", "2024-05-02 07:00:00"},
         {"EXIF without a date, then XMP",
          JpegWithExif(ExifBuilder(true).Text(test::kMake, "ACME"), all_three),
+         "2024-05-01 09:00:00", "2024-05-01 09:00:00"},
+        {"FLIR's camera record, its zone one hour east", Jpeg(Flir(true, false, flir, -60, 300)),
+         "2024-05-01 09:00:00", "2024-05-01 09:00:00"},
+        {"FLIR, all big-endian, one part", Jpeg(Flir(true, true, flir, 300, 4000)),
+         "2024-05-01 03:00:00", "2024-05-01 03:00:00"},
+        {"FLIR, a little-endian header", Jpeg(Flir(false, false, flir, 0, 500)),
+         "2024-05-01 08:00:00", "2024-05-01 08:00:00"},
+        {"FLIR's zone past any offset: no date", Jpeg(Flir(true, false, flir, 2000, 500)), "none",
+         "none"},
+        {"FLIR before CIFF", Jpeg(Cat({Ciff(false, canon), Flir(true, false, flir, -60, 300)})),
+         "2024-05-01 09:00:00", "2024-05-01 09:00:00"},
+        {"XMP before FLIR", Jpeg(Cat({Flir(true, false, flir, -60, 300), all_three})),
          "2024-05-01 09:00:00", "2024-05-01 09:00:00"},
         {"Canon's CIFF, little-endian", Jpeg(Ciff(false, canon)), "2001-06-02 14:03:04",
          "2001-06-02 14:03:04"},
