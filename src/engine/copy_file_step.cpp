@@ -192,6 +192,15 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     // Copies whose originals go soon start to the disk at once; one to be turned, once turned.
     options.start_writeback = s.b_deleteok && !may_be_turned;
     options.disk = context.disk;
+    const bool grouped = s.b_deleteok || parts.history.Active();
+    // Recorded but never read back (no original goes): hashed while it is copied.
+    std::optional<ContentHasher> hasher;
+    if (grouped && !s.b_deleteok && !may_be_turned) {
+        hasher.emplace();
+        options.seen = [&hasher](const void* data, std::size_t size) {
+            hasher->Update(data, size);
+        };
+    }
     const OutputCopies copied = CopyToEveryOutput(
         source, copies, options, in.clash.mode == ClashMode::kOverwrite, context.sleeper, report);
     if (!copied.copied) {
@@ -217,10 +226,11 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     list.SetCopied(i, true);
     report.copied_bytes += f.size;
     report.written_bytes += f.size;
-    const bool grouped = s.b_deleteok || parts.history.Active();
-    if (grouped)
-        parts.group.Add(report, GroupedCopiesOf(f, i, s.b_deleteok != 0, copies, copied),
-                        may_be_turned);
+    if (grouped) {
+        GroupedFile file = GroupedCopiesOf(f, i, s.b_deleteok != 0, copies, copied);
+        if (hasher) file.copied_hash = hasher->Digest();
+        parts.group.Add(report, std::move(file), may_be_turned);
+    }
     ++report.counters.copied_count;
     parts.lamps.Set(2);
     bool turned = false;

@@ -160,9 +160,17 @@ void VerifyCopies(GroupedFile& f, GroupedFileCheck& check, Disk& disk) {
 }
 
 // The hashes a record needs when nothing was read back (no deletion): an unturned copy's own,
-// read from the page cache, stands for the source and every unturned copy (the card may be gone
-// by now); the source is read only when every copy was turned.
+// hashed as the copy wrote it or else read from the page cache, stands for the source and every
+// unturned copy (the card may be gone by now); the source is read only when every copy was turned.
 bool HashForHistory(GroupedFile& f) {
+    if (!f.source_hash && f.copied_hash && !f.copies.empty() && !f.copies[0].turned &&
+        f.copies[0].written) {
+        // Hashed as it was written: taken while the copy is still that file.
+        const FileStatus st = ReadFileStatus(f.copies[0].path);
+        if (st.exists && st.is_regular && st.size == f.size &&
+            FileIdentity{st.device, st.inode} == *f.copies[0].written)
+            f.source_hash = f.copied_hash;
+    }
     for (const GroupedCopy& c : f.copies) {
         if (f.source_hash) break;
         if (!c.turned) f.source_hash = HashFile(c.path);

@@ -39,6 +39,9 @@ struct GroupedFile {
     // earlier job made and left unrecorded or unverified.
     bool record = true;
     std::optional<ContentHash> source_hash;
+    // The hash of the bytes its first copy was written with, when they went through the job
+    // (no original to delete): the history's hashes without reading the copy again.
+    std::optional<ContentHash> copied_hash;
     // Its shot (DcimFile::shot): a shot's originals are deleted together or not at all.
     int shot = -1;
 };

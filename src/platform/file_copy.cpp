@@ -89,24 +89,34 @@ Outcome CopyBySendfile(Disk& disk, int in, int out, std::uint64_t expected,
                         abandon, copied, error);
 }
 
-bool CopyByReadWrite(Disk& disk, int in, int out, const std::atomic<bool>* abandon,
-                     std::uint64_t& written, int& error) {
+using Seen = std::function<void(const void*, std::size_t)>;
+
+// Copies by reads and writes through a buffer of at most 1 MiB, a small file's in one read:
+// `expected` bytes are asked for with one more, so that a short read that reaches them ends the
+// copy without a read of the end (the size check after the copy sees a file that grew).
+bool CopyByReadWrite(Disk& disk, int in, int out, std::uint64_t expected,
+                     const std::atomic<bool>* abandon, const Seen& seen, std::uint64_t& written,
+                     int& error) {
     constexpr std::size_t kBlock = std::size_t{1} << 20;
-    const std::unique_ptr<char[]> buffer(new char[kBlock]);
+    const std::size_t size =
+        static_cast<std::size_t>(std::min<std::uint64_t>(kBlock, expected + 1));
+    const std::unique_ptr<char[]> buffer(new char[size]);
     for (;;) {
         if (Abandoned(abandon, error)) return false;
-        const ssize_t n = disk.Read(in, buffer.get(), kBlock);
+        const ssize_t n = disk.Read(in, buffer.get(), size);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = errno;
             return false;
         }
         if (n == 0) return true;
+        if (seen) seen(buffer.get(), static_cast<std::size_t>(n));
         if (!disk.Write(out, buffer.get(), static_cast<std::size_t>(n))) {
             error = errno;
             return false;
         }
         written += static_cast<std::uint64_t>(n);
+        if (static_cast<std::size_t>(n) < size && written >= expected) return true;
     }
 }
 
@@ -145,12 +155,14 @@ constexpr std::uint64_t kSizeUnknown = ~std::uint64_t{0};
 // clone where the file systems can, then in-kernel copies, then a plain read/write loop. Counts
 // the bytes in `copied` (kSizeUnknown after a clone).
 bool CopyData(Disk& disk, int in, int out, const struct stat& from, const struct stat& to,
-              const std::atomic<bool>* abandon, std::uint64_t& copied, int& error) {
+              const std::atomic<bool>* abandon, const Seen& seen, std::uint64_t& copied,
+              int& error) {
     copied = 0;
-    if (!disk.CopiesInKernel()) return CopyByReadWrite(disk, in, out, abandon, copied, error);
+    const auto expected = static_cast<std::uint64_t>(from.st_size);
+    if (seen || !disk.CopiesInKernel())
+        return CopyByReadWrite(disk, in, out, expected, abandon, seen, copied, error);
 
     if (Abandoned(abandon, error)) return false;
-    const auto expected = static_cast<std::uint64_t>(from.st_size);
     const auto source_device = static_cast<std::uint64_t>(from.st_dev);
     const auto target_device = static_cast<std::uint64_t>(to.st_dev);
     if (expected > 0 && !Refusals().Known(source_device, target_device)) {
@@ -176,7 +188,7 @@ bool CopyData(Disk& disk, int in, int out, const struct stat& from, const struct
         case Outcome::kFallback:
             break;
     }
-    return CopyByReadWrite(disk, in, out, abandon, copied, error);
+    return CopyByReadWrite(disk, in, out, expected, abandon, seen, copied, error);
 }
 
 CopyResult Fail(CopyStep step, int error) {
@@ -212,7 +224,8 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
 
     int error = 0;
     std::uint64_t copied = 0;
-    if (!CopyData(*options.disk, in.get(), out, st, made, options.abandon, copied, error)) {
+    if (!CopyData(*options.disk, in.get(), out, st, made, options.abandon, options.seen, copied,
+                  error)) {
         // The temporary file goes with `temporary`; the target was never touched.
         return Fail(error == ECANCELED ? CopyStep::kAbandoned : CopyStep::kData, error);
     }
@@ -225,10 +238,10 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
     }
     struct stat source_now;
     if (::fstat(in.get(), &source_now) != 0) return Fail(CopyStep::kData, errno);
-    if (copied != static_cast<std::uint64_t>(source_now.st_size)) {
-        if (source_now.st_size != st.st_size) return Fail(CopyStep::kSourceChanged, 0);
+    // Whatever was read of a source that changed size (a read loop reads what grew, too).
+    if (source_now.st_size != st.st_size) return Fail(CopyStep::kSourceChanged, 0);
+    if (copied != static_cast<std::uint64_t>(st.st_size))
         return Fail(CopyStep::kData, EIO);  // the data stopped short of the file's end
-    }
 
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (options.modified != 0) times[1] = {static_cast<time_t>(options.modified), 0};

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/disk.h"
@@ -48,6 +50,10 @@ struct CopyOptions {
     bool start_writeback = false;
     // Moves the data (never null).
     Disk* disk = &SystemDisk();
+    // When set, the data goes through this process, and each block read passes through `seen`,
+    // in order, before it is written: the caller learns the copy's bytes without reading it
+    // again. Not called for a copy that fails.
+    std::function<void(const void* data, std::size_t size)> seen;
 };
 
 // Copies `source` to `target`, replacing a file there. The data goes to a temporary file in

@@ -275,6 +275,58 @@ TEST(CopyOneFile, ASourceThatGrowsWhileCopiedIsNoCopyAndSaysSo) {
     EXPECT_EQ(ListFolder(dir / "out"), "");
 }
 
+// A copy whose bytes the caller hashes as they go by: every byte is seen once, in order, and the
+// copy holds them; a source that grows between the reads is no copy, however small.
+TEST(CopyOneFile, ACopyThatShowsItsBytesHandsOverExactlyWhatItWrote) {
+    struct GrowingOnRead : test::FaultyDisk {
+        std::string grow;  // appended to after the first read
+        ssize_t Read(int fd, void* buffer, std::size_t size) override {
+            const ssize_t n = FaultyDisk::Read(fd, buffer, size);
+            if (!grow.empty()) std::ofstream(grow, std::ios::app) << "more";
+            grow.clear();
+            return n;
+        }
+    };
+    struct Case {
+        std::size_t size;
+        bool grows;
+    } cases[] = {{0, false},
+                 {1, false},
+                 {7476, false},
+                 {1024 * 1024, false},
+                 {1024 * 1024 + 5, false},
+                 {3 * 1024 * 1024 + 1, false},
+                 {7476, true},
+                 {3 * 1024 * 1024, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size) + (c.grows ? " growing" : ""));
+        TempFolder dir;
+        const std::string data = test::PseudoRandomBytes(c.size, 9);
+        WriteTextFile(dir / "src.JPG", data);
+        fs::create_directories(dir / "out");
+        GrowingOnRead disk;
+        if (c.grows) disk.grow = dir / "src.JPG";
+        test::FakeTime time;
+        std::string seen;
+        CopyOptions options;
+        options.disk = &disk;
+        options.seen = [&](const void* bytes, std::size_t n) {
+            seen.append(static_cast<const char*>(bytes), n);
+        };
+        const CopyResult result =
+            CopyOneFile(dir / "src.JPG", dir / "out/a.JPG", options, time.sleeper());
+        if (c.grows) {
+            EXPECT_FALSE(result);
+            EXPECT_EQ(result.step, CopyStep::kSourceChanged);
+            EXPECT_EQ(ListFolder(dir / "out"), "");
+            continue;
+        }
+        ASSERT_TRUE(result) << CopyFailureText(result);
+        EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), data);
+        EXPECT_TRUE(seen == data) << seen.size() << " bytes seen of " << data.size();
+    }
+}
+
 TEST(CopyOneFile, FailsWhenTheCopyCannotBeMadeWritable) {
     TempFolder dir;
     FaultyWorld world;
