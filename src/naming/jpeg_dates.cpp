@@ -8,6 +8,7 @@
 
 #include "naming/byte_cursor.h"
 #include "naming/date_text.h"
+#include "naming/exif_info.h"
 #include "naming/xmp_text.h"
 #include "platform/local_time.h"
 
@@ -24,6 +25,7 @@ constexpr int kMaxRecords = 1024;
 
 constexpr std::string_view kXmpName = {"http://ns.adobe.com/xap/1.0/\0", 29};
 constexpr std::uint16_t kCapturedTime = 0x180E;
+constexpr std::string_view kExifName = {"Exif\0\0", 6};
 constexpr std::string_view kFlirName = {"FLIR\0", 5};
 constexpr std::uint16_t kFlirCameraInfo = 0x20;
 constexpr std::size_t kFlirDateAt = 0x384;
@@ -32,6 +34,7 @@ constexpr std::size_t kMaxFlirBlock = 1u << 20;
 
 // What the segments hold, each kind in the order of the dates' rank.
 struct Found {
+    std::optional<ShotTime> exif;  // an Exif block after other segments, by our own walk
     std::array<std::optional<ShotTime>, 3> xmp;  // DateTimeOriginal, CreateDate, DateCreated
     std::vector<std::uint8_t> flir;              // FLIR's FFF block, its segments' parts joined
     std::optional<ShotTime> ciff;
@@ -213,7 +216,16 @@ std::optional<ShotTime> ReadJpegOtherDate(ByteSource& file) {
             ByteCursor segment(payload.data(), payload.size());
             const std::string_view text(reinterpret_cast<const char*>(payload.data()),
                                         payload.size());
-            if (marker == kApp1 && text.substr(0, kXmpName.size()) == kXmpName) {
+            if (marker == kApp1 && text.substr(0, kExifName.size()) == kExifName && !found.exif) {
+                // Behind a JFIF segment the imaging kit's decoder reads it, and it knows no
+                // DateTimeDigitized.
+                ExifInfo exif;
+                if (exif.ParseTiff(payload.data() + kExifName.size(),
+                                   payload.size() - kExifName.size()) &&
+                    exif.hasTime) {
+                    found.exif = ShotTime{exif.time, exif.clock};
+                }
+            } else if (marker == kApp1 && text.substr(0, kXmpName.size()) == kXmpName) {
                 ReadXmp(text.substr(kXmpName.size()), found);
             } else if (marker == kApp1 && text.substr(0, kFlirName.size()) == kFlirName &&
                        text.size() >= 8 && found.flir.size() + text.size() <= kMaxFlirBlock) {
@@ -228,6 +240,7 @@ std::optional<ShotTime> ReadJpegOtherDate(ByteSource& file) {
         }
         offset += 2u + length;
     }
+    if (found.exif) return found.exif;
     for (const auto& date : found.xmp) {
         if (date) return date;
     }

@@ -8,6 +8,7 @@
 namespace tavio {
 
 // A JPEG file's shooting time from outside its EXIF dates, for files whose EXIF gives none:
+// an Exif block behind other segments walked by our own reader (its DateTimeDigitized), then
 // the XMP packet's exif:DateTimeOriginal, then its xmp:CreateDate, then its
 // photoshop:DateCreated (a date with an offset keeps its wall clock as written, as a video's
 // does); then the dates that makers write in place of EXIF: FLIR thermal cameras' FFF block in

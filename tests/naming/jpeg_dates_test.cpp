@@ -45,10 +45,10 @@ Bytes Jpeg(const Bytes& segments) {
                 Bytes{0xFF, 0xD9}});
 }
 
-// A JPEG whose EXIF block comes first, other segments after it.
-Bytes JpegWithExif(const ExifBuilder& exif, const Bytes& after) {
-    return Cat({Bytes{0xFF, 0xD8}, exif.App1(), after, Segment(0xDA, Bytes(10, 0)), Bytes(64, 0x55),
-                Bytes{0xFF, 0xD9}});
+// A JPEG with an EXIF block, first unless segments come `before` it, others after it.
+Bytes JpegWithExif(const ExifBuilder& exif, const Bytes& after, const Bytes& before = {}) {
+    return Cat({Bytes{0xFF, 0xD8}, before, exif.App1(), after, Segment(0xDA, Bytes(10, 0)),
+                Bytes(64, 0x55), Bytes{0xFF, 0xD9}});
 }
 
 Bytes Xmp(std::string_view properties) {
@@ -176,6 +176,10 @@ TEST(JpegDates, DatesBeyondTheExifOnesInTheirOrder) {
         {"EXIF DateTimeDigitized before XMP",
          JpegWithExif(ExifBuilder(true).ExifText(test::kDateTimeDigitized, "2024:05:02 07:00:00"),
                       all_three),
+         "2024-05-02 07:00:00", "2024-05-02 07:00:00"},
+        {"EXIF behind JFIF: its DateTimeDigitized before XMP",
+         JpegWithExif(ExifBuilder(false).ExifText(test::kDateTimeDigitized, "2024:05:02 07:00:00"),
+                      all_three, test::JfifSegment()),
          "2024-05-02 07:00:00", "2024-05-02 07:00:00"},
         {"EXIF without a date, then XMP",
          JpegWithExif(ExifBuilder(true).Text(test::kMake, "ACME"), all_three),
