@@ -1,10 +1,11 @@
-// Feeds arbitrary bytes to the JPEG header parser and the decoder: neither may crash, read out
-// of bounds or end the process.
+// Feeds arbitrary bytes to the JPEG header and trailer parsers and the decoder: none may crash,
+// read out of bounds or end the process.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "imaging/jpeg_structure.h"
+#include "imaging/jpeg_trailer.h"
 #include "imaging/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -15,6 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tavio::FindExifOrientation(data, size, &offset, &big, &value);
     std::vector<std::uint8_t> payload(data, data + size);
     tavio::SetExifOrientation(payload, 1);
+    // The bytes as their own first picture and as a turned one (a multi-picture index in both).
+    if (const auto end = tavio::JpegPictureEnd(data, size)) {
+        std::vector<std::uint8_t> picture(data, data + *end);
+        tavio::CarryTrailer(data, size, *end, picture, nullptr);
+        std::vector<std::uint8_t> shorter(data, data + *end / 2);
+        tavio::CarryTrailer(data, size, *end, shorter, nullptr);
+    }
 
     // Huge declared sizes decode at 1/8 only, to keep runs fast.
     const bool small =

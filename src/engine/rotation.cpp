@@ -7,9 +7,13 @@
 
 #include "app/settings.h"
 #include "engine/dcim_list.h"
+#include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_structure.h"
+#include "imaging/jpeg_trailer.h"
 #include "imaging/picture.h"
+#include "platform/input_file.h"
 #include "platform/process.h"
+#include "platform/replace_file.h"
 
 namespace tavio {
 
@@ -53,8 +57,15 @@ namespace {
 
 RotationResult Reencode(const std::string& path, bool clockwise, int quality, bool durable,
                         Disk& disk) {
+    std::vector<std::uint8_t> file;
+    std::string error;
+    if (!ReadWholeFile(path, file, &error))
+        return {RotationOutcome::NotLoaded, "cannot read the copy: " + error};
+    // Only the first picture is turned; what follows it goes into the new file as it is. A
+    // damaged file without an end marker is all picture.
+    const std::size_t end = JpegPictureEnd(file.data(), file.size()).value_or(file.size());
     Picture picture;
-    if (!picture.Load(path, Picture::kFullScale, /*keep_metadata=*/true)) {
+    if (!picture.LoadFromMemory(file.data(), end, Picture::kFullScale, /*keep_metadata=*/true)) {
         return {RotationOutcome::NotLoaded, "cannot decode the picture: " + picture.GetLastError()};
     }
     if (!(clockwise ? picture.RotateRight() : picture.RotateLeft())) {
@@ -64,10 +75,17 @@ RotationResult Reencode(const std::string& path, bool clockwise, int quality, bo
         if (m.code == 0xE1) SetExifOrientation(m.data, 1);
     }
     picture.SetJpegQuality(quality);
-    if (!picture.Save(path, durable, disk)) {
+    jpeg::EncodedJpeg encoded;
+    if (!picture.Encode(&encoded)) {
         return {RotationOutcome::Failed,
                 "cannot save the turned picture: " + picture.GetLastError()};
     }
+    std::vector<std::uint8_t> turned(encoded.data, encoded.data + encoded.size);
+    if (!CarryTrailer(file.data(), file.size(), end, turned, &error)) {
+        return {RotationOutcome::Failed, error + "; not turned, to keep what follows the picture"};
+    }
+    if (!ReplaceFileContents(path, turned.data(), turned.size(), durable, &error, disk))
+        return {RotationOutcome::Failed, "cannot save the turned picture: " + error};
     return {RotationOutcome::TurnedByReencoding, {}};
 }
 

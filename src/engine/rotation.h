@@ -70,8 +70,10 @@ RotationRequest RotationRequestOf(const JobSettings& settings, const std::string
 // copy stays exactly as copied (re-encoding it would lose quality for good, and its original
 // may be deleted by now). Only a picture whose size allows no lossless turn is decoded, turned
 // and re-encoded at `m_jpeg_q`, keeping its Exif block. Either way a turned copy's orientation
-// becomes 1, so that viewers do not turn it again. A re-encoded copy replaces the file in one
-// step: a failure leaves the copy as it was.
+// becomes 1, so that viewers do not turn it again. What follows the picture in the file (a
+// motion photo's video, an MPF file's further pictures) follows the turned picture unchanged,
+// the MPF index moved with it; a file whose index cannot be kept right is left unturned. A
+// re-encoded copy replaces the file in one step: a failure leaves the copy as it was.
 RotationResult RotateCopy(const std::string& path, const RotationRequest& request);
 
 // Runs jpgrotw from `program_folder` with "90" (clockwise) or "270" and `path` as separate

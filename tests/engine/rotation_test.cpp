@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 
 #include "imaging/jpeg_structure.h"
@@ -295,6 +297,154 @@ TEST_F(RotationTest, RealToolTurnsCopiesLosslesslyAndUpright) {
     ASSERT_TRUE(after.Load(path));
     ASSERT_TRUE(reference.RotateLeft());
     EXPECT_LE(test::MaxPixelDifference(after, reference), kIdctRounding);
+}
+
+// The bytes a phone or camera puts after the picture: a motion photo's video. It holds the
+// bytes of markers too, which must not be taken for the picture's.
+std::vector<std::uint8_t> MotionPhotoVideo() {
+    std::vector<std::uint8_t> video = {0, 0, 0, 0x18, 'f', 't', 'y', 'p', 'm', 'p', '4', '2'};
+    std::mt19937 random(30);
+    for (int i = 0; i < 200000; ++i)
+        video.push_back(static_cast<std::uint8_t>(random()));
+    for (std::uint8_t b : {0xFF, 0xD9, 0xFF, 0xD8, 0xFF, 0xE2})
+        video.push_back(b);
+    return video;
+}
+
+// A copy as a camera or phone wrote it: a w x h picture with orientation 6, then `further` MPF
+// pictures (0: no MPF index) and, when asked, a motion photo's video.
+test::MpfFile CameraFile(const TempFolder& dir, int w, int h, int further, bool video, bool big) {
+    SampleJpeg s;
+    s.width = w;
+    s.height = h;
+    s.subsampling = jpeg::Subsampling::k444;
+    s.orientation = 6;
+    WriteSampleJpeg(dir / "primary.jpg", s);
+    test::MpfFile file;
+    file.bytes = test::ReadBytes(dir / "primary.jpg");
+    file.picture_end = file.bytes.size();
+    if (further > 0) {
+        std::vector<std::vector<std::uint8_t>> pictures;
+        for (int i = 0; i < further; ++i) {
+            SampleJpeg small;
+            small.width = 32 + 16 * i;
+            small.height = 24;
+            WriteSampleJpeg(dir / "further.jpg", small);
+            pictures.push_back(test::ReadBytes(dir / "further.jpg"));
+        }
+        file = test::MakeMpfFile(file.bytes, pictures, big);
+    }
+    if (video) {
+        const auto v = MotionPhotoVideo();
+        file.bytes.insert(file.bytes.end(), v.begin(), v.end());
+    }
+    return file;
+}
+
+// What follows the picture is part of the photo: a motion photo's video, an MPF file's further
+// pictures. A turn, by the tool or by re-encoding, keeps those bytes as they are after the
+// turned picture and moves the MPF index with them.
+TEST_F(RotationTest, ATurnKeepsWhatFollowsThePictureAndMovesItsIndex) {
+    struct Case {
+        const char* what;
+        int w, h;
+        RotationOutcome how;
+        int further;
+        bool video;
+        bool big;
+    };
+    const Case cases[] = {
+        {"motion photo, lossless", 640, 480, RotationOutcome::TurnedByTool, 0, true, false},
+        {"motion photo, re-encoded", 100, 75, RotationOutcome::TurnedByReencoding, 0, true, false},
+        {"MPF, two further pictures, lossless", 640, 480, RotationOutcome::TurnedByTool, 2, false,
+         false},
+        {"MPF big-endian and a video, lossless", 640, 480, RotationOutcome::TurnedByTool, 1, true,
+         true},
+        {"MPF, re-encoded", 100, 75, RotationOutcome::TurnedByReencoding, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::MpfFile file = CameraFile(m_dir, c.w, c.h, c.further, c.video, c.big);
+        const std::vector<std::uint8_t> trailer(
+            file.bytes.begin() + static_cast<std::ptrdiff_t>(file.picture_end), file.bytes.end());
+        ASSERT_FALSE(trailer.empty());
+        const std::string path = m_dir / "copy.jpg";
+        test::WriteBytes(path, file.bytes);
+        const RotationResult r = RotateCopy(path, Request(6, kRealToolFolder));
+        EXPECT_EQ(r.outcome, c.how) << r.reason;
+
+        const auto after = test::ReadBytes(path);
+        ASSERT_GT(after.size(), trailer.size());
+        const std::size_t end = after.size() - trailer.size();
+        EXPECT_TRUE(std::equal(trailer.begin(), trailer.end(), after.begin() + end))
+            << "the bytes after the picture must follow the turned picture unchanged";
+        Picture turned;
+        ASSERT_TRUE(turned.LoadFromMemory(after.data(), end));
+        EXPECT_EQ(turned.GetWidth(), c.h);
+        EXPECT_EQ(turned.GetHeight(), c.w);
+        EXPECT_EQ(after[end - 2], 0xFF);
+        EXPECT_EQ(after[end - 1], 0xD9);
+        EXPECT_EQ(ReadJpegLayout(path).orientation, 1);
+        if (c.further == 0) continue;
+        const test::MpfEntries index = test::ReadMpfEntries(after, c.big, c.further + 1);
+        ASSERT_EQ(index.entries.size(), static_cast<std::size_t>(c.further + 1));
+        EXPECT_EQ(index.entries[0], std::make_pair(static_cast<std::uint32_t>(end), 0u));
+        const test::MpfEntries before = test::ReadMpfEntries(file.bytes, c.big, c.further + 1);
+        for (int i = 1; i <= c.further; ++i) {
+            SCOPED_TRACE(i);
+            const auto [size, offset] = index.entries[i];
+            EXPECT_EQ(size, before.entries[i].first);
+            const std::size_t was = before.header + before.entries[i].second;
+            ASSERT_LE(index.header + offset + size, after.size());
+            EXPECT_EQ(index.header + offset - end, was - file.picture_end);
+            // The entry leads to that very picture.
+            EXPECT_TRUE(
+                std::equal(file.bytes.begin() + static_cast<std::ptrdiff_t>(was),
+                           file.bytes.begin() + static_cast<std::ptrdiff_t>(was + size),
+                           after.begin() + static_cast<std::ptrdiff_t>(index.header + offset)));
+        }
+    }
+}
+
+// Where the MPF index cannot be moved with its pictures (an entry into the first picture or past
+// the file, an index that cannot be read), the copy stays as copied, its tag still asking for
+// the turn, and the reason comes back for the job to report.
+TEST_F(RotationTest, AnIndexThatCannotBeKeptRightLeavesTheCopyUnturned) {
+    const auto put_le32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            b[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(test::MpfFile&, std::size_t header)> spoil;
+    };
+    const Case cases[] = {
+        {"an entry into the first picture",
+         [&](test::MpfFile& f, std::size_t header) { put_le32(f.bytes, header + 50 + 24, 20); }},
+        {"an entry past the file",
+         [&](test::MpfFile& f, std::size_t header) {
+             put_le32(f.bytes, header + 50 + 20, 1u << 30);
+         }},
+        {"an index that cannot be read",
+         [](test::MpfFile& f, std::size_t header) { f.bytes[header] = 'X'; }},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [w, h] : {std::pair{640, 480}, {100, 75}}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(w));
+            test::MpfFile file = CameraFile(m_dir, w, h, 1, true, false);
+            c.spoil(file, test::ReadMpfEntries(file.bytes, false, 2).header);
+            const std::string path = m_dir / "copy.jpg";
+            test::WriteBytes(path, file.bytes);
+            const RotationResult r = RotateCopy(path, Request(6, kRealToolFolder));
+            EXPECT_EQ(r.outcome, RotationOutcome::Failed);
+            EXPECT_TRUE(r.LeftUnturned());
+            EXPECT_NE(r.reason.find("not turned, to keep what follows the picture"),
+                      std::string::npos)
+                << r.reason;
+            EXPECT_EQ(test::ReadBytes(path), file.bytes);
+            EXPECT_EQ(ReadJpegLayout(path).orientation, 6);
+        }
+    }
 }
 
 // ---- the jpgrotw tool itself ----

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -308,6 +309,110 @@ bool CoefficientsAreTurned(const std::vector<std::uint8_t>& before,
         }
     }
     return true;
+}
+
+namespace {
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v, bool big) {
+    if (big) {
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+        out.push_back(static_cast<std::uint8_t>(v));
+    } else {
+        out.push_back(static_cast<std::uint8_t>(v));
+        out.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v, bool big) {
+    Put16(out, big ? v >> 16 : v & 0xFFFF, big);
+    Put16(out, big ? v & 0xFFFF : v >> 16, big);
+}
+
+std::uint32_t Get32(const std::uint8_t* p, bool big) {
+    return big ? std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+                     p[3]
+               : std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 |
+                     p[0];
+}
+
+// Where the index's entries start below its header: the header (8), three tags (2 + 36) and
+// the next IFD's offset (4).
+constexpr std::size_t kEntriesBelowHeader = 50;
+
+}  // namespace
+
+MpfFile MakeMpfFile(const std::vector<std::uint8_t>& primary,
+                    const std::vector<std::vector<std::uint8_t>>& further, bool big_endian) {
+    const bool big = big_endian;
+    // After SOI and the APP0 and APP1 segments that lead the file.
+    std::size_t insert = 2;
+    while (insert + 4 <= primary.size() && primary[insert] == 0xFF &&
+           (primary[insert + 1] == 0xE0 || primary[insert + 1] == 0xE1))
+        insert += 2 + (std::size_t{primary[insert + 2]} << 8 | primary[insert + 3]);
+    const std::uint32_t count = static_cast<std::uint32_t>(further.size() + 1);
+    const std::size_t payload = 4 + kEntriesBelowHeader + 16 * count;
+    const std::size_t header = insert + 4 + 4;
+    const std::size_t picture_end = primary.size() + 2 + 2 + payload;
+
+    std::vector<std::uint8_t> segment = {0xFF, 0xE2};
+    segment.push_back(static_cast<std::uint8_t>((payload + 2) >> 8));
+    segment.push_back(static_cast<std::uint8_t>(payload + 2));
+    for (char c : {'M', 'P', 'F', '\0'})
+        segment.push_back(static_cast<std::uint8_t>(c));
+    for (char c : big ? std::string("MM\0*", 4) : std::string("II*\0", 4))
+        segment.push_back(static_cast<std::uint8_t>(c));
+    Put32(segment, 8, big);
+    Put16(segment, 3, big);
+    Put16(segment, 0xB000, big);  // version "0100"
+    Put16(segment, 7, big);
+    Put32(segment, 4, big);
+    for (char c : {'0', '1', '0', '0'})
+        segment.push_back(static_cast<std::uint8_t>(c));
+    Put16(segment, 0xB001, big);  // number of pictures
+    Put16(segment, 4, big);
+    Put32(segment, 1, big);
+    Put32(segment, count, big);
+    Put16(segment, 0xB002, big);  // the entries
+    Put16(segment, 7, big);
+    Put32(segment, 16 * count, big);
+    Put32(segment, kEntriesBelowHeader, big);
+    Put32(segment, 0, big);           // no attribute IFD
+    Put32(segment, 0x00030000, big);  // the first picture: baseline, primary
+    Put32(segment, static_cast<std::uint32_t>(picture_end), big);
+    Put32(segment, 0, big);
+    Put32(segment, 0, big);
+    std::size_t at = picture_end;
+    for (const auto& picture : further) {
+        Put32(segment, 0x00010001, big);  // a large thumbnail
+        Put32(segment, static_cast<std::uint32_t>(picture.size()), big);
+        Put32(segment, static_cast<std::uint32_t>(at - header), big);
+        Put32(segment, 0, big);
+        at += picture.size();
+    }
+    MpfFile file;
+    file.bytes.assign(primary.begin(), primary.begin() + static_cast<std::ptrdiff_t>(insert));
+    file.bytes.insert(file.bytes.end(), segment.begin(), segment.end());
+    file.bytes.insert(file.bytes.end(), primary.begin() + static_cast<std::ptrdiff_t>(insert),
+                      primary.end());
+    for (const auto& picture : further)
+        file.bytes.insert(file.bytes.end(), picture.begin(), picture.end());
+    file.picture_end = picture_end;
+    return file;
+}
+
+MpfEntries ReadMpfEntries(const std::vector<std::uint8_t>& file, bool big_endian, int count) {
+    MpfEntries found;
+    const std::string mark("MPF\0", 4);
+    const auto it = std::search(file.begin(), file.end(), mark.begin(), mark.end());
+    if (it == file.end()) return found;
+    found.header = static_cast<std::size_t>(it - file.begin()) + 4;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t entry = found.header + kEntriesBelowHeader + 16 * std::size_t(i);
+        if (entry + 16 > file.size()) return found;
+        found.entries.emplace_back(Get32(file.data() + entry + 4, big_endian),
+                                   Get32(file.data() + entry + 8, big_endian));
+    }
+    return found;
 }
 
 }  // namespace tavio::test

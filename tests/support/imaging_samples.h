@@ -52,6 +52,25 @@ bool CoefficientsAreTurned(const std::vector<std::uint8_t>& before,
                            const std::vector<std::uint8_t>& after, bool clockwise,
                            std::string* why);
 
+// A multi-picture file as cameras write it: `primary` (a JPEG file) with an APP2 "MPF" index
+// after its leading APP0 and APP1 segments, then each of `further` in order. The index's first
+// entry gives the first picture's size at offset 0, each further entry the place and size of its
+// picture, counted from the index's header.
+struct MpfFile {
+    std::vector<std::uint8_t> bytes;
+    std::size_t picture_end = 0;  // where the first picture ends
+};
+MpfFile MakeMpfFile(const std::vector<std::uint8_t>& primary,
+                    const std::vector<std::vector<std::uint8_t>>& further, bool big_endian);
+
+// The entries of the first MPF index in `file`: (size, offset) of each, and the file offset of
+// the index's header, found by its "MPF" mark and the layout MakeMpfFile writes.
+struct MpfEntries {
+    std::size_t header = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+};
+MpfEntries ReadMpfEntries(const std::vector<std::uint8_t>& file, bool big_endian, int count);
+
 // The folder of camera fixtures, empty when absent.
 std::string CameraFixturesDir();
 

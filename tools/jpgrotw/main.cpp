@@ -2,7 +2,9 @@
 //
 // Turns the JPEG file at PATH a quarter turn clockwise (90) or counter-clockwise (270) in place,
 // without decoding it: the coded blocks are moved, so no quality is lost. A picture whose edge
-// blocks cannot all be moved is refused rather than trimmed. Every metadata segment is kept.
+// blocks cannot all be moved is refused rather than trimmed. Every metadata segment is kept, and
+// so is whatever follows the picture (a motion photo's video, an MPF file's further pictures,
+// whose index is moved with them); a file whose index cannot be kept right is refused.
 // The result is written to a temporary file beside PATH and renamed over it, so PATH is either
 // the old file or the complete new one. It is flushed to disk before the rename, unless the
 // caller says with --no-sync that the file need not survive a power cut (its original still
@@ -18,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "imaging/jpeg_trailer.h"
 #include "platform/huge_pages.h"
 #include "platform/input_file.h"
 #include "platform/replace_file.h"
@@ -65,21 +68,22 @@ std::size_t WorkingMemory(tjhandle tj, const std::vector<unsigned char>& source)
 // Turns `source` into `out`. A lossless turn comes to about the size of its source: a buffer
 // of that size with some room is tried first, so that the output is not grown and copied again
 // and again; a picture that needs more is turned once more into a buffer that grows.
-int Turn(tjhandle tj, const std::vector<unsigned char>& source, tjtransform transform,
-         TjBuffer& out) {
+int Turn(tjhandle tj, const std::vector<unsigned char>& file, std::size_t picture_end,
+         tjtransform transform, TjBuffer& out) {
+    const unsigned long size = picture_end;
     // Stop on warnings too: a damaged file is left alone rather than rewritten from bad data.
-    const unsigned long room = source.size() + source.size() / 8 + 65536;
+    const unsigned long room = size + size / 8 + 65536;
     out.data = tjAlloc(static_cast<int>(std::min<unsigned long>(room, 0x7fffffff)));
     if (out.data) {
         out.size = room;
-        if (tjTransform(tj, source.data(), source.size(), 1, &out.data, &out.size, &transform,
+        if (tjTransform(tj, file.data(), size, 1, &out.data, &out.size, &transform,
                         TJFLAG_STOPONWARNING | TJFLAG_NOREALLOC) == 0)
             return 0;
         tjFree(out.data);
         out.data = nullptr;
         out.size = 0;
     }
-    return tjTransform(tj, source.data(), source.size(), 1, &out.data, &out.size, &transform,
+    return tjTransform(tj, file.data(), size, 1, &out.data, &out.size, &transform,
                        TJFLAG_STOPONWARNING);
 }
 
@@ -111,6 +115,10 @@ int main(int argc, char** argv) {
         return Fail(path + " is not a JPEG file");
     }
 
+    // Only the first picture is turned; what follows it is carried over unchanged.
+    const std::optional<std::size_t> end = tavio::JpegPictureEnd(source.data(), source.size());
+    if (!end) return Fail(path + ": the picture's end marker is missing");
+
     TjHandle tj;
     if (!tj.h) return Fail(std::string("cannot start the transformer: ") + tjGetErrorStr2(nullptr));
     // A process that fills this much memory once spends as long faulting it in page by page as
@@ -122,8 +130,12 @@ int main(int argc, char** argv) {
     transform.op = op;
     transform.options = TJXOPT_PERFECT;
     TjBuffer out;
-    if (Turn(tj.h, source, transform, out) != 0) return Fail(path + ": " + tjGetErrorStr2(tj.h));
-    if (!tavio::ReplaceFileContents(path, out.data, out.size, durable, &error)) {
+    if (Turn(tj.h, source, *end, transform, out) != 0)
+        return Fail(path + ": " + tjGetErrorStr2(tj.h));
+    std::vector<std::uint8_t> turned(out.data, out.data + out.size);
+    if (!tavio::CarryTrailer(source.data(), source.size(), *end, turned, &error))
+        return Fail(path + ": " + error + "; not turned, to keep what follows the picture");
+    if (!tavio::ReplaceFileContents(path, turned.data(), turned.size(), durable, &error)) {
         return Fail(error);
     }
     return 0;
