@@ -73,8 +73,9 @@ bool MakeSerialName(std::string& path, const std::string& separator, int digits,
                     const std::string& compare_with, const NameLookup& names);
 
 // The serial-numbered name number `k` of `path` (as MakeSerialName builds them); nothing when the
-// name has no "." or `k` is beyond the highest number.
+// name has no "." or `k` is beyond the highest number. `inner_ext`: a sidecar named after a whole
+// file name (X.CR2.xmp), numbered before both extensions (X_01.CR2.xmp).
 std::optional<std::string> SerialNameOf(const std::string& path, const std::string& separator,
-                                        int digits, long k);
+                                        int digits, long k, bool inner_ext = false);
 
 }  // namespace tavio

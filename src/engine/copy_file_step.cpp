@@ -148,7 +148,7 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     const bool may_be_turned = RequestedTurn(RotationRequestOf(s, context.program_folder, f)) != 0;
     const std::optional<CopyInOutput> found =
         FindCopyInOutput(source, static_cast<std::uint64_t>(f.size), target, in.clash,
-                         may_be_turned, &parts.history, &report);
+                         may_be_turned, &parts.history, &report, !f.inner_ext.empty());
     if (found && !found->unfinished)
         return TakeCopyInOutput(in, parts, f, i, *found, outputs, report);
 

@@ -26,13 +26,18 @@ struct CopyInOutput {
 };
 
 // Looks at the target as planned and, in serial mode, at its numbered names up to the first
-// free one: the first that holds the source's very bytes (unless the history says that a copy to
-// be turned was made there and not finished), or a turned copy the history recorded for this
-// content with the bytes it holds now (`history` nullptr: the disk alone is asked). Costs nothing
-// where the names are free.
+// free one, the plain name being free or not (numbered before both extensions with `inner_ext`, as
+// a shot's sidecar named X.CR2.xmp is): the first that holds the source's very bytes, or a turned
+// copy the history recorded for this content with the bytes it holds now (`history` nullptr: the
+// disk alone is asked). A copy to be turned that still holds the source's bytes is one a stopped
+// run left before its turn: unfinished. In serial mode without smart copy a name holding the same
+// bytes is an earlier import, which a re-import numbers anew, unless it is a stopped run's own
+// copy: the history holds it unverified, or verified with its original going (a run stopped before
+// it could delete it), or not at all (stopped before its record was committed, or no history is
+// kept). Costs nothing where the names are free.
 std::optional<CopyInOutput> FindCopyInOutput(const std::string& source, std::uint64_t size,
                                              const std::string& target, const ClashSettings& clash,
                                              bool may_be_turned, JobHistory* history,
-                                             JobReport* report);
+                                             JobReport* report, bool inner_ext = false);
 
 }  // namespace tavio

@@ -7,10 +7,11 @@
 namespace tavio {
 
 std::optional<std::string> SerialNameOf(const std::string& path, const std::string& separator,
-                                        int digits, long k) {
+                                        int digits, long k, bool inner_ext) {
     // The extension's dot must lie in the file name, not in a folder name before it.
     const std::size_t slash = path.rfind('/');
-    const std::size_t dot = path.rfind('.');
+    std::size_t dot = path.rfind('.');
+    if (inner_ext && dot != std::string::npos && dot > 0) dot = path.rfind('.', dot - 1);
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
     const int d = digits <= 1 ? 1 : (digits >= 10 ? 9 : digits);
     long highest = 1;

@@ -57,8 +57,8 @@ std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s,
     const ClashSettings clash = ClashSettingsOf(s);
     JobReport report(observer, failures);
     JobHistory history;
-    if (s.m_SKIP_IMPORTED && !history_path.empty() && PathExists(history_path))
-        history.Open(report, history_path);
+    // Asked also without -skipimported: it tells a stopped run's copies from earlier imports.
+    if (!history_path.empty() && PathExists(history_path)) history.Open(report, history_path);
     PlannedNames names;
     ShotDecisions shots;
     std::vector<PlannedCopy> plan;
@@ -86,7 +86,7 @@ std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s,
         const bool may_be_turned = RequestedTurn(RotationRequestOf(s, std::string(), f)) != 0;
         const std::optional<CopyInOutput> found =
             FindCopyInOutput(source, static_cast<std::uint64_t>(f.size), planned, clash,
-                             may_be_turned, nullptr, nullptr);
+                             may_be_turned, &history, &report, !f.inner_ext.empty());
         if (found) {
             p.row.dst_dir = FolderOf(found->path);
             p.row.dst_name = NameOf(found->path);

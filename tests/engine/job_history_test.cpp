@@ -443,3 +443,174 @@ TEST_F(JobHistoryTest, OverwriteModeNeverReplacesTheCopyOfADeletedOriginal) {
 
 }  // namespace
 }  // namespace tavio
+
+namespace tavio {
+namespace {
+
+// Serial mode without smart copy: a re-import makes numbered copies, as designed, while a rerun
+// after a stop takes the stopped run's own copies, told apart by what the history holds of them.
+TEST_F(JobHistoryTest, WithoutSmartCopyOnlyAStoppedRunsOwnCopiesCountAsImported) {
+    struct Case {
+        const char* name;
+        bool always;  // m_ALWAYSSN: the copies are numbered from 1
+        // What the history holds of the copy there: nothing (the run stopped before its record
+        // was committed), an unverified record, a verified one with the original to be deleted
+        // (stopped before the deletion), or a finished import's.
+        enum class Record { kNone, kUnverified, kDeleting, kFinished } record;
+        bool numbered_again;
+    } cases[] = {
+        {"no record", false, Case::Record::kNone, false},
+        {"an unverified record", false, Case::Record::kUnverified, false},
+        {"stopped before the deletion", false, Case::Record::kDeleting, false},
+        {"an earlier import", false, Case::Record::kFinished, true},
+        {"an earlier import, always numbered", true, Case::Record::kFinished, true},
+        {"an unverified record, always numbered", true, Case::Record::kUnverified, false},
+    };
+    m_settings.b_deleteok = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshCard();
+        fs::remove_all(m_temp / "data");
+        for (const std::string& name : test::FilesBelow(Dcim()))
+            if (name != "IMG_0001.JPG") fs::remove(Dcim() / name);
+        m_settings.m_ALWAYSSN = c.always;
+        const std::string source = (Dcim() / "IMG_0001.JPG").string();
+        const std::string there = Out(c.always ? "230214_123456_01.JPG" : "230214_123456.JPG");
+        fs::create_directories(m_temp / "out");
+        fs::copy_file(source, there);
+        if (c.record != Case::Record::kNone) {
+            ImportHistory history;
+            std::string error;
+            ASSERT_TRUE(history.Open(m_context.history_path, &error)) << error;
+            ImportRecord r;
+            r.size = fs::file_size(source);
+            r.source = source;
+            r.hash = *HashFile(source);
+            r.targets = {{there, r.hash}};
+            r.original_deleted = c.record == Case::Record::kDeleting;
+            ASSERT_TRUE(c.record == Case::Record::kUnverified ? history.AddUnverified({r}, &error)
+                                                              : history.Add({r}, &error))
+                << error;
+        }
+        const std::string bytes = test::ReadTextFile(source);
+
+        const JobOutcome outcome = Run();
+        EXPECT_TRUE(outcome.failures.empty());
+        EXPECT_FALSE(fs::exists(source));
+        EXPECT_EQ(outcome.counters.copied_count, c.numbered_again ? 1u : 0u);
+        EXPECT_EQ(outcome.counters.imported_count, c.numbered_again ? 0u : 1u);
+        const std::string numbered =
+            Out(c.always ? "230214_123456_02.JPG" : "230214_123456_01.JPG");
+        EXPECT_EQ(fs::exists(numbered), c.numbered_again);
+        if (c.numbered_again) {
+            EXPECT_TRUE(test::ReadTextFile(numbered) == bytes);
+        }
+        EXPECT_EQ(test::FilesBelow(m_temp / "out").size(), c.numbered_again ? 2u : 1u);
+    }
+}
+
+// A copy to be turned that still holds the card's bytes was left by a run stopped before its
+// turn: the rerun turns it before the original goes, in every clash mode, rather than taking the
+// sideways copy for the photo.
+TEST_F(JobHistoryTest, ACopyLeftBeforeItsTurnIsTurnedOnTheRerun) {
+    struct Case {
+        const char* name;
+        int add_serial, nocopy, smart;
+        bool recorded;  // the stopped run committed the record it makes before the turn
+    } cases[] = {
+        {"serial", 1, 0, 0, false},          {"serial, smart copy", 1, 0, 1, false},
+        {"do not copy", 0, 1, 0, false},     {"overwrite", 0, 0, 0, false},
+        {"serial, recorded", 1, 0, 0, true},
+    };
+    m_settings.b_deleteok = 1;
+    m_settings.b_orientation = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshCard();
+        fs::remove_all(m_temp / "data");
+        for (const std::string& name : test::FilesBelow(Dcim()))
+            if (name != "IMG_0004.JPG") fs::remove(Dcim() / name);  // orientation 6
+        m_settings.b_add_serial = c.add_serial;
+        m_settings.b_nocopy = c.nocopy;
+        m_settings.m_SMARTREPLACE = c.smart;
+        const std::string source = (Dcim() / "IMG_0004.JPG").string();
+        const std::string copy = Out("230214_123510.JPG");
+        fs::create_directories(m_temp / "out");
+        fs::copy_file(source, copy);
+        if (c.recorded) {
+            ImportHistory history;
+            std::string error;
+            ASSERT_TRUE(history.Open(m_context.history_path, &error)) << error;
+            ImportRecord r;
+            r.size = fs::file_size(source);
+            r.source = source;
+            r.hash = *HashFile(source);
+            r.targets = {{copy, ContentHash{}}};
+            ASSERT_TRUE(history.AddUnverified({r}, &error)) << error;
+        }
+        const std::string bytes = test::ReadTextFile(source);
+
+        const JobOutcome outcome = Run();
+        EXPECT_TRUE(outcome.failures.empty());
+        EXPECT_EQ(outcome.counters.rotated_count, 1u);
+        EXPECT_FALSE(fs::exists(source));
+        EXPECT_EQ(test::FilesBelow(m_temp / "out"), std::vector<std::string>{"230214_123510.JPG"});
+        EXPECT_FALSE(test::ReadTextFile(copy) == bytes) << "still sideways";
+    }
+}
+
+}  // namespace
+}  // namespace tavio
+
+namespace tavio {
+namespace {
+
+// A sidecar named after its RAW's whole name keeps the RAW's extension whole when the shot is
+// numbered, and a rerun finds it under that name: not copied again, its history row not orphaned.
+TEST_F(JobHistoryTest, ARawNamedSidecarIsFoundUnderItsSerialNameOnTheRerun) {
+    for (const bool history : {false, true}) {
+        SCOPED_TRACE(history ? "with the history" : "without the history");
+        FreshCard();
+        fs::remove_all(m_temp / "data");
+        m_context.history_path = history ? m_temp / "data/history.sqlite" : std::string();
+        for (const std::string& name : test::FilesBelow(Dcim()))
+            if (name != "IMG_0001.JPG") fs::remove(Dcim() / name);
+        test::WriteTextFile(Dcim() / "IMG_0001.CR2", "raw of the first photo");
+        test::WriteTextFile(Dcim() / "IMG_0001.CR2.xmp", "its sidecar");
+        m_settings.m_extensions = "JPG,CR2";
+        test::WriteTextFile(Out("230214_123456.JPG"), "another photo");  // the shot is numbered
+        const std::vector<std::string> numbered = {"230214_123456.JPG", "230214_123456_01.CR2",
+                                                   "230214_123456_01.CR2.xmp",
+                                                   "230214_123456_01.JPG"};
+        m_settings.b_deleteok = 0;
+        ASSERT_EQ(Run().counters.copied_count, 3u);
+        ASSERT_EQ(test::FilesBelow(m_temp / "out"), numbered);
+
+        // The rerun of a job stopped before it deleted the originals: with the history, its
+        // records say the originals were going.
+        if (history) {
+            ImportHistory h;
+            std::string error;
+            ASSERT_TRUE(h.Open(m_context.history_path, &error)) << error;
+            std::vector<ImportRecord> records;
+            h.ForEach(
+                [&](const ImportRecord& r) {
+                    records.push_back(r);
+                    return true;
+                },
+                &error);
+            for (ImportRecord& r : records)
+                r.original_deleted = true;
+            ASSERT_TRUE(h.Add(records, &error)) << error;
+        }
+        m_settings.b_deleteok = 1;
+        const JobOutcome outcome = Run();
+        EXPECT_EQ(outcome.counters.copied_count, 0u);
+        EXPECT_EQ(outcome.counters.imported_count, 3u);
+        EXPECT_EQ(test::FilesBelow(m_temp / "out"), numbered);
+        EXPECT_TRUE(fs::is_empty(Dcim()));
+    }
+}
+
+}  // namespace
+}  // namespace tavio
