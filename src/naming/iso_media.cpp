@@ -40,6 +40,7 @@ constexpr std::uint32_t kMod = FourCC(
     "\xA9"
     "mod");
 constexpr std::uint32_t kDate = FourCC("date");
+constexpr std::uint32_t kXml = FourCC("xml ");
 constexpr std::uint32_t kTrak = FourCC("trak");
 constexpr std::uint32_t kMdia = FourCC("mdia");
 constexpr std::uint32_t kMinf = FourCC("minf");
@@ -149,6 +150,24 @@ std::optional<std::string_view> UserDataText(ByteCursor body) {
     return text;
 }
 
+// A camera's XML description of its clip in a metadata box's "xml " box (Sony's cameras):
+// <CreationDate value="2019-03-24T15:50:01+09:00"/>, the date with the zone the camera was set
+// to.
+void ReadClipXml(ByteCursor body, IsoMediaFacts& facts) {
+    body.Skip(4);  // version, flags
+    const std::string_view xml = AsText(body);
+    const std::size_t element = xml.find("<CreationDate ");
+    if (element == std::string_view::npos) return;
+    const std::string_view attribute = "value=\"";
+    const std::size_t close = xml.find('>', element);
+    const std::size_t at = xml.substr(0, close).find(attribute, element);
+    if (at == std::string_view::npos) return;
+    const std::size_t from = at + attribute.size();
+    const std::size_t end = xml.find('"', from);
+    if (end == std::string_view::npos) return;
+    SetOnce(facts.clip_creation_date, xml.substr(from, end - from));
+}
+
 // A user-data "date" as phones write it: the bare text, a QuickTime-style text, or the text of
 // a full box (with a language before it): the text starts at its year's first digit.
 std::string_view DateBoxText(ByteCursor body) {
@@ -188,6 +207,8 @@ void ParseMetadata(ByteCursor body, IsoMediaFacts& facts) {
                 if (!box->body.ok()) break;
                 keys.push_back(key);
             }
+        } else if (box->type == kXml) {
+            ReadClipXml(box->body, facts);
         } else if (box->type == kIlst) {
             while (auto item = NextBox(box->body)) {
                 if (const auto text = DataText(item->body)) values.emplace_back(item->type, *text);
@@ -407,6 +428,7 @@ void ParseItemMetadata(ByteCursor body, std::uint64_t body_start, ByteSource& so
     std::optional<std::uint32_t> id;
     for (ByteCursor c = children; auto box = NextBox(c);) {
         if (box->type == kIinf) id = ExifItemId(box->body);
+        if (box->type == kXml) ReadClipXml(box->body, facts);
     }
     if (!id) return;
     std::optional<ItemPlace> place;

@@ -18,6 +18,7 @@ struct IsoMediaFacts {
     std::string keys_creation_date;  // metadata key "com.apple.quicktime.creationdate"
     std::string user_data_day;       // user data "©day", QuickTime or iTunes style
     std::string user_data_date;      // user data "date", as phones write it
+    std::string clip_creation_date;  // a camera's clip XML (Sony): <CreationDate value="...">
     std::string xmp_create_date;     // xmp:CreateDate of an XMP packet
     std::string make;                // "com.apple.quicktime.make" or "©mak"
     std::string model;               // "com.apple.quicktime.model" or "©mod"

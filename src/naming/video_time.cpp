@@ -74,10 +74,10 @@ std::optional<std::int32_t> CameraZoneByGps(const IsoMediaFacts& facts, std::int
 }  // namespace
 
 VideoTime ChooseVideoTime(const IsoMediaFacts& facts) {
-    const std::array<const std::string*, 4> texts = {&facts.keys_creation_date,
-                                                     &facts.user_data_day, &facts.user_data_date,
-                                                     &facts.xmp_create_date};
-    std::array<std::optional<DateText>, 4> dates;
+    const std::array<const std::string*, 5> texts = {
+        &facts.keys_creation_date, &facts.user_data_day, &facts.user_data_date,
+        &facts.clip_creation_date, &facts.xmp_create_date};
+    std::array<std::optional<DateText>, 5> dates;
     for (std::size_t i = 0; i < texts.size(); ++i)
         dates[i] = ParseDateText(*texts[i]);
 

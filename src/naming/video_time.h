@@ -25,9 +25,9 @@ struct VideoTime {
 };
 
 // The shooting time of an ISO media video. A date that carries its own offset wins (the metadata
-// key "com.apple.quicktime.creationdate", then the user data's "©day", then its "date", then
-// XMP's CreateDate); then the movie header's creation time, which the formats define as UTC (0
-// is no date); then a date marked as UTC; then a date without a zone.
+// key "com.apple.quicktime.creationdate", then the user data's "©day", then its "date", then a
+// camera's clip XML, then XMP's CreateDate); then the movie header's creation time, which the
+// formats define as UTC (0 is no date); then a date marked as UTC; then a date without a zone.
 //
 // The header's time is taken as the camera's wall clock instead where the file itself proves
 // it: its GPS time (a GPMF track's first "GPSU") lies a zone's offset (a whole quarter hour,

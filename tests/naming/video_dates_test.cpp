@@ -197,6 +197,38 @@ TEST(MovieDates, PhonesUserDataDateInEachFormAndOffset) {
     ExpectMovies(cases);
 }
 
+// A camera's clip XML in a metadata box, as Sony's cameras write it.
+Bytes ClipXml(std::string_view creation) {
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><NonRealTimeMeta><Duration value=\"300\"/>"
+        "<CreationDate " +
+        std::string(creation) + "/><Device manufacturer=\"Sony\"/></NonRealTimeMeta>";
+    const Bytes hdlr = FullBox("hdlr", 0, Cat({Be32(0), TextBytes("nrtm"), Bytes(13, 0)}));
+    return FullBox("meta", 0, Cat({hdlr, FullBox("xml ", 0, TextBytes(xml))}));
+}
+
+TEST(MovieDates, CamerasClipXmlNamesTheZone) {
+    using test::Movie, test::MovieHeader;
+    const Bytes ftyp = Box("ftyp", Cat({TextBytes("XAVC"), Be32(0), TextBytes("XAVCmp42")}));
+    const std::vector<MovieCase> cases = {
+        {"in the movie box",
+         Movie({MovieHeader(kHeader, 30), ClipXml("value=\"2024-05-01T19:00:00+09:00\"")}),
+         "2024-05-01 19:00:00", "2024-05-01 19:00:00", "2024-05-01 10:00:00"},
+        {"at the top level",
+         Cat({ftyp, ClipXml("value=\"2024-05-01T12:00:00+02:00\""), Box("mdat", Bytes(32, 0)),
+              Box("moov", MovieHeader(kHeader, 30))}),
+         "2024-05-01 12:00:00", "2024-05-01 12:00:00", "2024-05-01 10:00:00"},
+        {"the value after another attribute",
+         Movie(
+             {MovieHeader(kHeader, 30), ClipXml("kind=\"x\" value=\"2024-05-01T12:00:00+0200\"")}),
+         "2024-05-01 12:00:00", "2024-05-01 12:00:00", "2024-05-01 10:00:00"},
+        {"no value in the element: the header",
+         Movie({MovieHeader(kHeader, 30), ClipXml("kind=\"x\"")}), "2024-05-01 19:00:00",
+         "2024-05-01 12:00:00", "2024-05-01 10:00:00"},
+    };
+    ExpectMovies(cases);
+}
+
 // GPMF's records: key, type, size of one value, count, the values padded to four bytes.
 Bytes Klv(std::string_view key, char type, std::uint8_t size, std::uint16_t count,
           const Bytes& value) {
