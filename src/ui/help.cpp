@@ -33,18 +33,26 @@ bool OpenExisting(const std::string& path, std::string* error) {
 
 }  // namespace
 
-std::string HelpTarget(const std::string& current_folder, const std::string& program_folder) {
-    const std::string chm = (current_folder == "/" ? "" : current_folder) + "/Tavio.chm";
-    if (!current_folder.empty() && IsFile(chm)) return chm;
+std::string HelpPage(const std::string& program_folder, bool japanese) {
+    if (!japanese && IsFile(program_folder + kEnglishHelpPageName))
+        return program_folder + kEnglishHelpPageName;
     return program_folder + kHelpPageName;
 }
 
-bool OpenHelp(std::string* error) {
-    return OpenExisting(HelpTarget(CurrentFolder().value_or(""), GetProgramFolder()), error);
+std::string HelpTarget(const std::string& current_folder, const std::string& program_folder,
+                       bool japanese) {
+    const std::string chm = (current_folder == "/" ? "" : current_folder) + "/Tavio.chm";
+    if (!current_folder.empty() && IsFile(chm)) return chm;
+    return HelpPage(program_folder, japanese);
 }
 
-bool OpenHelpPage(std::string* error) {
-    return OpenExisting(GetProgramFolder() + kHelpPageName, error);
+bool OpenHelp(bool japanese, std::string* error) {
+    return OpenExisting(HelpTarget(CurrentFolder().value_or(""), GetProgramFolder(), japanese),
+                        error);
+}
+
+bool OpenHelpPage(bool japanese, std::string* error) {
+    return OpenExisting(HelpPage(GetProgramFolder(), japanese), error);
 }
 
 DesktopOpener SetDesktopOpener(DesktopOpener opener) {

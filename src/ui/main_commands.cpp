@@ -118,7 +118,7 @@ void CTavioDlg::OnSaveSettings() {
 
 void CTavioDlg::OnHelp() {
     std::string error;
-    if (!OpenHelp(&error)) ReportHelpNotOpened(error);
+    if (!OpenHelp(m_start.resources.TextsAreJapanese(), &error)) ReportHelpNotOpened(error);
 }
 
 void CTavioDlg::ReportHelpNotOpened(const std::string& error) {

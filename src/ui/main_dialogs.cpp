@@ -50,7 +50,7 @@ void CTavioDlg::OnWindowSize() {
 
 void CTavioDlg::OnWebPage() {
     std::string error;
-    if (!OpenHelpPage(&error)) ReportHelpNotOpened(error);
+    if (!OpenHelpPage(m_start.resources.TextsAreJapanese(), &error)) ReportHelpNotOpened(error);
 }
 
 }  // namespace tavio

@@ -151,7 +151,8 @@ int CTavioApp::InitInstance(int& argc, char** argv) {
     RegisterDialogFontSubstitutions();
     const ResourceSet resources = AppResources().module.Set();
     if (const TavioDialog* main = resources.FindDialog(102)) UseDialogFontEverywhere(*main);
-    const std::unique_ptr<QTranslator> qtTexts = InstallQtTranslations();
+    const std::unique_ptr<QTranslator> qtTexts =
+        InstallQtTranslations(resources.TextsAreJapanese());
     MainWindowStart start{resources, settings_file, arguments, &m_cancel, &m_miniSize};
     CTavioDlg window(start);
     if (!window.Valid()) {

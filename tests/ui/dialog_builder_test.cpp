@@ -352,7 +352,7 @@ TEST_P(Layouts, TheLongestSummaryShowsWholeInTheStatusText) {
     const QString summary = QString::fromUtf8(buffer);
     ASSERT_EQ(summary.count('\n'), 5);
     ASSERT_TRUE(summary.endsWith(
-        QString::fromUtf8(GetParam().japanese ? "スキップ9999個" : "9999 skipped")));
+        QString::fromUtf8(GetParam().japanese ? "スキップ9999個" : "Skipped 9999")));
     status->setText(summary);
     const QImage shown = status->grab().toImage();
     const QFont font = status->ShownFont();

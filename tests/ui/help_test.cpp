@@ -75,26 +75,43 @@ TEST_F(HelpTest, AnOpenerThatFailsIsReportedAndTheWindowGoesOn) {
     EXPECT_TRUE(window->Controls().execute->isEnabled());
 }
 
+// The English page beside the Japanese one serves English texts only, and only where it is.
+TEST(HelpPage, FollowsTheLanguageOfTheTextsWhereTheEnglishPageIsThere) {
+    test::TempFolder folder;
+    const std::string programs = folder.path().string() + "/";
+    std::ofstream(programs + kHelpPageName) << "ja";
+    EXPECT_EQ(HelpPage(programs, false), programs + kHelpPageName);
+    std::ofstream(programs + kEnglishHelpPageName) << "en";
+    EXPECT_EQ(HelpPage(programs, false), programs + kEnglishHelpPageName);
+    EXPECT_EQ(HelpPage(programs, true), programs + kHelpPageName);
+    EXPECT_EQ(HelpTarget(folder.path().string(), programs, false), programs + kEnglishHelpPageName);
+    std::ofstream(folder / "Tavio.chm") << "x";
+    EXPECT_EQ(HelpTarget(folder.path().string(), programs, false), programs + "Tavio.chm");
+}
+
 TEST(HelpPage, ExplainsEveryNamingCodeOfTheNamingRulesAndEveryOptionOfTheCommandLine) {
-    const std::string page = test::ReadTextFile(GetProgramFolder() + kHelpPageName);
-    ASSERT_FALSE(page.empty());
-    std::set<std::string> codes;
-    const std::string rules = ResourceString(147);
-    static const std::regex code(R"(%[A-Za-z%])");
-    for (auto it = std::sregex_iterator(rules.begin(), rules.end(), code);
-         it != std::sregex_iterator(); ++it)
-        codes.insert(it->str());
-    EXPECT_GE(codes.size(), 15u);
-    for (const std::string& c : codes)
-        EXPECT_NE(page.find("<code>" + c + "</code>"), std::string::npos) << c;
-    for (const char* option :
-         {"-confirm",        "-autoquit",     "-autodetect",      "-indir",
-          "-outdir",         "-outfile",      "-accept",          "-deleteorg",
-          "-makethumbnails", "-videooutdir",  "-thumbnailoutdir", "-thumbnailoutfile",
-          "-thumbnailwidth", "-rotatebyexif", "-smartcopy",       "-addsn",
-          "-ow_addsn",       "-ow_nocopy",    "-ow_snchar",       "-ow_sndigits",
-          "-autoexec",       "--plan",        "tavio-cli"})
-        EXPECT_NE(page.find(std::string("<code>") + option), std::string::npos) << option;
+    for (const char* file : {TAVIO_HELP_PAGE, TAVIO_EN_HELP_PAGE}) {
+        SCOPED_TRACE(file);
+        const std::string page = test::ReadTextFile(file);
+        ASSERT_FALSE(page.empty());
+        std::set<std::string> codes;
+        const std::string rules = ResourceString(147);
+        static const std::regex code(R"(%[A-Za-z%])");
+        for (auto it = std::sregex_iterator(rules.begin(), rules.end(), code);
+             it != std::sregex_iterator(); ++it)
+            codes.insert(it->str());
+        EXPECT_GE(codes.size(), 15u);
+        for (const std::string& c : codes)
+            EXPECT_NE(page.find("<code>" + c + "</code>"), std::string::npos) << c;
+        for (const char* option :
+             {"-confirm",        "-autoquit",     "-autodetect",      "-indir",
+              "-outdir",         "-outfile",      "-accept",          "-deleteorg",
+              "-makethumbnails", "-videooutdir",  "-thumbnailoutdir", "-thumbnailoutfile",
+              "-thumbnailwidth", "-rotatebyexif", "-smartcopy",       "-addsn",
+              "-ow_addsn",       "-ow_nocopy",    "-ow_snchar",       "-ow_sndigits",
+              "-autoexec",       "--plan",        "tavio-cli"})
+            EXPECT_NE(page.find(std::string("<code>") + option), std::string::npos) << option;
+    }
 }
 
 }  // namespace

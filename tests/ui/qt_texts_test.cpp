@@ -82,6 +82,33 @@ TEST(QtTexts, QtsOwnDialogsSpeakJapaneseWhateverTheLanguageOfTheEnvironment) {
     QLocale::setDefault(before);
 }
 
+// With English texts (an English resource library) Qt's own texts stay Qt's English: no
+// translation is loaded, though Qt's Japanese one is installed, and dates take the English form.
+TEST(QtTexts, QtsOwnDialogsSpeakEnglishBesideEnglishTexts) {
+    const QLocale before;
+    ASSERT_TRUE(InstallQtTranslations(true)) << "the Japanese translations must be there to skip";
+    const std::unique_ptr<QTranslator> texts = InstallQtTranslations(false);
+    EXPECT_EQ(texts, nullptr);
+    EXPECT_EQ(QLocale().language(), QLocale::English);
+
+    QMessageBox box(QMessageBox::Information, "Tavio", "text", QMessageBox::Ok);
+    box.setDetailedText("details");
+    for (QAbstractButton* b : box.buttons())
+        EXPECT_FALSE(HasJapanese(b->text())) << b->text().toStdString();
+    QTemporaryDir folder;
+    const std::unique_ptr<QFileDialog> picker =
+        MakeFolderDialog(nullptr, "title", folder.path().toStdString());
+    auto* choose = picker->findChild<QDialogButtonBox*>("buttonBox");
+    ASSERT_TRUE(choose);
+    ASSERT_FALSE(choose->buttons().isEmpty());
+    for (QAbstractButton* b : choose->buttons())
+        EXPECT_FALSE(HasJapanese(b->text())) << b->text().toStdString();
+    QColorDialog colours;
+    colours.setOption(QColorDialog::DontUseNativeDialog);
+    EXPECT_FALSE(HasJapanese(colours.windowTitle())) << colours.windowTitle().toStdString();
+    QLocale::setDefault(before);
+}
+
 // A line of Latin and Japanese characters is drawn in one font: the dialogs' Japanese one,
 // which holds every character of it.
 TEST(QtTexts, MessageBoxesAndToolTipsUseTheDialogsFont) {
