@@ -8,6 +8,7 @@
 #include "engine/rotation.h"
 #include "naming/embedded_preview.h"
 #include "naming/lists.h"
+#include "platform/memory_return.h"
 
 namespace tavio {
 
@@ -51,7 +52,7 @@ void JobPictures::Start(const CDcimList& list, const JobSettings& s, const JobCo
         if (f.kind == kKindPicture && MayHaveEmbeddedPreview(f.src_name)) {
             wanted[static_cast<std::size_t>(k)] = true;
             m_previews.insert(k);
-            // Only the preview is decoded, but libexiv2 maps the whole file.
+            // Only the preview is decoded.
             memory.bytes[static_cast<std::size_t>(k)] = PreparationBytes(0);
             sources[static_cast<std::size_t>(k)] = {f.src_dir + f.src_name, 0, true};
             continue;
@@ -67,6 +68,8 @@ void JobPictures::Start(const CDcimList& list, const JobSettings& s, const JobCo
             false};
     }
     const int threads = context.prep_threads > 0 ? context.prep_threads : PreparationThreads();
+    // Each thread reads whole files: what it frees must not stay with it.
+    ReturnLargeBlocksToTheSystem(std::size_t{1} << 20);
     m_pool.emplace(
         std::move(wanted),
         [sources = std::move(sources), needs](int k, std::vector<std::uint8_t>& buffer) {

@@ -40,6 +40,12 @@ int PicturePool::NextWaiting(int from) const {
     return from;
 }
 
+bool PicturePool::ReadyAfterLocked(int index) const {
+    for (int i = index + 1; i < m_next; ++i)
+        if (m_slots[static_cast<std::size_t>(i)].state == State::kDone) return true;
+    return false;
+}
+
 std::uint64_t PicturePool::BytesOf(int index) const {
     const auto k = static_cast<std::size_t>(index);
     return k < m_memory.bytes.size() ? m_memory.bytes[k] : 0;
@@ -129,10 +135,12 @@ std::optional<PreparedPictures> PicturePool::Take(int index) {
         LeaveLocked(index, slot);
         return result;
     }
-    // A helper is on this file: rather than idle, the loop prepares a file ahead meanwhile.
-    // Otherwise one helper and the loop would only take turns, never both compute at once.
+    // A helper is on this file: rather than idle, the loop prepares a file ahead meanwhile, while
+    // the helpers have none ready beyond it (otherwise one helper and the loop would only take
+    // turns, never both compute at once). When they are ahead, the loop waits: its own work is
+    // copying, and a decode of its own would hold up the copies.
     while (slot.state == State::kRunning) {
-        if (Startable())
+        if (Startable() && !ReadyAfterLocked(index))
             RunLocked(lock, m_own_buffer);
         else
             m_done.wait(lock);

@@ -45,7 +45,7 @@ public:
     // The pictures of file `index` (the loop reaches it), preparing them on this thread when no
     // helper has started them; while a helper is on them, this thread prepares files ahead
     // within the window until they are done. Nothing when the file is not wanted or was passed
-    // by.
+    // by. It prepares none ahead while a later file is ready: the helpers keep up.
     std::optional<PreparedPictures> Take(int index);
 
     // How many files were started so far.
@@ -69,6 +69,8 @@ private:
     int NextWaiting(int from) const;
     bool Startable() const;
     std::uint64_t BytesOf(int index) const;
+    // Whether a file after `index` is prepared and waits for the loop.
+    bool ReadyAfterLocked(int index) const;
     // The slot of file `index` is left: its memory is free again.
     void LeaveLocked(int index, Slot& slot);
 

@@ -127,6 +127,52 @@ TEST(PicturePoolTest, HelpersStayWithinTheWindowAndStartNothingAfterACancel) {
     pool.reset();  // joins the helpers
 }
 
+TEST(PicturePoolTest, WhileTheHelpersHaveLaterFilesReadyTheLoopOnlyWaits) {
+    // Two helpers: file 1 is ready at once, files 0 and 2 hold their helpers until released. The
+    // loop taking file 0 has file 1 ready after it, so it must not start file 3 itself: its
+    // time belongs to the copies.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool released = false, first_ready = false, third_started = false;
+    std::map<int, std::thread::id> prepared_by;
+    auto prepare = [&](int index, std::vector<std::uint8_t>&) {
+        std::unique_lock<std::mutex> lock(mutex);
+        prepared_by[index] = std::this_thread::get_id();
+        if (index == 1) first_ready = true;
+        if (index == 2) third_started = true;
+        changed.notify_all();
+        if (index == 0 || index == 2)
+            changed.wait_for(lock, std::chrono::seconds(5), [&] { return released; });
+        PreparedPictures out;
+        out.read = true;
+        out.strip_height = index;
+        return out;
+    };
+    PicturePool pool(std::vector<bool>(6, true), prepare, 3, 100, nullptr);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5),
+                                     [&] { return first_ready && third_started; }));
+    }
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    });
+    const std::optional<PreparedPictures> got = pool.Take(0);
+    release.join();
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->strip_height, 0);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& [index, thread] : prepared_by)
+            EXPECT_NE(thread, std::this_thread::get_id()) << index;
+    }
+    for (int i = 1; i < 6; ++i)
+        ASSERT_TRUE(pool.Take(i).has_value()) << i;
+}
+
 TEST(PicturePoolTest, FilesStartOnlyWhileTheirMemoryFitsAndALargeOneAlone) {
     // Five helpers and a wide window: only the memory holds files back. Each check runs once
     // the starts it waits for have happened, and the next start cannot happen before the test
