@@ -93,15 +93,16 @@ void CTavioDlg::OnExecute() {
     StartJob();
 }
 
-void CTavioDlg::OnDrop(const std::vector<std::string>& paths) {
+bool CTavioDlg::OnDrop(const std::vector<std::string>& paths) {
     if (m_running || JobThreadAlive()) {
         ShowMessageBox(Text(128), MessageIcon::kError);
-        return;
+        return false;
     }
     ReadControls();
     m_dropped = paths;
     m_droppedCount = static_cast<int>(paths.size());
     StartJob();
+    return true;
 }
 
 void CTavioDlg::OnCancelJob() {

@@ -321,17 +321,33 @@ void CTavioDlg::PaintSwatch() {
     painter.fillRect(m_c.padSwatch->rect(), fill);
 }
 
+// Drops are taken as copies, whatever the source proposes: a source told that its files were
+// moved may delete them (a file manager's Shift-drag, or its default within one disk).
 void CTavioDlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (!event->mimeData()->hasUrls() || !(event->possibleActions() & Qt::CopyAction)) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void CTavioDlg::dragMoveEvent(QDragMoveEvent* event) {
+    if (!event->mimeData()->hasUrls() || !(event->possibleActions() & Qt::CopyAction)) return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void CTavioDlg::dropEvent(QDropEvent* event) {
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
-    if (paths.empty()) return;
-    event->acceptProposedAction();
-    OnDrop(paths);
+    event->setDropAction(Qt::CopyAction);
+    // A refused drop (none of its items is a file, or a job runs) is ignored: the source keeps
+    // its files as they are.
+    if (paths.empty() || !(event->possibleActions() & Qt::CopyAction) || !OnDrop(paths)) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 void CTavioDlg::CreateToolTips() {

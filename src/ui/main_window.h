@@ -112,8 +112,9 @@ public:
     void OnWindowSize();
     void OnWebPage();
     void OnSaveSettings();
-    // Files and folders dropped on the window: a job on them (refused while one runs).
-    void OnDrop(const std::vector<std::string>& paths);
+    // Files and folders dropped on the window: a job on them (refused while one runs). False
+    // when refused.
+    bool OnDrop(const std::vector<std::string>& paths);
     void OnEject();
     void OnAddSource();
     void OnClearSource();
@@ -201,6 +202,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:

@@ -194,6 +194,66 @@ TEST_F(MainCommandsTest, DropsStartAJobOnTheDroppedItemsInEitherModeAndAreRefuse
     }
 }
 
+// Whatever action the source proposes (Move with Shift held), a drop is answered as a copy: a
+// source told Move may delete the files it offered. A drop refused during a job is ignored,
+// and so is one whose source offers no copy.
+TEST_F(MainCommandsTest, DropsAreTakenAsCopiesAndARefusedOneIsIgnored) {
+    auto window = MakeWindow({"-autodetect", "off", "-indir", "/in/"});
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> runs{0};
+    window->SetJobFunction([&, released](JobSettings, const JobContext& context) {
+        ++runs;
+        released.wait();
+        context.observer->SetRunning(false);
+        context.observer->UpdateControlStates();
+        return JobOutcome{};
+    });
+    window->OnInitDialog();
+    window->show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(m_home / "IMG_1.JPG"))});
+    const QPoint at(4, 4);
+    struct Answer {
+        bool entered, moved, dropped;
+        Qt::DropAction enter_action, move_action, drop_action;
+    };
+    const auto drop = [&](Qt::DropActions offered) {
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        if (offered & Qt::MoveAction) {
+            EXPECT_EQ(enter.proposedAction(), Qt::MoveAction);
+        }
+        QCoreApplication::sendEvent(window->windowHandle(), &enter);
+        QDragMoveEvent move(at + QPoint(1, 1), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &move);
+        QDropEvent dropped(at + QPoint(1, 1), offered, &data, Qt::LeftButton, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &dropped);
+        return Answer{enter.isAccepted(), move.isAccepted(), dropped.isAccepted(),
+                      enter.dropAction(), move.dropAction(), dropped.dropAction()};
+    };
+    const Qt::DropActions copy_or_move = Qt::CopyAction | Qt::MoveAction;
+
+    const Answer first = drop(copy_or_move);
+    EXPECT_TRUE(first.entered && first.moved && first.dropped);
+    EXPECT_EQ(first.enter_action, Qt::CopyAction);
+    EXPECT_EQ(first.move_action, Qt::CopyAction);
+    EXPECT_EQ(first.drop_action, Qt::CopyAction);
+    ASSERT_TRUE(window->Running());
+
+    const Answer refused = drop(copy_or_move);  // during the job
+    EXPECT_FALSE(refused.dropped);
+    EXPECT_NE(refused.drop_action, Qt::MoveAction);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].first, ResourceString(128));
+    release.set_value();
+    ASSERT_TRUE(WaitUntil([&] { return !window->JobThreadAlive(); }));
+
+    // A source that would only move its files is not taken at all.
+    const Answer move_only = drop(Qt::MoveAction);
+    EXPECT_FALSE(move_only.entered || move_only.dropped);
+    EXPECT_EQ(runs.load(), 1);
+}
+
 TEST_F(MainCommandsTest, EveryClickOnOverwriteWarnsAndClearsTheDeletionOfOriginals) {
     auto window = MakeWindow({"-deleteorg", "on"});
     window->OnInitDialog();
