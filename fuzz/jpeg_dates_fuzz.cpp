@@ -1,5 +1,6 @@
 // libFuzzer target: the walk over a hostile JPEG file's segments for the dates beyond its EXIF
-// ones (XMP, FLIR, CIFF, PictureInfo).
+// ones (an Exif block behind others, a trail camera's maker note, XMP, FLIR, CIFF,
+// PictureInfo).
 #include <cstddef>
 #include <cstdint>
 

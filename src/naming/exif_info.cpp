@@ -24,6 +24,12 @@ constexpr std::uint16_t kTagDateTime = 0x0132;
 constexpr std::uint16_t kTagExifIfd = 0x8769;
 constexpr std::uint16_t kTagDateTimeOriginal = 0x9003;
 constexpr std::uint16_t kTagDateTimeDigitized = 0x9004;
+constexpr std::uint16_t kTagMakerNote = 0x927C;
+
+// Reconyx' HyperFire maker note: its version first, then at byte 22 the shooting time as six
+// 16-bit values, seconds first and the year last.
+constexpr std::uint32_t kHyperFireVersion = 0xF101;
+constexpr std::size_t kHyperFireDateAt = 22;
 
 constexpr std::uint16_t kTypeAscii = 2;
 constexpr std::uint16_t kTypeLong = 4;
@@ -344,11 +350,30 @@ void ExifInfo::ParseExifDirectory(const Block& block, std::int64_t offset, Direc
             // The first bad DateTimeOriginal ends the directory; a blank one leaves those before.
             if (date.kind != DateRead::kAbsent) exif.original = date;
             if (date.kind == DateRead::kBad) return;
+        } else if (e.tag == kTagMakerNote && !makerTime) {
+            ReadMakerNote(block, e);
         } else if (e.tag == kTagDateTimeDigitized && !exif.digitized) {
             const DateRead date = ReadDate(block, e);
             if (date.kind == DateRead::kDate) exif.digitized = date.time;
         }
     }
+}
+
+void ExifInfo::ReadMakerNote(const Block& block, const Entry& e) {
+    if (e.count < kHyperFireDateAt + 12) return;
+    std::vector<std::uint8_t> buffer;
+    auto note = Bytes(block, static_cast<std::int32_t>(e.value), kHyperFireDateAt + 12, buffer);
+    if (!note || Get16(*note) != kHyperFireVersion) return;
+    note->Skip(kHyperFireDateAt - 2);
+    LocalTime t;
+    t.second = static_cast<int>(Get16(*note));
+    t.minute = static_cast<int>(Get16(*note));
+    t.hour = static_cast<int>(Get16(*note));
+    t.day = static_cast<int>(Get16(*note));
+    t.month = static_cast<int>(Get16(*note));
+    t.year = static_cast<int>(Get16(*note));
+    if (!note->ok() || t.year == 0 || t.month == 0 || t.day == 0) return;
+    makerTime = WallClockShotTime(ClampToExifRanges(t));
 }
 
 void ExifInfo::TakeExifDates(const Directory& exif) {

@@ -67,6 +67,10 @@ public:
     // The date's fields as the camera wrote them (carried into range), for names; valid
     // with `hasTime`. `time` is the same date as an instant in the computer's zone.
     LocalTime clock;
+    // A date that a camera's maker note holds in place of the EXIF dates (Reconyx' HyperFire
+    // trail cameras), the camera's wall clock; set by the walk whatever the other dates, for
+    // callers that rank it themselves.
+    std::optional<ShotTime> makerTime;
     std::int32_t orientation = 0;
     std::int32_t status = 0;
     std::uint8_t bigEndian = 0;
@@ -99,6 +103,7 @@ private:
         std::optional<DateRead> original;
         std::optional<ShotTime> digitized;
     };
+    void ReadMakerNote(const Block& block, const Entry& entry);
     // Steps on the 16 leading bytes; sets `status` and answers the segment length, or 0.
     std::size_t CheckHeader(const std::uint8_t* head);
     // Takes the byte order at the block's start; false (status 6) when there is none.

@@ -34,7 +34,8 @@ constexpr std::size_t kMaxFlirBlock = 1u << 20;
 
 // What the segments hold, each kind in the order of the dates' rank.
 struct Found {
-    std::optional<ShotTime> exif;  // an Exif block after other segments, by our own walk
+    std::optional<ShotTime> exif;        // an Exif block after other segments, by our own walk
+    std::optional<ShotTime> maker_note;  // a trail camera's, from the Exif block
     std::array<std::optional<ShotTime>, 3> xmp;  // DateTimeOriginal, CreateDate, DateCreated
     std::vector<std::uint8_t> flir;              // FLIR's FFF block, its segments' parts joined
     std::optional<ShotTime> ciff;
@@ -220,11 +221,10 @@ std::optional<ShotTime> ReadJpegOtherDate(ByteSource& file) {
                 // Behind a JFIF segment the imaging kit's decoder reads it, and it knows no
                 // DateTimeDigitized.
                 ExifInfo exif;
-                if (exif.ParseTiff(payload.data() + kExifName.size(),
-                                   payload.size() - kExifName.size()) &&
-                    exif.hasTime) {
-                    found.exif = ShotTime{exif.time, exif.clock};
-                }
+                const bool read = exif.ParseTiff(payload.data() + kExifName.size(),
+                                                 payload.size() - kExifName.size());
+                if (read && exif.hasTime) found.exif = ShotTime{exif.time, exif.clock};
+                if (!found.maker_note) found.maker_note = exif.makerTime;
             } else if (marker == kApp1 && text.substr(0, kXmpName.size()) == kXmpName) {
                 ReadXmp(text.substr(kXmpName.size()), found);
             } else if (marker == kApp1 && text.substr(0, kFlirName.size()) == kFlirName &&
@@ -247,6 +247,7 @@ std::optional<ShotTime> ReadJpegOtherDate(ByteSource& file) {
     if (!found.flir.empty()) {
         if (auto date = FlirDate(found.flir)) return date;
     }
+    if (found.maker_note) return found.maker_note;
     if (found.ciff) return found.ciff;
     return found.picture_info;
 }

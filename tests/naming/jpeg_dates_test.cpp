@@ -1,6 +1,6 @@
 // JPEG dates beyond DateTimeOriginal and DateTime, in their order: DateTimeDigitized, the XMP
-// packet's three dates with their offsets, then FLIR thermal cameras' FFF block, old Canon
-// cameras' CIFF block and Olympus' PictureInfo text.
+// packet's three dates with their offsets, then FLIR thermal cameras' FFF block, Reconyx trail
+// cameras' maker note, old Canon cameras' CIFF block and Olympus' PictureInfo text.
 
 #include <gtest/gtest.h>
 
@@ -135,6 +135,21 @@ Bytes Flir(bool big_endian, bool record_big, std::uint32_t seconds, std::int16_t
     return out;
 }
 
+// A Reconyx HyperFire trail camera's EXIF: no dates, its maker note with the shooting time as
+// six 16-bit values from the seconds to the year.
+ExifBuilder HyperFire(std::uint16_t version = 0xF101) {
+    const std::vector<std::uint16_t> values = {version, 3, 1,  0,  0x0804, 0x07DF, 0x4D20, 1,    0,
+                                               12,      0, 58, 30, 4,      3,      8,      2015, 3};
+    Bytes note;
+    for (const std::uint16_t v : values)
+        note = Cat({note, Put16(v, false)});
+    note.resize(80, 0);
+    ExifBuilder b(false);
+    b.Text(test::kMake, "RECONYX").Text(test::kModel, "HC500 HYPERFIRE");
+    b.AddExif({0x927C, 7, static_cast<std::uint32_t>(note.size()), note, {}});
+    return b;
+}
+
 struct JpegCase {
     const char* name;
     Bytes file;
@@ -196,6 +211,19 @@ TEST(JpegDates, DatesBeyondTheExifOnesInTheirOrder) {
          "2024-05-01 09:00:00", "2024-05-01 09:00:00"},
         {"XMP before FLIR", Jpeg(Cat({Flir(true, false, flir, -60, 300), all_three})),
          "2024-05-01 09:00:00", "2024-05-01 09:00:00"},
+        {"Reconyx's maker note", HyperFire().Jpeg(), "2015-08-03 04:30:58", "2015-08-03 04:30:58"},
+        {"Reconyx's note behind JFIF", JpegWithExif(HyperFire(), {}, test::JfifSegment()),
+         "2015-08-03 04:30:58", "2015-08-03 04:30:58"},
+        {"a maker note of another version", HyperFire(0x0001).Jpeg(), "none", "none"},
+        {"EXIF DateTimeOriginal before the maker note",
+         HyperFire().ExifText(test::kDateTimeOriginal, "2015:08:03 05:00:00").Jpeg(),
+         "2015-08-03 05:00:00", "2015-08-03 05:00:00"},
+        {"XMP before the maker note", JpegWithExif(HyperFire(), all_three), "2024-05-01 09:00:00",
+         "2024-05-01 09:00:00"},
+        {"FLIR before the maker note", JpegWithExif(HyperFire(), Flir(true, false, flir, -60, 300)),
+         "2024-05-01 09:00:00", "2024-05-01 09:00:00"},
+        {"the maker note before CIFF", JpegWithExif(HyperFire(), Ciff(false, canon)),
+         "2015-08-03 04:30:58", "2015-08-03 04:30:58"},
         {"Canon's CIFF, little-endian", Jpeg(Ciff(false, canon)), "2001-06-02 14:03:04",
          "2001-06-02 14:03:04"},
         {"Canon's CIFF, big-endian", Jpeg(Ciff(true, canon)), "2001-06-02 14:03:04",
