@@ -68,10 +68,10 @@ GroupedFile GroupedCopiesOf(const DcimFile& f, int i, bool delete_original,
 
 // A file imported before: not copied again, counted as a skip of its own kind; with deletion on,
 // its original goes once the copies are found durable and whole, as a fresh copy's would.
-void SkipImported(const std::string& source, const std::string& first_copy,
+void SkipImported(int i, FateReason why, const std::string& source, const std::string& first_copy,
                   const JobContext& context, JobReport& report) {
-    SkipFile(source, first_copy, context, report);
-    ++report.counters.imported_count;
+    SkipFile(source, first_copy, context);
+    report.files.Settle(i, FileFate::kImported, why);
 }
 
 // A file whose copy an earlier run left in the output (`found`): the copies into the further
@@ -95,13 +95,13 @@ FileStepResult TakeCopyInOutput(const CopyLoopInputs& in, CopyLoopParts& parts, 
         if (!made.copied) {
             parts.lamps.Use(f.src_dir);
             parts.lamps.Set(0);
-            ++report.counters.error_count;
+            report.files.Settle(i, FileFate::kFailed, FateReason::kCopyFailed);
             parts.group.KeepShot(f.shot);
             return FileStepResult::kFailed;
         }
         parts.protected_files.Add(made.identities);
     }
-    SkipImported(source, found.path, context, report);
+    SkipImported(i, FateReason::kInOutput, source, found.path, context, report);
     if (!s.b_deleteok && !parts.history.Active()) return FileStepResult::kSkipped;
     GroupedFile file = GroupedFileOf(f, i, s.b_deleteok != 0);
     file.copied_now = false;
@@ -124,12 +124,22 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     parts.pictures.Reach(i);
 
     const std::string source = f.src_dir + f.src_name;
+    // A folder copied twice on the card: the bytes are in the output already, under the earlier
+    // file's name. Its original stays, as a skipped file's does.
+    if (const std::optional<EarlierCopy> earlier = parts.contents.Find(list, i, report.files)) {
+        SkipFile(source, earlier->target, context, f.kind != kKindSidecar);
+        report.files.Settle(i, FileFate::kDuplicate);
+        report.files.At(i).other = earlier->index;
+        if (s.b_deleteok) parts.group.KeepShot(f.shot);
+        return FileStepResult::kSkipped;
+    }
     if (s.m_SKIP_IMPORTED) {
         if (std::optional<EarlierImport> earlier =
                 FindEarlierImport(f, i, s.b_deleteok != 0, parts.history, report)) {
             if (earlier->original.delete_original || earlier->original.record)
                 parts.group.Add(report, std::move(earlier->original), false);
-            SkipImported(source, earlier->first_target, context, report);
+            SkipImported(i, FateReason::kKnownToHistory, source, earlier->first_target, context,
+                         report);
             return FileStepResult::kSkipped;
         }
     }
@@ -172,10 +182,11 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
                               "kept, and this file was copied as " +
                                   target,
                         0, source);
-        if (decision.target_numbered) ++report.counters.serial_count;
-        if (decision.thumb_numbered) ++report.counters.thumb_serial_count;
+        report.files.At(i).target_numbered = decision.target_numbered;
+        report.files.At(i).thumb_numbered = decision.thumb_numbered;
         if (decision.decision == ClashDecision::kSkip) {
-            SkipFile(source, target, context, report, f.kind != kKindSidecar);
+            SkipFile(source, target, context, f.kind != kKindSidecar);
+            report.files.Settle(i, FileFate::kSkipped);
             if (s.b_deleteok) parts.group.KeepShot(f.shot);  // the shot stays whole on the card
             return FileStepResult::kSkipped;
         }
@@ -205,12 +216,11 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         source, copies, options, in.clash.mode == ClashMode::kOverwrite, context.sleeper, report);
     if (!copied.copied) {
         parts.lamps.Set(0);
-        list.SetCopied(i, false);
-        ++report.counters.error_count;
+        report.files.Settle(i, FileFate::kFailed, FateReason::kCopyFailed);
         parts.group.KeepShot(f.shot);
         if (!copied.written.empty() && copied.written[0]) {
             // Its first copy is in place: the job did copy something.
-            ++report.counters.partly_copied_count;
+            report.files.Settle(i, FileFate::kPartlyCopied, FateReason::kCopyFailed);
             report.written_bytes += f.size;
         }
         return FileStepResult::kFailed;
@@ -223,7 +233,12 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         report.Fail(FailureStep::kExport, target, "a name with a line break cannot be exported", 0,
                     source);
     parts.lamps.Set(2);
-    list.SetCopied(i, true);
+    report.files.Settle(i, FileFate::kCopied,
+                        found                      ? FateReason::kRemadeCopy
+                        : decision.target_numbered ? FateReason::kNumbered
+                        : decision.target_free     ? FateReason::kNone
+                                                   : FateReason::kReplacesFile);
+    parts.contents.Add(list, i, target);
     report.copied_bytes += f.size;
     report.written_bytes += f.size;
     if (grouped) {
@@ -231,7 +246,6 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         if (hasher) file.copied_hash = hasher->Digest();
         parts.group.Add(report, std::move(file), may_be_turned);
     }
-    ++report.counters.copied_count;
     parts.lamps.Set(2);
     bool turned = false;
     if (f.kind == kKindPicture && parts.pictures.Needs().Any()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/clash.h"
+#include "engine/copied_contents.h"
 #include "engine/deletion_group.h"
 #include "engine/job_history.h"
 #include "engine/job_pictures.h"
@@ -43,7 +44,8 @@ struct CopyLoopParts {
     JobPictures pictures;
     std::optional<CLumexExport> exporter;
     JobHistory history;
-    ShotDecisions shots;  // the names of the shot being copied
+    ShotDecisions shots;      // the names of the shot being copied
+    CopiedContents contents;  // what this job copied, for files a card holds twice
     // Files whose originals wait for their copies to be durable and verified.
     DeletionGroup group;
 };

@@ -45,13 +45,12 @@ CopyLoopInputs StartCopyPhase(const JobSettings& s, const JobContext& context, C
                               CopyLoopParts& parts, JobReport& report) {
     CopyLoopInputs in{s, context, ClashSettingsOf(s)};
     const int n = list.GetCount();
-    for (int i = 0; i < n; ++i) {
-        list.SetCopied(i, false);
+    for (int i = 0; i < n; ++i)
         in.total_bytes += list.GetAt(i).size;
-    }
     in.start = context.clock();
     context.observer->SetProgressRange(n % 65536);
     parts.pictures.Start(list, s, context);
+    parts.contents.Start(list);
     parts.history.Open(report, context.history_path, context.sleeper);
     if (s.m_CHECK_LUMEX_SUPPORT) {
         parts.exporter.emplace(s.m_EDIT_LUMEX_DIR + "/", "tavio");
@@ -66,7 +65,7 @@ CopyLoopInputs StartCopyPhase(const JobSettings& s, const JobContext& context, C
 // Stage 7: the counter and count text show where the loop stopped; the export is written.
 void EndLoop(JobObserver& observer, std::optional<CLumexExport>& exporter, int i, int n,
              JobReport& report) {
-    observer.SetRemaining(n - i);
+    observer.SetRemaining(report.files.Remaining());
     observer.SetCountText(CountText(i, n));
     if (exporter) {
         if (!exporter->Write())
@@ -227,7 +226,7 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     CollectAndName(s, context, list, &outcome.failures);
     if (s.b_confirm && !cancel && list.GetCount() > 0) Confirm(context, list);
 
-    JobReport report(observer, outcome.failures);
+    JobReport report(observer, outcome.failures, list.GetCount());
     CopyLoopParts parts(observer, context.volumes, *context.disk);
     const CopyLoopInputs in = StartCopyPhase(s, context, list, parts, report);
     if (in.clash.mode == ClashMode::kOverwrite && s.b_deleteok) parts.group.KeepDeletedCopies();
@@ -237,7 +236,7 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     double bytes_left = in.total_bytes;  // of the files after the current one
     while (i < n) {
         if (cancel) break;
-        observer.SetRemaining(n - i);
+        observer.SetRemaining(report.files.Remaining());
         observer.ResetBarPhase();
         if (cancel) break;
         observer.SetProgressPosition(i);
@@ -266,13 +265,14 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     outcome.total_bytes = in.total_bytes;
     outcome.copied_bytes = report.copied_bytes;
     outcome.written_bytes = report.written_bytes;
-    outcome.counters = report.counters;
+    outcome.counters = CountOutcomes(report.files.All());
+    outcome.files = report.files.All();
     outcome.lookup_hashes = report.lookup_hashes;
     // The designed summary, then what its error count does not hold.
-    outcome.summary = SummaryText(context.texts, report.counters, report.copied_bytes,
+    outcome.summary = SummaryText(context.texts, outcome.counters, report.copied_bytes,
                                   context.clock() - in.start) +
                       UncollectedText(list.Uncollected()) +
-                      UncountedFailuresText(outcome.failures.size(), report.counters);
+                      UncountedFailuresText(outcome.failures.size(), outcome.counters);
 
     if (cancel) {
         outcome.cancelled = true;

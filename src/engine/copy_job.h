@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/dcim_list.h"
+#include "engine/file_outcome.h"
 #include "engine/job_context.h"
 #include "engine/job_observer.h"
 #include "engine/job_texts.h"
@@ -15,7 +16,8 @@ struct JobSettings;
 // How a job ended.
 struct JobOutcome {
     bool cancelled = false;
-    JobCounters counters;
+    JobCounters counters;            // counted from `files`
+    std::vector<FileOutcome> files;  // what became of each file of the list
     int file_count = 0;
     double total_bytes = 0;
     double copied_bytes = 0;

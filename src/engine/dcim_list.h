@@ -36,8 +36,7 @@ struct DcimFile {
     std::optional<LocalTime> shot_clock;
     std::int64_t file_time = 0;  // last-write time, seconds since 1970
     std::int32_t orientation = 0;
-    double size = 0;  // bytes
-    bool copied = false;
+    double size = 0;        // bytes
     std::int32_t kind = 0;  // 1 JPEG, 2 other picture, 3 video, 4 sidecar
     // The shot it belongs to, numbered from 0 in collection order: the files of one folder and
     // one name (a RAW, its JPEG, their sidecars) share their time, their name and their fate.
@@ -100,8 +99,6 @@ public:
     int GetCount() const { return static_cast<int>(m_files.size()); }
     // The file at i (0..count-1) where it stands in the list.
     const DcimFile& GetAt(int i) const { return m_files.at(static_cast<std::size_t>(i)); }
-    // The one field the copy job changes.
-    void SetCopied(int i, bool copied) { m_files.at(static_cast<std::size_t>(i)).copied = copied; }
     void Clear() { m_files.clear(); }
 
     // The files under the sources (dropped files too) that no list collects, by their

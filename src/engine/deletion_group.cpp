@@ -130,13 +130,12 @@ bool CopiesLast(JobReport& report, LastingCopies& lasting, const GroupedFile& f)
 }
 
 // A copy of this job that turned out bad: the file counts as failed, not as copied.
-void CountAsFailed(JobReport& report, CDcimList& list, const GroupedFile& f) {
+void CountAsFailed(JobReport& report, CDcimList&, const GroupedFile& f) {
     if (!f.copied_now) return;
-    --report.counters.copied_count;
-    ++report.counters.error_count;
     report.copied_bytes -= static_cast<double>(f.size);
     report.written_bytes -= static_cast<double>(f.size);
-    if (f.index >= 0 && f.index < list.GetCount()) list.SetCopied(f.index, false);
+    if (f.index >= 0 && f.index < report.files.Count())
+        report.files.Settle(f.index, FileFate::kFailed, FateReason::kBadReadBack);
 }
 
 // Reads every copy back from the disk, up to the first that does not hold what it should (named
@@ -342,7 +341,7 @@ void DeletionGroup::CountDeletions(JobReport& report) {
     m_commit_error.clear();
     for (std::size_t k = 0; k < m_settled.originals.size(); ++k) {
         if (m_delete_errors[k] == 0)
-            ++report.counters.deleted_count;
+            report.files.At(m_settled.indices[k]).original_deleted = true;
         else
             report.FailWithError(FailureStep::kDeletion, m_settled.copies[k], m_delete_errors[k],
                                  m_settled.originals[k]);
@@ -428,6 +427,7 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
         }
         settled.originals.push_back(f.source);
         settled.copies.push_back(first);
+        settled.indices.push_back(f.index);
         if (m_keep_deleted_copies)
             for (const GroupedCopy& c : f.copies)
                 m_deleted_copies.insert(c.path);

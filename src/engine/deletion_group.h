@@ -91,6 +91,7 @@ private:
         std::vector<ImportRecord> dropped;   // unverified records of copies that turned out bad
         std::vector<std::string> originals;  // whose copies are durable and whole
         std::vector<std::string> copies;     // the first copy of each
+        std::vector<int> indices;            // and its record in the job's list
     };
     // Waits for the closed group's checks and reports what failed; answers the group's records
     // and the originals to be deleted once recorded. A copy this job wrote that failed its check

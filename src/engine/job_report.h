@@ -3,18 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_outcome.h"
 #include "engine/job_observer.h"
 #include "engine/job_texts.h"
 
 namespace tavio {
 
 // What every step of a job may add to: its failures, each told to the front end as it happens
-// and kept for the outcome, and the counters of the summary. The steps take their other inputs
-// as values and answer their results; this is the one thing they share.
+// and kept for the outcome, and each file's record, from which the summary is counted. The steps
+// take their other inputs as values and answer their results; this is the one thing they share.
 class JobReport {
 public:
-    JobReport(JobObserver& observer, std::vector<JobFailure>& failures)
-        : m_observer(observer), m_failures(failures) {}
+    JobReport(JobObserver& observer, std::vector<JobFailure>& failures, int file_count = 0)
+        : files(file_count), m_observer(observer), m_failures(failures) {}
 
     // `source`: the photo on the card the failure concerns, when it concerns one.
     void Fail(FailureStep step, const std::string& path, const std::string& reason, int error = 0,
@@ -23,7 +24,7 @@ public:
     void FailWithError(FailureStep step, const std::string& path, int error,
                        const std::string& source = {});
 
-    JobCounters counters;
+    FileOutcomes files;        // one record per file of the job's list
     double copied_bytes = 0;   // of the files counted as copied
     double written_bytes = 0;  // of the files with a copy in place (copied, or partly)
     int lookup_hashes = 0;     // source files hashed to look them up in the import history

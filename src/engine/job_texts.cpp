@@ -16,6 +16,11 @@ constexpr double kMega = 1024.0 * 1024.0;
 
 // Texts beside the designed ones, in their style.
 constexpr const char* kImportedSkipText = "%d個の取り込み済みファイルをスキップしました\n";
+constexpr const char* kDuplicateSkipText = "%d個の重複ファイルをスキップしました\n";
+// What the skips of text 119 hold besides same-name clashes, each part only when it is not 0.
+constexpr const char* kSkipsImportedPart = "取り込み済み%d個";
+constexpr const char* kSkipsDuplicatePart = "重複%d個";
+constexpr const char* kSkipsBreakdownText = "\nスキップのうち";
 constexpr const char* kUncountedFailuresText = "\nその他のエラー%d個";
 
 // Hours (modulo 24), minutes and seconds of a duration in seconds.
@@ -63,6 +68,13 @@ std::string SummaryText(const TextTable& texts, const JobCounters& c, double cop
     if (c.serial_count != 0 || c.thumb_serial_count != 0)
         text += FormatText(texts.Get(118), {I{c.serial_count}, I{c.thumb_serial_count}});
     if (c.skip_count != 0) text += FormatText(texts.Get(119), {I{c.skip_count}});
+    if (c.imported_count != 0 || c.duplicate_count != 0) {
+        text += kSkipsBreakdownText;
+        if (c.imported_count != 0) text += FormatText(kSkipsImportedPart, {I{c.imported_count}});
+        if (c.duplicate_count != 0)
+            text += (c.imported_count != 0 ? " " : "") +
+                    FormatText(kSkipsDuplicatePart, {I{c.duplicate_count}});
+    }
     return text;
 }
 
@@ -92,9 +104,11 @@ std::string FinalMessageText(const TextTable& texts, const JobCounters& c, doubl
         return text;
     }
     std::string text = texts.Get(122);
-    const unsigned same_name = c.skip_count - std::min(c.imported_count, c.skip_count);
+    const unsigned other = c.imported_count + c.duplicate_count;
+    const unsigned same_name = c.skip_count - std::min(other, c.skip_count);
     if (same_name != 0) text += FormatText(texts.Get(123), {I{same_name}});
     if (c.imported_count != 0) text += FormatText(kImportedSkipText, {I{c.imported_count}});
+    if (c.duplicate_count != 0) text += FormatText(kDuplicateSkipText, {I{c.duplicate_count}});
     if (c.skip_count != 0 && eject == 0) text += texts.Get(124);
     return text;
 }

@@ -9,7 +9,7 @@ namespace tavio {
 
 class TextTable;
 
-// What one job counted, all 0 at the start of its copy phase.
+// What one job counted, derived from its files' records (CountOutcomes).
 struct JobCounters {
     unsigned copied_count = 0;
     unsigned deleted_count = 0;  // originals really deleted, after their copies were on disk
@@ -24,6 +24,11 @@ struct JobCounters {
     unsigned imported_count = 0;
     // Files counted as errors though their first copy is in place (a further copy failed).
     unsigned partly_copied_count = 0;
+    // Skips of files whose content an earlier file of the same job holds: part of skip_count.
+    unsigned duplicate_count = 0;
+    // Copies that a later file of the same job with the same name replaced (overwrite mode):
+    // neither copied nor failed, their originals kept.
+    unsigned replaced_count = 0;
 };
 
 // Whether the job copied anything: a file copied whole, or one whose first copy is in place.
@@ -51,7 +56,8 @@ std::string SkipStatusText(const TextTable& texts, const std::string& source,
                            const std::string& target);
 
 // The summary of a finished job (text 117, with 118 when serial numbers were given and 119
-// when files were skipped).
+// when files were skipped, then how many of the skips were of content imported before or
+// copied by this job from an earlier file).
 std::string SummaryText(const TextTable& texts, const JobCounters& counters, double copied_bytes,
                         std::int64_t elapsed);
 
@@ -66,8 +72,8 @@ std::string UncountedFailuresText(std::size_t failures, const JobCounters& count
 
 // The final message of a finished job: text 120 with the bytes written (+ 121 when the cards
 // were ejected, `eject` 0) when something was copied (CopiedAnything), else text 122 (+ 123 with
-// the files skipped for a file of the same name, + the files skipped as imported before, + 124
-// when also ejected after skips).
+// the files skipped for a file of the same name, + the files skipped as imported before, + the
+// duplicates of earlier files, + 124 when also ejected after skips).
 std::string FinalMessageText(const TextTable& texts, const JobCounters& counters,
                              double written_bytes, std::int64_t elapsed, int eject);
 

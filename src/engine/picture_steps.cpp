@@ -38,7 +38,7 @@ void WriteThumbnail(const CopiedJpeg& copied, const PreparedPictures& prepared,
             ReplaceFileContents(thumb, prepared.thumbnail.data(), prepared.thumbnail.size(),
                                 /*durable=*/false, &why)) {
             StampFileTime(thumb, f.file_time, *context.disk, context.sleeper);
-            ++report.counters.thumb_count;
+            report.files.At(copied.index).thumb_written = true;
         } else {
             report.Fail(FailureStep::kThumbnail, thumb, why.empty() ? "not written" : why, 0,
                         source);
@@ -72,7 +72,7 @@ bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettin
 
     const RotationRequest rotation = RotationRequestOf(s, context.program_folder, f);
     const RotationResult turned = RotateCopy(target, rotation);
-    if (turned.Rotated()) ++report.counters.rotated_count;
+    if (turned.Rotated()) report.files.At(jpeg.index).rotated = true;
     if (turned.LeftUnturned())
         report.Fail(FailureStep::kRotation, target, turned.reason, 0, source);
 

@@ -4,12 +4,11 @@
 
 namespace tavio {
 
-class JobReport;
 struct JobContext;
 
-// A file not copied: counted, a skip entry in the strip (not for a sidecar: the strip shows a
+// A file not copied: a skip entry in the strip (not for a sidecar: the strip shows a
 // shot's photos and videos) and its status text.
 void SkipFile(const std::string& source, const std::string& target, const JobContext& context,
-              JobReport& report, bool in_strip = true);
+              bool in_strip = true);
 
 }  // namespace tavio

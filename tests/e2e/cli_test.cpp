@@ -118,6 +118,26 @@ TEST_F(CliTest, SummaryCountsTheFilesNoListCollects) {
     EXPECT_NE(r.out.find("スキップ1個\n未収集: CR2 2個, NEF 1個"), std::string::npos) << r.out;
 }
 
+// A card that holds each photo twice (a folder copied on the card): four copies are four, the
+// repeats are skips of their own kind, and no thumbnail fails for a photo of the job.
+TEST_F(CliTest, ACardHoldingEachPhotoTwiceCountsEachCopyOnce) {
+    const fs::path twice = world.Path("twice");
+    ASSERT_TRUE(MakeSampleCard(twice, 4, 0));
+    fs::copy(twice / "DCIM/100TAVIO", twice / "DCIM/101A");
+    const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("twice/DCIM"), "-outdir",
+                              world.Folder("twice-out"), "-rotatebyexif", "on", "-makethumbnails",
+                              "on", "-thumbnailoutdir", world.Folder("twice-thumbs"), "-smartcopy",
+                              "on", "-ow_addsn"});
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("終了しました\n正常4個 元ファイル削除0個 サムネイル4個 回転1個 エラー0個"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\nスキップ4個\nスキップのうち重複4個"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(FilesBelow(world.Path("twice-out")).size(), 4u);
+    EXPECT_EQ(FilesBelow(world.Path("twice-thumbs")).size(), 4u);
+}
+
 TEST_F(CliTest, EachClashModeAndSmartCopy) {
     // Do not copy (the default): the second shot of the same second is skipped.
     auto r = world.Run(Args());

@@ -103,7 +103,6 @@ TEST(CollectFolders, ScansDepthFirstSkippingPreviewFolders) {
         EXPECT_EQ(file.size, static_cast<double>(fs::file_size(file.src_dir + file.src_name)));
         EXPECT_EQ(file.file_time, test::FileTimeOf(file.src_dir + file.src_name));
         EXPECT_TRUE(file.dst_name.empty());
-        EXPECT_FALSE(file.copied);
     }
 }
 
@@ -292,8 +291,7 @@ TEST(CollectFolders, SidecarsOnlyBesideTheirPhotoOrVideoAndTheRestCounted) {
     EXPECT_NE(got.at("MVI_2.THM")->shot, got.at("IMG_1.JPG")->shot);
     EXPECT_TRUE(UsesVideoFolders(*got.at("MVI_2.THM")));
     // The RAWs are not in the picture list: they, the XMP named after one and the lone memo stay.
-    EXPECT_EQ(list.Uncollected(),
-              (std::map<std::string, int>{{"CR2", 3}, {"XMP", 1}, {"WAV", 1}}));
+    EXPECT_EQ(list.Uncollected(), (std::map<std::string, int>{{"CR2", 3}, {"XMP", 1}, {"WAV", 1}}));
 
     // Dropped: only what was dropped, a sidecar beside a dropped photo.
     list.CollectDropped({card + "IMG_1.JPG", card + "MVI_2.THM", card + "img_1.xmp"}, nullptr);
