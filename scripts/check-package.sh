@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Checks the Debian package as a user's machine meets it:
-#   1. lintian finds no error (its warnings are listed), and no file of the package holds the
-#      name of a test or benchmark switch (TAVIO_TEST_*, TAVIO_BENCH_*);
+# Checks the Debian packages tavio and tavio-l10n-en as a user's machine meets them:
+#   1. lintian finds no error (its warnings are listed), and no file of either package holds
+#      the name of a test or benchmark switch (TAVIO_TEST_*, TAVIO_BENCH_*);
 #   2. on a fresh Debian 12 root (debootstrap minbase: none of the build dependencies), apt
-#      installs the package and its dependencies, every library of the programs resolves, a
-#      normal user's tavio-cli imports a sample card through /usr/bin, and apt-get remove
-#      leaves nothing of the package behind.
+#      installs tavio and its dependencies, every library of the programs resolves, a normal
+#      user's tavio-cli imports a sample card through /usr/bin (in Japanese); with
+#      tavio-l10n-en installed beside it tavio-cli speaks English in an English locale and
+#      Japanese in a Japanese one, and Japanese again once it is removed; apt-get remove leaves
+#      nothing of either package behind.
 #
-#   ./scripts/check-package.sh BUILD_DIR      (holds tavio_*_amd64.deb and bin/tavio-sample-card)
+#   ./scripts/check-package.sh BUILD_DIR      (holds tavio_*_amd64.deb,
+#                                              tavio-l10n-en_*_amd64.deb, bin/tavio-sample-card)
 #
 # Needs root (chroot and mounts, kept in a mount namespace of their own) and Debian's package
 # mirror. The minbase root is kept as a tarball in $TAVIO_CACHE (default /var/cache/tavio-ci)
@@ -25,14 +28,20 @@ if [ ${#debs[@]} -ne 1 ]; then
     exit 1
 fi
 deb=${debs[0]}
+l10n=("$build"/tavio-l10n-en_*_amd64.deb)
+if [ ${#l10n[@]} -ne 1 ]; then
+    echo "check-package: expected one tavio-l10n-en_*_amd64.deb in $build, found ${#l10n[@]}" >&2
+    exit 1
+fi
+l10n=${l10n[0]}
 if [ "$(id -u)" -ne 0 ]; then
     echo "check-package: needs root (chroot and mounts)" >&2
     exit 1
 fi
 
-echo "check-package: lintian $(basename "$deb")"
+echo "check-package: lintian $(basename "$deb") $(basename "$l10n")"
 status=0
-lintian --fail-on error "$deb" || status=$?
+lintian --fail-on error "$deb" "$l10n" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "check-package: lintian found errors" >&2
     exit 1
@@ -41,6 +50,7 @@ fi
 # Nothing in the package reads a test or benchmark switch: no such name in any file it installs.
 unpacked=$(mktemp -d)
 dpkg-deb -x "$deb" "$unpacked"
+dpkg-deb -x "$l10n" "$unpacked"
 switches=$(find "$unpacked" -type f -exec strings -a {} + | grep -E -o 'TAVIO_(TEST|BENCH)_[A-Z_]*' |
     sort -u || true)
 rm -rf "$unpacked"
@@ -79,8 +89,8 @@ deb $mirror $suite main
 deb $mirror $suite-updates main
 deb http://deb.debian.org/debian-security $suite-security main
 EOF
-cp "$deb" "$root/tmp/"
-chmod 644 "$root/tmp/$(basename "$deb")"
+cp "$deb" "$l10n" "$root/tmp/"
+chmod 644 "$root/tmp/$(basename "$deb")" "$root/tmp/$(basename "$l10n")"
 "$build/bin/tavio-sample-card" "$root/srv/card" > /dev/null
 
 cat > "$root/tmp/inside.sh" <<'INSIDE'
@@ -132,6 +142,34 @@ moved=$(count "$home/Videos" -type f)
 [ "$thumbs" = "$photos" ] || fail "$thumbs thumbnails for $photos photos"
 [ "$moved" = "$videos" ] || fail "$moved of $videos videos imported"
 echo "inside: imported $copied photos, $thumbs thumbnails and $moved videos as a normal user"
+grep -q '^終了しました$' /tmp/import.log || fail "the import without tavio-l10n-en did not speak Japanese: $(cat /tmp/import.log)"
+
+# The English texts: tavio-l10n-en needs the same version of tavio and speaks in any locale
+# that is not Japanese; removing it brings the Japanese texts back.
+summary() { # LOCALE: the first line of the summary of an import in that locale
+    local out=$home/out-$1-$RANDOM
+    runuser -u photographer -- env -i HOME=$home XDG_RUNTIME_DIR=/tmp/run-photographer \
+        PATH=/usr/bin:/bin LANG="$1" tavio-cli -autodetect off -confirm off -indir /srv/card/DCIM/ \
+        -outdir "$out/" -ow_addsn 2>&1 | grep -m1 -E '^(終了しました|Finished)$' || true
+}
+echo "inside: apt-get install ./$(basename /tmp/tavio-l10n-en_*.deb)"
+"${apt[@]}" install -y --no-install-recommends /tmp/tavio-l10n-en_*_amd64.deb > /tmp/install-l10n.log 2>&1 ||
+    { cat /tmp/install-l10n.log >&2; exit 1; }
+[ "$(dpkg-query -W -f='${Depends}' tavio-l10n-en)" = "tavio (= $(dpkg-query -W -f='${Version}' tavio))" ] ||
+    fail "tavio-l10n-en depends on '$(dpkg-query -W -f='${Depends}' tavio-l10n-en)'"
+[ "$(summary C.UTF-8)" = Finished ] || fail "with tavio-l10n-en, LANG=C.UTF-8 did not give the English summary"
+[ "$(summary en_GB.UTF-8)" = Finished ] || fail "with tavio-l10n-en, LANG=en_GB.UTF-8 did not give the English summary"
+[ "$(summary ja_JP.UTF-8)" = 終了しました ] || fail "with tavio-l10n-en, LANG=ja_JP.UTF-8 did not give the Japanese summary"
+[ -f /usr/lib/tavio/tavio-help-en.html ] || fail "tavio-l10n-en brought no English help page"
+dpkg -L tavio-l10n-en > /tmp/l10n.files
+"${apt[@]}" remove -y tavio-l10n-en > /tmp/remove-l10n.log 2>&1 || { cat /tmp/remove-l10n.log >&2; exit 1; }
+[ "$(summary C.UTF-8)" = 終了しました ] || fail "after removing tavio-l10n-en, LANG=C.UTF-8 did not give the Japanese summary"
+while read -r path; do
+    if [ -e "$path" ] || [ -L "$path" ]; then
+        dpkg -S "$path" > /dev/null 2>&1 || fail "left behind after removing tavio-l10n-en: $path"
+    fi
+done < /tmp/l10n.files
+echo "inside: tavio-l10n-en speaks English outside a Japanese locale and is removed cleanly"
 
 # Removal leaves nothing of the package: no file or folder of it that no other package owns,
 # and no record of it in dpkg.

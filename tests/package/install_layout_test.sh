@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the layout: every file in its place and
 # nothing else, the programs run through their links in PREFIX/bin and find jpgrotw and the
-# resource library beside their real files, and the desktop files, manual pages and completion
-# are valid and name every option of tavio-cli.
+# resource libraries beside their real files (the English ones in a locale that is not
+# Japanese), and the desktop files, manual pages and completion are valid and name every option
+# of tavio-cli.
 #
 #   install_layout_test.sh BUILD_DIR SAMPLE_CARD_TOOL WITH_WINDOW(0|1)
 set -euo pipefail
@@ -26,10 +27,14 @@ expected=(
     share/man/man1/tavio-cli.1.gz
     share/bash-completion/completions/tavio-cli
     share/doc/tavio/copyright share/doc/tavio/changelog.gz share/lintian/overrides/tavio
+    lib/tavio/tavio_en.so lib/tavio/tavio_en_small.so
+    share/doc/tavio-l10n-en/copyright share/doc/tavio-l10n-en/changelog.gz
+    share/lintian/overrides/tavio-l10n-en
 )
 icon_sizes=(32 48 128 256)
 if [ "$with_window" = 1 ]; then
-    expected+=(bin/tavio lib/tavio/tavio lib/tavio/tavio-help.html share/man/man1/tavio.1.gz
+    expected+=(bin/tavio lib/tavio/tavio lib/tavio/tavio-help.html lib/tavio/tavio-help-en.html
+        share/man/man1/tavio.1.gz
         share/applications/jp.zuv.Tavio.desktop share/metainfo/jp.zuv.Tavio.metainfo.xml)
     for s in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/${s}x$s/apps/tavio.png"); done
 fi
@@ -89,18 +94,24 @@ else
     if cmp -s "$copy" "$tmp/card/DCIM/100TAVIO/$sideways"; then fail "the sideways photo was copied unturned"; fi
 fi
 
-# The resource library: with the small layout chosen, the library's texts are used. String 102
-# (another Tavio is running) differs between the two layouts.
+# The resource libraries: with the small layout chosen, the library's texts are used. String
+# 102 (another Tavio is running) differs between the two Japanese layouts; in a locale that is
+# not Japanese the English library of the layout speaks.
 exec 9> "$XDG_RUNTIME_DIR/tavio_tavio.lock"
 flock -n 9 || fail "could not take the instance lock"
-for mini in 1 0; do
-    printf '[ProgramData2]\nbMiniSize=%s\n' "$mini" > "$settings"
-    status=0
-    "$cli" -autodetect off -indir "$tmp/card/DCIM/" -outdir "$tmp/none/" > "$tmp/refused.log" 2>&1 || status=$?
-    [ "$status" = 2 ] || fail "tavio-cli ran beside a held lock (status $status)"
-    want="すでに Tavio は起動しています"
-    if [ "$mini" = 1 ]; then want="すでに Tavio は起動しております"; fi
-    grep -qF "$want" "$tmp/refused.log" || fail "bMiniSize=$mini: expected '$want', got: $(cat "$tmp/refused.log")"
+for locale in ja_JP.UTF-8 C.UTF-8 en_US.UTF-8; do
+    for mini in 1 0; do
+        printf '[ProgramData2]\nbMiniSize=%s\n' "$mini" > "$settings"
+        status=0
+        LC_ALL=$locale "$cli" -autodetect off -indir "$tmp/card/DCIM/" -outdir "$tmp/none/" > "$tmp/refused.log" 2>&1 || status=$?
+        [ "$status" = 2 ] || fail "tavio-cli ran beside a held lock (status $status)"
+        want="Tavio is already running"
+        if [ "$locale" = ja_JP.UTF-8 ]; then
+            want="すでに Tavio は起動しています"
+            if [ "$mini" = 1 ]; then want="すでに Tavio は起動しております"; fi
+        fi
+        grep -qxF "$want" "$tmp/refused.log" || fail "$locale, bMiniSize=$mini: expected '$want', got: $(cat "$tmp/refused.log")"
+    done
 done
 exec 9>&-
 
