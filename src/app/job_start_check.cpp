@@ -56,6 +56,11 @@ std::string JobStartProblem(const JobSettings& s, bool manual_sources) {
         if (!f.used) continue;
         if (const auto relative = FirstRelative(f.text, f.is_list, f.output))
             return NotAbsolute(f.what, *relative);
+        // A part "." or ".." would put copies beside or above the folder named, wherever the
+        // text comes from (the command line refuses it as an option).
+        if (f.is_list ? FolderListHasDotPart(f.text) : HasDotPart(f.text))
+            return std::string(f.what) + "に \".\" や \"..\" は使えません: [" + TextHead(f.text) +
+                   "]\n";
     }
     struct Pattern {
         const char* what;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <deque>
 #include <set>
 #include <string_view>
 
@@ -38,11 +37,6 @@ using FileId = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
 struct CDcimList::Collection {
     std::set<FileId> files;
     std::set<FileId> folders;
-    struct Linked {
-        std::string folder;
-        FolderScan::Entry entry;
-    };
-    std::deque<Linked> linked;  // entries that are symbolic links, taken last
 };
 
 void CDcimList::AddFile(const std::string& dir, const std::string& name, const FileStatus& status,
@@ -75,12 +69,12 @@ void CDcimList::ScanFolder(const std::string& folder, const ScanProgress& progre
 
     FolderScan::Entry entry;
     while (!Cancelled() && scan.Next(entry)) {
+        if (entry.is_link) {
+            if (entry.kind != FolderScan::Kind::kFolder) CountUncollected(entry.name);
+            continue;
+        }
         if (entry.kind == FolderScan::Kind::kFolder) {
             if (entry.name == "PREVIEW") continue;  // camera-made previews, case-sensitive
-            if (entry.is_link) {
-                seen.linked.push_back({folder, entry});
-                continue;
-            }
             ScanFolder(folder + entry.name + "/", progress, seen);
         } else if (entry.kind == FolderScan::Kind::kFile) {
             if (CollectedKind(entry.name) == kKindNone) {
@@ -88,23 +82,7 @@ void CDcimList::ScanFolder(const std::string& folder, const ScanProgress& progre
                 continue;
             }
             if (!scan.Stat(entry)) continue;
-            if (entry.is_link) {
-                seen.linked.push_back({folder, entry});
-                continue;
-            }
             AddFile(folder, entry.name, entry.status, seen);
-        }
-    }
-}
-
-void CDcimList::ScanLinked(const ScanProgress& progress, Collection& seen) {
-    while (!seen.linked.empty() && !Cancelled()) {
-        const Collection::Linked linked = std::move(seen.linked.front());
-        seen.linked.pop_front();
-        if (linked.entry.kind == FolderScan::Kind::kFolder) {
-            ScanFolder(linked.folder + linked.entry.name + "/", progress, seen);
-        } else {
-            AddFile(linked.folder, linked.entry.name, linked.entry.status, seen);
         }
     }
 }
@@ -126,7 +104,6 @@ void CDcimList::CollectFolders(const std::string& sources, const ScanProgress& p
         ScanFolder(AsFolder(entry), progress, seen);
         if (Cancelled()) return;
     }
-    ScanLinked(progress, seen);
     FormShots();
 }
 
@@ -155,7 +132,6 @@ void CDcimList::CollectDropped(const std::vector<std::string>& paths,
         }
         if (Cancelled()) return;
     }
-    ScanLinked(progress, seen);
     FormShots();
 }
 

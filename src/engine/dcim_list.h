@@ -84,7 +84,8 @@ public:
     void SetScanFailure(ScanFailure failure) { m_scanFailure = std::move(failure); }
 
     // Empties the list and collects the listed files under the comma-separated folders,
-    // depth first, skipping folders named exactly "PREVIEW"; then forms the shots.
+    // depth first, skipping folders named exactly "PREVIEW" and symbolic links; then forms the
+    // shots.
     void CollectFolders(const std::string& sources, const ScanProgress& progress);
     // Empties the list and collects from dropped files and folders.
     void CollectDropped(const std::vector<std::string>& paths, const ScanProgress& progress);
@@ -112,12 +113,13 @@ public:
 private:
     bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
     // What one collection has met. Files and folders are known by device and inode, so that a
-    // file reached again (through a link, a second source entry, a hard link) is collected
-    // once and no folder is scanned twice (a link loop ends). What a symbolic link leads to is
-    // taken after the real trees, so that a file keeps its real path where it has one.
+    // file reached again (through a second source entry, a hard link) is collected once and no
+    // folder is scanned twice.
     struct Collection;
+    // A source's files are the regular files in its tree: a symbolic link in it is left where
+    // it is (one to a file counts as uncollected), so that no link on a card can make a job copy,
+    // or delete, a file outside the card.
     void ScanFolder(const std::string& folder, const ScanProgress& progress, Collection& seen);
-    void ScanLinked(const ScanProgress& progress, Collection& seen);
     void AddFile(const std::string& dir, const std::string& name, const FileStatus& status,
                  Collection& seen);
     void CountUncollected(const std::string& name);

@@ -60,6 +60,24 @@ TEST(JobStartProblem, NamesTheFirstFolderThatIsNotAbsoluteAndPatternsThatLeaveTh
              s.b_thumb = 0;
          },
          true, ""},
+        // Folders climbing out of where they point, as Tavio.ini may hold them.
+        {"a thumbnail folder climbing out",
+         [](JobSettings& s) { s.thumbdir = "/photos/%Y/../../etc/"; }, true,
+         "サムネイル出力ディレクトリに \".\" や \"..\" は使えません: [/photos/%Y/../../etc/]\n"},
+        {"an output folder with a \".\" part", [](JobSettings& s) { s.outdir = "/a/,/b/./c/"; },
+         true, "出力ディレクトリに \".\" や \"..\" は使えません: [/a/,/b/./c/]\n"},
+        {"a video folder climbing out", [](JobSettings& s) { s.video_dir = "/v/../"; }, true,
+         "動画出力ディレクトリに \".\" や \"..\" は使えません: [/v/../]\n"},
+        {"a source folder climbing out", [](JobSettings& s) { s.indir = "/card/../"; }, true,
+         "入力元ディレクトリに \".\" や \"..\" は使えません: [/card/../]\n"},
+        {"names with dots are no dot parts",
+         [](JobSettings& s) { s.thumbdir = "/photos/..thumbs/a..b/.x/"; }, true, ""},
+        {"an unused thumbnail folder climbing out",
+         [](JobSettings& s) {
+             s.thumbdir = "/t/../";
+             s.b_thumb = 0;
+         },
+         true, ""},
         {"a file pattern climbing out", [](JobSettings& s) { s.naming = "../../escape_%o"; }, true,
          "出力ファイル名の命名規則に \".\" や \"..\" は使えません: [../../escape_%o]\n"},
         {"a file pattern into subfolders", [](JobSettings& s) { s.naming = "%Y/%m/%o"; }, true, ""},

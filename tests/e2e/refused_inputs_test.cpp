@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+
 #include "cli_driver.h"
 
 namespace tavio::test {
@@ -71,6 +74,53 @@ TEST_F(RefusedInputsCli, FoldersAndPatternsThatLeaveTheirFolderAreBadOptions) {
         EXPECT_EQ(Written(), std::vector<std::string>{}) << c.message;
         EXPECT_EQ(FilesBelow(card), originals) << c.message;
     }
+}
+
+// Tavio.ini's folders are refused with a part "." or "..", as their options are: a thumbnail
+// folder so made would write above the tree it names.
+TEST_F(RefusedInputsCli, FoldersOfTavioIniThatClimbOutAreRefused) {
+    const std::string out = world.Folder("out/a/b");
+    struct Case {
+        std::map<std::string, std::string> keys;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{{"b_thumb", "1"}, {"thumbdir", out + "../../thumbs/"}},
+         "tavio-cli: サムネイル出力ディレクトリに \".\" や \"..\" は使えません: [" + out +
+             "../../thumbs/]\n"},
+        {{{"outdir", out + "../o2/"}},
+         "tavio-cli: 出力ディレクトリに \".\" や \"..\" は使えません: [" + out + "../o2/]\n"},
+    };
+    for (const Case& c : cases) {
+        world.WriteSettings(c.keys);
+        std::vector<std::string> args = {"-autodetect", "off", "-indir", world.Folder("card/DCIM"),
+                                         "-deleteorg",  "on"};
+        if (!c.keys.contains("outdir")) args.insert(args.end(), {"-outdir", out});
+        const auto r = world.Run(args);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.code, 2) << c.message << r.out << r.err;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(Written(), std::vector<std::string>{}) << c.message;
+        EXPECT_EQ(FilesBelow(card), originals) << c.message;
+    }
+}
+
+// A symbolic link on the card, to a file outside it, is no photo of the card: it is neither
+// copied nor deleted, and counts as uncollected.
+TEST_F(RefusedInputsCli, ALinkOnTheCardToAFileOutsideIsLeftAndCounted) {
+    const fs::path secret = world.Path("secret.txt");
+    std::ofstream(secret) << "root:x:0:0\n";
+    fs::create_symlink(secret, card / "DCIM/100TAVIO/PASSWD.JPG");
+    const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"), "-outdir",
+                              world.Folder("out"), "-ow_addsn", "-deleteorg", "on"});
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(FilesBelow(world.Path("out")).size(), originals.size());
+    for (const std::string& name : originals)  // the card's own photos were moved
+        EXPECT_FALSE(fs::exists(card / name)) << name;
+    EXPECT_TRUE(fs::is_symlink(card / "DCIM/100TAVIO/PASSWD.JPG"));
+    EXPECT_EQ(ReadTextFile(secret), "root:x:0:0\n");
+    EXPECT_NE(r.out.find("未収集: JPG 1個"), std::string::npos) << r.out;
 }
 
 TEST_F(RefusedInputsCli, RelativeFoldersOfTavioIniAreRefusedAndTooLongOnesKeepTheirDefaults) {

@@ -175,7 +175,7 @@ TEST(CollectFolders, RecordsTheFullSizeOfHugeFilesAndSurvivesLinkLoops) {
 }
 
 // A file is collected once, whatever paths lead to it, and under its real path where links
-// lead to it too (links are followed after the real trees, also of later sources).
+// lead to it too (links are not followed).
 TEST(CollectFolders, AFileReachedTwiceIsCollectedOnceUnderItsRealPath) {
     struct Case {
         const char* name;
@@ -217,13 +217,13 @@ TEST(CollectFolders, AFileReachedTwiceIsCollectedOnceUnderItsRealPath) {
          {"card/DCIM/100A", "card/DCIM/100B"},
          real},
         {"the same folder twice", [](const TempFolder&) {}, {"card/DCIM", "card/DCIM/100A"}, real},
-        {"a link out of the sources is still followed",
+        {"a link out of the sources is left",
          [](const TempFolder& d) {
              WriteTextFile(d / "other/IMG_9.JPG", "9");
              fs::create_directory_symlink(d / "other", d / "card/DCIM/EXT");
          },
          {"card/DCIM"},
-         {"card/DCIM/100A/IMG_1.JPG", "card/DCIM/100A/IMG_2.JPG", "card/DCIM/EXT/IMG_9.JPG"}},
+         real},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +250,32 @@ TEST(CollectFolders, AFileReachedTwiceIsCollectedOnceUnderItsRealPath) {
     list.CollectDropped({dir / "card/DCIM/100A/IMG_1.JPG", dir / "card/DCIM"}, nullptr);
     EXPECT_EQ(Sorted(Names(list)), (std::vector<std::string>{dir / "card/DCIM/100A/IMG_1.JPG",
                                                              dir / "card/DCIM/100A/IMG_2.JPG"}));
+}
+
+// A source's files are the regular files in its tree. A symbolic link on a card, to a file
+// outside it (a job would copy it and count it imported), to a folder, or to nothing, is left
+// where it is; a link to a file, or one that leads nowhere, counts as uncollected.
+TEST(CollectFolders, SymbolicLinksAreLeftAndCountedAsUncollected) {
+    TempFolder dir;
+    WriteTextFile(dir / "card/DCIM/100A/IMG_1.JPG", "1");
+    WriteTextFile(dir / "outside/secret.txt", "secret");
+    WriteTextFile(dir / "outside/IMG_9.JPG", "9");
+    fs::create_symlink(dir / "outside/secret.txt", dir / "card/DCIM/100A/PASSWD.JPG");
+    fs::create_symlink(dir / "outside/IMG_9.JPG", dir / "card/DCIM/100A/IMG_9.MOV");
+    fs::create_symlink(dir / "nowhere.JPG", dir / "card/DCIM/100A/GONE.JPG");
+    fs::create_directory_symlink(dir / "outside", dir / "card/DCIM/OUT");
+    const std::map<std::string, int> uncollected = {{"JPG", 2}, {"MOV", 1}};
+    const std::vector<std::string> real = {dir / "card/DCIM/100A/IMG_1.JPG"};
+
+    CDcimList list;
+    list.SetVideoExtensions("MOV");
+    list.CollectFolders(dir / "card/", nullptr);
+    EXPECT_EQ(Names(list), real);
+    EXPECT_EQ(list.Uncollected(), uncollected);
+
+    list.CollectDropped({dir / "card"}, nullptr);
+    EXPECT_EQ(Names(list), real);
+    EXPECT_EQ(list.Uncollected(), uncollected);
 }
 
 TEST(CollectFolders, StopsWhenCancelled) {
