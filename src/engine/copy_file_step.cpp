@@ -89,9 +89,10 @@ FileStepResult TakeCopyInOutput(const CopyLoopInputs& in, CopyLoopParts& parts, 
         options.abandon = context.abandon;
         options.start_writeback = s.b_deleteok != 0;
         options.disk = context.disk;
+        const JobNames names(parts.history, parts.group, report);
         made =
             CopyToFurtherOutputs(source, further, options, in.clash.mode == ClashMode::kOverwrite,
-                                 context.sleeper, report);
+                                 context.sleeper, report, &names);
         if (!made.copied) {
             parts.lamps.Use(f.src_dir);
             parts.lamps.Set(0);
@@ -212,8 +213,10 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
             hasher->Update(data, size);
         };
     }
-    const OutputCopies copied = CopyToEveryOutput(
-        source, copies, options, in.clash.mode == ClashMode::kOverwrite, context.sleeper, report);
+    const JobNames names(parts.history, parts.group, report);
+    const OutputCopies copied =
+        CopyToEveryOutput(source, copies, options, in.clash.mode == ClashMode::kOverwrite,
+                          context.sleeper, report, &names);
     if (!copied.copied) {
         parts.lamps.Set(0);
         report.files.Settle(i, FileFate::kFailed, FateReason::kCopyFailed);

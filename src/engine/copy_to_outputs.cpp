@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/job_report.h"
+#include "engine/name_lookup.h"
 #include "engine/same_content.h"
 #include "engine/transfer.h"
 #include "platform/file_ops.h"
@@ -15,14 +16,19 @@ namespace {
 // A copy into output folders 2 to 16: its identity, or nothing when it failed; `written` tells
 // whether this job wrote it.
 std::optional<FileIdentity> CopyFurther(const std::string& source, const std::string& further,
-                                        CopyOptions options, bool overwrite, const Sleeper& wait,
-                                        bool& written, JobReport& report) {
+                                        CopyOptions options, bool overwrite,
+                                        const NameLookup* names, const Sleeper& wait, bool& written,
+                                        JobReport& report) {
     written = false;
     const FileStatus there = ReadFileStatus(further);
-    if (!overwrite && there.exists && !PathsNameSameFile(source, further)) {
+    // Not even overwrite mode replaces what may be the only copy of a photo whose original went.
+    const bool kept = overwrite && there.exists && names && names->KeepsDeletedOriginal(further);
+    if ((!overwrite || kept) && there.exists && !PathsNameSameFile(source, further)) {
         if (IsSameContent(source, further)) return FileIdentity{there.device, there.inode};
         report.Fail(FailureStep::kFurtherCopy, further,
-                    "another file of different content is there; it was kept", 0, source);
+                    kept ? "the copy of a photo whose original was deleted is there; it was kept"
+                         : "another file of different content is there; it was kept",
+                    0, source);
         return std::nullopt;
     }
     options.target_free = !overwrite && !there.exists;
@@ -40,7 +46,7 @@ std::optional<FileIdentity> CopyFurther(const std::string& source, const std::st
 
 OutputCopies CopyToFurtherOutputs(const std::string& source, const std::vector<std::string>& copies,
                                   const CopyOptions& options, bool overwrite, const Sleeper& wait,
-                                  JobReport& report) {
+                                  JobReport& report, const NameLookup* names) {
     OutputCopies out;
     out.copied = true;
     for (const std::string& further : copies) {
@@ -50,7 +56,7 @@ OutputCopies CopyToFurtherOutputs(const std::string& source, const std::vector<s
         each.disk = options.disk;
         bool written = false;
         const std::optional<FileIdentity> identity =
-            CopyFurther(source, further, each, overwrite, wait, written, report);
+            CopyFurther(source, further, each, overwrite, names, wait, written, report);
         if (identity) out.identities.push_back(*identity);
         out.written.push_back(written ? identity : std::nullopt);
         out.copied = identity && out.copied;
@@ -61,7 +67,7 @@ OutputCopies CopyToFurtherOutputs(const std::string& source, const std::vector<s
 
 OutputCopies CopyToEveryOutput(const std::string& source, const std::vector<std::string>& copies,
                                const CopyOptions& first, bool overwrite, const Sleeper& wait,
-                               JobReport& report) {
+                               JobReport& report, const NameLookup* names) {
     OutputCopies out;
     if (copies.empty()) return out;
     const CopyResult result = CopyOneFile(source, copies[0], first, wait);
@@ -75,7 +81,7 @@ OutputCopies CopyToEveryOutput(const std::string& source, const std::vector<std:
     }
     const OutputCopies further =
         CopyToFurtherOutputs(source, std::vector<std::string>(copies.begin() + 1, copies.end()),
-                             first, overwrite, wait, report);
+                             first, overwrite, wait, report, names);
     out.copied = result && further.copied;
     out.identities.insert(out.identities.end(), further.identities.begin(),
                           further.identities.end());

@@ -11,6 +11,7 @@
 namespace tavio {
 
 class JobReport;
+class NameLookup;
 
 // What the copies of one file came to.
 struct OutputCopies {
@@ -24,16 +25,17 @@ struct OutputCopies {
 // Copies `source` to each of `copies`: the first under its (clash-resolved) target with the
 // options `first`, the others (output folders 2 to 16) sharing their abandon and write-back.
 // Unless `overwrite`, a file of other content already in a further folder is never replaced
-// (it may be the only copy of another photo); one of the same content already is the copy.
-// Each failure is reported; once the copy is abandoned, no further copy is tried. Every copy goes
-// through the disk of `first`, and waits between retries through `wait`.
+// (it may be the only copy of another photo); one of the same content already is the copy. Nor
+// does `overwrite` replace a file that `names` keeps as the copy of a photo whose original was
+// deleted. Each failure is reported; once the copy is abandoned, no further copy is tried. Every
+// copy goes through the disk of `first`, and waits between retries through `wait`.
 OutputCopies CopyToEveryOutput(const std::string& source, const std::vector<std::string>& copies,
                                const CopyOptions& first, bool overwrite, const Sleeper& wait,
-                               JobReport& report);
+                               JobReport& report, const NameLookup* names = nullptr);
 
 // The same for copies into output folders 2 to 16 alone, with the options `options`.
 OutputCopies CopyToFurtherOutputs(const std::string& source, const std::vector<std::string>& copies,
                                   const CopyOptions& options, bool overwrite, const Sleeper& wait,
-                                  JobReport& report);
+                                  JobReport& report, const NameLookup* names = nullptr);
 
 }  // namespace tavio

@@ -141,14 +141,15 @@ TEST_F(ShotsTest, EachShotKeepsOneTimeOneNameAndItsFilesTogether) {
 
 // With deletion on, a shot's originals go only once every copy of the shot has passed its check:
 // a copy that turns a byte on its way to the disk (the last of its shot; each file waits over a
-// second, so that a group would close after every file), or a copy that cannot be written, keeps
-// the photos of its shot on the card too.
+// second, so that a group would close after every file), or a copy that cannot be written (the
+// last of its shot, or its first), keeps the photos of its shot on the card too.
 TEST_F(ShotsTest, AShotsOriginalsStayWhileAnyOfItsCopiesFailsItsCheck) {
     struct Case {
         const char* name;
         std::map<std::string, std::string> hooks;
         std::vector<std::string> left;  // on the card afterwards
         std::string error;
+        const char* big = "IMG_0002.WAV";  // the one file over 200,000 bytes (the WAV is last)
     };
     const Case cases[] = {
         {"a copy turned on its way to the disk",
@@ -162,6 +163,11 @@ TEST_F(ShotsTest, AShotsOriginalsStayWhileAnyOfItsCopiesFailsItsCheck) {
          {{"TAVIO_TEST_WRITE_FAULT", "200000:28"}},
          {"IMG_0002.CR2", "IMG_0002.JPG", "IMG_0002.WAV"},
          "230214_123510.WAV"},
+        {"the first file of a shot that cannot be written (only its JPEG is that large)",
+         {{"TAVIO_TEST_WRITE_FAULT", "200000:28"}},
+         {"IMG_0002.CR2", "IMG_0002.JPG", "IMG_0002.WAV"},
+         "230214_123510.JPG",
+         "IMG_0002.JPG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +177,10 @@ TEST_F(ShotsTest, AShotsOriginalsStayWhileAnyOfItsCopiesFailsItsCheck) {
         Pair("IMG_0001", "2023:02:14 12:34:56", 1);
         Sidecar("IMG_0001.XMP", 2);
         Pair("IMG_0002", "2023:02:14 12:35:10", 3);
-        WriteTextFile(dcim / "IMG_0002.WAV", PseudoRandomBytes(300000, 4));
+        WriteTextFile(dcim / "IMG_0002.WAV", PseudoRandomBytes(3000, 4));
+        // Bytes after its picture make the JPEG large (as a phone's motion photo is).
+        const std::string big = fs::exists(dcim / c.big) ? ReadTextFile(dcim / c.big) : "";
+        WriteTextFile(dcim / c.big, big + PseudoRandomBytes(300000, 5));
         SpawnedProcess job;
         ASSERT_TRUE(world.StartHooked(job, Args({"-deleteorg", "on"}), c.hooks));
         const auto exit = job.WaitFor(120s);

@@ -15,8 +15,12 @@
 #include <set>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "app/settings.h"
 #include "engine/copy_job.h"
+#include "history/content_hash.h"
+#include "history/import_history.h"
 #include "support/files.h"
 #include "support/read_only_folder.h"
 #include "support/sample_card_job.h"
@@ -291,6 +295,11 @@ TEST_F(JobDeletion, ACopyThatDoesNotReadBackWholeKeepsItsOriginal) {
     }
 }
 
+std::uint64_t InodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
 // The photos of the card whose bytes are neither on the card nor in the output: lost.
 std::vector<std::string> Lost(const std::map<std::string, std::string>& card_before,
                               const fs::path& card, const fs::path& out) {
@@ -331,6 +340,111 @@ TEST_F(JobDeletion, OverwriteModeNeverRemovesTheCopyOfAnOriginalItDeleted) {
             EXPECT_TRUE(fs::exists(Dcim() / kept)) << kept;
         EXPECT_EQ(outcome.counters.deleted_count, 6u);
     }
+}
+
+// The copy into a further output folder, on both paths: a fresh copy, and a rerun that finds the
+// copy in the first folder already (a run stopped there). What lies under its name there decides,
+// in each clash mode: nothing (copied), the same bytes (that is the copy, which overwrite mode
+// may write again), other bytes (kept and the file fails, unless overwrite mode replaces them), or
+// the copy of a photo whose original a
+// job deleted (kept even in overwrite mode).
+TEST_F(JobDeletion, EachRuleOfAFurtherOutputFolderHoldsOnBothPaths) {
+    enum class There { kNothing, kSame, kOther, kDeletedOriginalsCopy };
+    struct Mode {
+        const char* name;
+        int add_serial, nocopy;
+    } modes[] = {{"serial", 1, 0}, {"do not copy", 0, 1}, {"overwrite", 0, 0}};
+    for (const Mode& mode : modes) {
+        for (const bool rerun : {false, true}) {
+            for (const There there :
+                 {There::kNothing, There::kSame, There::kOther, There::kDeletedOriginalsCopy}) {
+                SCOPED_TRACE(std::string(mode.name) + (rerun ? ", rerun" : ", fresh copy") +
+                             ", there " + std::to_string(static_cast<int>(there)));
+                FreshCard();
+                fs::remove_all(m_temp / "data");
+                m_settings.b_add_serial = mode.add_serial;
+                m_settings.b_nocopy = mode.nocopy;
+                m_settings.outdir = m_temp.Folder("out") + "," + m_temp.Folder("mirror");
+                m_settings.video_dir = m_settings.outdir;
+                m_context.history_path = m_temp / "data/history.sqlite";
+                for (const std::string& name : test::FilesBelow(Dcim()))
+                    if (name != "IMG_0001.JPG") fs::remove(Dcim() / name);
+                const std::string source = (Dcim() / "IMG_0001.JPG").string();
+                const std::string bytes = test::ReadTextFile(source);
+                const std::string mirror = m_temp / "mirror/230214_123456.JPG";
+                if (rerun) {
+                    fs::create_directories(m_temp / "out");
+                    fs::copy_file(source, Out("230214_123456.JPG"));
+                }
+                const std::string other = "another photo";
+                if (there == There::kSame) test::WriteTextFile(mirror, bytes);
+                if (there == There::kOther || there == There::kDeletedOriginalsCopy)
+                    test::WriteTextFile(mirror, other);
+                if (there == There::kDeletedOriginalsCopy) {
+                    ImportHistory history;
+                    std::string error;
+                    ASSERT_TRUE(history.Open(m_context.history_path, &error)) << error;
+                    ImportRecord r;
+                    r.source = m_temp / "another card/IMG_0009.JPG";
+                    r.size = other.size();
+                    r.hash = *HashFile(mirror);
+                    r.targets = {{m_temp / "elsewhere/x.JPG", r.hash}, {mirror, r.hash}};
+                    r.original_deleted = true;
+                    ASSERT_TRUE(history.Add({r}, &error)) << error;
+                }
+                const std::uint64_t inode_before = there == There::kSame ? InodeOf(mirror) : 0;
+
+                const JobOutcome outcome = Run();
+                const bool overwrite = mode.add_serial == 0 && mode.nocopy == 0;
+                const bool replaced = there == There::kOther && overwrite;
+                const bool fails =
+                    (there == There::kOther && !replaced) || there == There::kDeletedOriginalsCopy;
+                EXPECT_EQ(test::ReadTextFile(Out("230214_123456.JPG")) == bytes, true);
+                EXPECT_EQ(test::ReadTextFile(mirror) == (fails ? other : bytes), true);
+                EXPECT_EQ(fs::exists(source), fails);
+                EXPECT_EQ(outcome.counters.deleted_count, fails ? 0u : 1u);
+                EXPECT_EQ(outcome.counters.error_count, fails ? 1u : 0u);
+                if (there == There::kSame && !overwrite) {
+                    EXPECT_EQ(InodeOf(mirror), inode_before) << "rewritten";
+                }
+                if (fails) {
+                    EXPECT_EQ(outcome.failures.size(), 1u);
+                    for (const JobFailure& f : outcome.failures) {
+                        EXPECT_EQ(f.step, FailureStep::kFurtherCopy);
+                        EXPECT_EQ(f.path, mirror);
+                    }
+                } else {
+                    EXPECT_TRUE(outcome.failures.empty());
+                }
+                EXPECT_EQ(test::FilesBelow(m_temp / "out").size(), 1u);
+                EXPECT_EQ(test::FilesBelow(m_temp / "mirror").size(), 1u);
+            }
+        }
+    }
+}
+
+// A copy that an earlier run wrote and that fails its read-back now (edited by the user since, or
+// a disk gone bad) stays: only a copy this job wrote is removed. Its original stays too.
+TEST_F(JobDeletion, ACopyAnEarlierRunWroteStaysWhenItFailsItsReadBack) {
+    for (const std::string& name : test::FilesBelow(Dcim()))
+        if (name != "IMG_0001.JPG") fs::remove(Dcim() / name);
+    const std::string source = (Dcim() / "IMG_0001.JPG").string();
+    const std::string copy = Out("230214_123456.JPG");
+    fs::create_directories(m_temp / "out");
+    fs::copy_file(source, copy);
+    m_disk.read_back_fault = [&](const std::string& path) {
+        return path == copy ? test::FaultyDisk::ReadBackFault::kFlipByte
+                            : test::FaultyDisk::ReadBackFault::kNone;
+    };
+    const JobOutcome outcome = Run();
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_TRUE(fs::exists(source));
+    EXPECT_EQ(outcome.counters.deleted_count, 0u);
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].step, FailureStep::kVerification);
+    EXPECT_EQ(outcome.failures[0].path, copy);
+    EXPECT_TRUE(outcome.failures[0].reason.ends_with("; the original was kept"))
+        << outcome.failures[0].reason;
 }
 
 }  // namespace
