@@ -1,6 +1,7 @@
 #include "naming/iso_media.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "naming/byte_cursor.h"
 #include "naming/xmp_text.h"
+#include "platform/local_time.h"
 
 namespace tavio {
 namespace {
@@ -53,6 +55,8 @@ constexpr std::uint32_t kGpmd = FourCC("gpmd");
 constexpr std::uint32_t kDevc = FourCC("DEVC");
 constexpr std::uint32_t kStrm = FourCC("STRM");
 constexpr std::uint32_t kGpsu = FourCC("GPSU");
+constexpr std::uint32_t kGps9 = FourCC("GPS9");
+constexpr std::uint32_t kScal = FourCC("SCAL");
 constexpr std::uint32_t kIinf = FourCC("iinf");
 constexpr std::uint32_t kInfe = FourCC("infe");
 constexpr std::uint32_t kIloc = FourCC("iloc");
@@ -453,9 +457,36 @@ void ParseItemMetadata(ByteCursor body, std::uint64_t body_start, ByteSource& so
     facts.tiff.assign(c.here(), c.here() + c.remaining());
 }
 
+// A GPS9 record of newer action cameras: latitude, longitude, altitude, two speeds, the days
+// since 2000-01-01 and the seconds since midnight (each a 32-bit value over its scale), then
+// the dilution of precision and the fix (0: none) as 16-bit values. Its UTC time as GPSU's
+// text.
+std::string Gps9Time(ByteCursor value, const std::vector<std::uint32_t>& scale) {
+    std::int64_t fields[7] = {};
+    for (std::int64_t& f : fields)
+        f = static_cast<std::int32_t>(value.U32BE());
+    value.U16BE();  // precision
+    const std::uint16_t fix = value.U16BE();
+    const std::uint32_t day_scale = scale.size() == 9 ? scale[5] : 1;
+    const std::uint32_t second_scale = scale.size() == 9 ? scale[6] : 1000;
+    if (!value.ok() || fix == 0 || day_scale == 0 || second_scale == 0) return {};
+    const std::int64_t days = fields[5] / day_scale;
+    const std::int64_t seconds = fields[6] / second_scale;
+    if (days < 0 || days > 36500 || seconds < 0 || seconds >= 86400) return {};
+    constexpr std::int64_t k2000 = 946684800;
+    const auto t = ToUtcTime(k2000 + days * 86400 + seconds);
+    if (!t) return {};
+    char text[24];
+    std::snprintf(text, sizeof text, "%02d%02d%02d%02d%02d%02d.000", t->year % 100, t->month,
+                  t->day, t->hour, t->minute, t->second);
+    return text;
+}
+
 // GPMF's key-length-value records: a key, a type (0: records nested inside), the size of one
-// value and their count; each record padded to four bytes. The first GPSU, a UTC time.
+// value and their count; each record padded to four bytes. The first GPSU, a UTC time, or the
+// time of the first GPS9 record.
 void FindGpsTime(ByteCursor in, int depth, std::string& out) {
+    std::vector<std::uint32_t> scale;  // the stream's SCAL, for GPS9
     while (out.empty() && in.remaining() >= 8) {
         const std::uint32_t key = in.U32BE();
         const std::uint8_t type = in.U8();
@@ -469,6 +500,12 @@ void FindGpsTime(ByteCursor in, int depth, std::string& out) {
             FindGpsTime(value, depth + 1, out);
         } else if (key == kGpsu && type == 'U' && length >= 16) {
             out = std::string(value.Text(16));
+        } else if (key == kScal && (type == 'l' || type == 'L') && size == 4 && count == 9) {
+            scale.clear();
+            for (int i = 0; i < 9; ++i)
+                scale.push_back(value.U32BE());
+        } else if (key == kGps9 && type == '?' && size == 32 && count >= 1) {
+            out = Gps9Time(value.Take(32), scale);
         }
     }
 }

@@ -25,7 +25,8 @@ struct IsoMediaFacts {
     // The zone a maker's metadata key names for the movie ("com.samsung.android.utc_offset",
     // "+0100"), as written.
     std::string zone_offset;
-    // The first UTC time of a GPMF telemetry track ("GPSU", "yymmddhhmmss.sss"), as written.
+    // The first UTC time of a GPMF telemetry track ("GPSU", "yymmddhhmmss.sss", as written; a
+    // first GPS9 record's time in the same form).
     std::string gps_utc;
     // A TIFF block with the first directory and its Exif pointer (a HEIC's or AVIF's Exif item,
     // a CR3's CMT1 box), and a CR3's CMT2 box, a TIFF block whose first directory is the Exif

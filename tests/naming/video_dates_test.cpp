@@ -246,14 +246,14 @@ Bytes Nest(std::string_view key, const Bytes& inside) {
 // An action camera's movie: its telemetry's first sample in the media data, the GPS time in it,
 // and a track whose sample tables point there.
 Bytes ActionMovie(std::uint64_t header, const std::string& gps_utc, bool wide_offsets = false,
-                  std::string_view format = "gpmd") {
+                  std::string_view format = "gpmd", const Bytes& stream = {}) {
     const Bytes ftyp = Box("ftyp", Cat({TextBytes("mp41"), Be32(0), TextBytes("mp41")}));
+    const Bytes gpsu = Nest(
+        "STRM",
+        Cat({Klv("STNM", 'c', 3, 1, TextBytes("GPS")), Klv("GPSF", 'L', 4, 1, Be32(3)),
+             Klv("GPSU", 'U', 16, 1, TextBytes(gps_utc)), Klv("GPS5", 'l', 20, 2, Bytes(40, 0))}));
     const Bytes sample =
-        Nest("DEVC", Cat({Klv("DVID", 'L', 4, 1, Be32(1)),
-                          Nest("STRM", Cat({Klv("STNM", 'c', 3, 1, TextBytes("GPS")),
-                                            Klv("GPSF", 'L', 4, 1, Be32(3)),
-                                            Klv("GPSU", 'U', 16, 1, TextBytes(gps_utc)),
-                                            Klv("GPS5", 'l', 20, 2, Bytes(40, 0))}))}));
+        Nest("DEVC", Cat({Klv("DVID", 'L', 4, 1, Be32(1)), stream.empty() ? gpsu : stream}));
     const std::uint32_t at = static_cast<std::uint32_t>(ftyp.size() + 8);
     const Bytes stsd =
         FullBox("stsd", 0, Cat({Be32(1), Be32(16), TextBytes(format), Bytes(6, 0), Be16(1)}));
@@ -266,6 +266,21 @@ Bytes ActionMovie(std::uint64_t header, const std::string& gps_utc, bool wide_of
         Box("trak", Box("mdia", Cat({hdlr, Box("minf", Box("stbl", Cat({stsd, stco, stsz})))})));
     return Cat(
         {ftyp, Box("mdat", sample), Box("moov", Cat({test::MovieHeader(header, 60), track}))});
+}
+
+// A newer action camera's GPS stream: its scales, its record type, one GPS9 record with the
+// days since 2000 and the milliseconds since midnight.
+Bytes Gps9Stream(std::int32_t days, std::int32_t milliseconds, std::uint16_t fix = 3) {
+    Bytes scale;
+    for (const std::uint32_t v : {10000000u, 10000000u, 1000u, 1000u, 100u, 1u, 1000u, 100u, 1u})
+        scale = Cat({scale, Be32(v)});
+    const Bytes record =
+        Cat({Be32(356000000), Be32(1397000000), Be32(20000), Be32(0), Be32(0),
+             Be32(static_cast<std::uint32_t>(days)), Be32(static_cast<std::uint32_t>(milliseconds)),
+             Be16(150), Be16(fix)});
+    return Nest("STRM",
+                Cat({Klv("SCAL", 'l', 4, 9, scale), Klv("TYPE", 'c', 9, 1, TextBytes("lllllllSS")),
+                     Klv("GPS9", '?', 32, 1, record)}));
 }
 
 TEST(MovieDates, GpsTimeShowsTheHeaderHoldsTheCamerasClock) {
@@ -288,6 +303,12 @@ TEST(MovieDates, GpsTimeShowsTheHeaderHoldsTheCamerasClock) {
          "2024-05-01 21:00:00", "2024-05-01 14:00:00", "2024-05-01 12:00:00"},
         {"no GPS fix written", ActionMovie(camera, "000000000000.000"), "2024-05-01 21:00:00",
          "2024-05-01 14:00:00", "2024-05-01 12:00:00"},
+        // 2024-05-01 is day 8887 since 2000-01-01.
+        {"a GPS9 record", ActionMovie(camera, "", false, "gpmd", Gps9Stream(8887, 36001250)),
+         "2024-05-01 12:00:00", "2024-05-01 12:00:00", "2024-05-01 10:00:00"},
+        {"a GPS9 record without a fix",
+         ActionMovie(camera, "", false, "gpmd", Gps9Stream(8887, 36001250, 0)),
+         "2024-05-01 21:00:00", "2024-05-01 14:00:00", "2024-05-01 12:00:00"},
         {"a track of another format", ActionMovie(camera, "240501100001.000", false, "tmcd"),
          "2024-05-01 21:00:00", "2024-05-01 14:00:00", "2024-05-01 12:00:00"},
     };
