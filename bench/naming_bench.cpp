@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,25 @@ void LibexifKitOnly(benchmark::State& state) {
 }
 BENCHMARK(LibexifKitOnly);
 
+// What libexiv2 is asked to read a file of this format as; nothing for the formats it is never
+// asked about (videos).
+std::optional<tavio::Exiv2Family> LibraryFamily(tavio::MediaFormat format) {
+    switch (format) {
+        case tavio::MediaFormat::kTiffRaw:
+            return tavio::Exiv2Family::kTiffRaw;
+        case tavio::MediaFormat::kFujiRaw:
+            return tavio::Exiv2Family::kFujiRaw;
+        case tavio::MediaFormat::kMinoltaRaw:
+            return tavio::Exiv2Family::kMinoltaRaw;
+        case tavio::MediaFormat::kLibraryRaw:
+            return tavio::Exiv2Family::kCanonCiff;
+        case tavio::MediaFormat::kIsoPicture:
+            return tavio::Exiv2Family::kIsoPicture;
+        default:
+            return std::nullopt;
+    }
+}
+
 // Each format fixture read by the reader Tavio picks for it, and by libexiv2 (with its ISO media
 // support on): the measurement behind which reads what.
 const bool kFormatBenchmarks = [] {
@@ -94,10 +114,12 @@ const bool kFormatBenchmarks = [] {
                 for (auto _ : state)
                     benchmark::DoNotOptimize(tavio::ReadShootingInfo(path).hasTime);
             });
+        const auto family = LibraryFamily(tavio::FormatOfName(name));
+        if (!family) continue;
         benchmark::RegisterBenchmark(
-            ("ShootingInfo/libexiv2/" + name).c_str(), [path](benchmark::State& state) {
+            ("ShootingInfo/libexiv2/" + name).c_str(), [path, family](benchmark::State& state) {
                 for (auto _ : state)
-                    benchmark::DoNotOptimize(tavio::ReadWithExiv2(path).found);
+                    benchmark::DoNotOptimize(tavio::ReadWithExiv2(path, *family).found);
             });
     }
     return true;

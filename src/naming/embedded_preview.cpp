@@ -9,59 +9,59 @@
 #include "naming/name_text.h"
 #include "naming/shooting_info.h"
 
-// libexiv2 0.27 still hands out std::auto_ptr.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/exiv2.hpp>
-#pragma GCC diagnostic pop
 #include <libheif/heif.h>
 
 namespace tavio {
 
 namespace {
 
+Exiv2Family FamilyOf(MediaFormat format) {
+    switch (format) {
+        case MediaFormat::kFujiRaw:
+            return Exiv2Family::kFujiRaw;
+        case MediaFormat::kMinoltaRaw:
+            return Exiv2Family::kMinoltaRaw;
+        case MediaFormat::kLibraryRaw:
+            return Exiv2Family::kCanonCiff;
+        case MediaFormat::kIsoPicture:
+            return Exiv2Family::kIsoPicture;
+        default:
+            return Exiv2Family::kTiffRaw;
+    }
+}
+
 // The smallest JPEG preview whose size covers the need at the preview's own proportions is
 // tried first, then the others from the largest down: a preview the camera wrote badly (or one
 // cut short) gives way to the next.
-bool LoadRawPreview(const std::string& path, const Picture::SizeNeed& need, Picture* out,
-                    std::string* error) {
-    SetUpExiv2();
-    try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
-        if (!image.get()) {
-            *error = "not a RAW file libexiv2 knows";
-            return false;
+bool LoadRawPreview(const std::string& path, MediaFormat format, const Picture::SizeNeed& need,
+                    Picture* out, std::string* error) {
+    Exiv2Previews previews = Exiv2Previews::Open(path, FamilyOf(format), error);
+    if (!previews.IsOpen()) return false;
+    const std::size_t count = previews.Count();
+    std::vector<std::size_t> order;
+    std::size_t first = count;
+    for (std::size_t k = 0; k < count; ++k) {
+        int w = 0, h = 0, min_w = 0, min_h = 0;
+        previews.Size(k, &w, &h);
+        need(w, h, &min_w, &min_h);
+        if (w >= min_w && h >= min_h) {
+            first = k;
+            break;
         }
-        image->readMetadata();
-        Exiv2::PreviewManager previews(*image);
-        std::vector<Exiv2::PreviewProperties> jpegs;
-        for (const Exiv2::PreviewProperties& p : previews.getPreviewProperties()) {
-            if (p.mimeType_ == "image/jpeg") jpegs.push_back(p);
-        }
-        // getPreviewProperties lists them from the smallest up.
-        std::vector<std::size_t> order;
-        std::size_t first = jpegs.size();
-        for (std::size_t k = 0; k < jpegs.size(); ++k) {
-            int min_w = 0, min_h = 0;
-            need(static_cast<int>(jpegs[k].width_), static_cast<int>(jpegs[k].height_), &min_w,
-                 &min_h);
-            if (jpegs[k].width_ >= static_cast<std::uint32_t>(min_w) &&
-                jpegs[k].height_ >= static_cast<std::uint32_t>(min_h)) {
-                first = k;
-                break;
-            }
-        }
-        if (first < jpegs.size()) order.push_back(first);
-        for (std::size_t k = jpegs.size(); k-- > 0;)
-            if (k != first) order.push_back(k);
-        for (const std::size_t k : order) {
-            const Exiv2::PreviewImage preview = previews.getPreviewImage(jpegs[k]);
-            if (out->LoadCoveringFromMemory(preview.pData(), preview.size(), need)) return true;
-        }
-        *error = jpegs.empty() ? "no JPEG preview inside" : "its JPEG preview does not decode";
-    } catch (const std::exception& e) {
-        *error = e.what();
     }
+    if (first < count) order.push_back(first);
+    for (std::size_t k = count; k-- > 0;)
+        if (k != first) order.push_back(k);
+    std::string why;
+    for (const std::size_t k : order) {
+        const std::uint8_t* data = nullptr;
+        std::size_t size = 0;
+        if (!previews.Data(k, &data, &size, &why)) continue;
+        if (out->LoadCoveringFromMemory(data, size, need)) return true;
+    }
+    *error = count == 0    ? "no JPEG preview inside"
+             : why.empty() ? "its JPEG preview does not decode"
+                           : why;
     return false;
 }
 
@@ -170,7 +170,7 @@ bool LoadEmbeddedPreview(const std::string& path, const Picture::SizeNeed& need,
     if (format == MediaFormat::kIsoPicture && !cr3) {
         ok = LoadHeifThumbnail(path, out, &why);
     } else if (MayHaveEmbeddedPreview(path)) {
-        ok = LoadRawPreview(path, need, out, &why);
+        ok = LoadRawPreview(path, format, need, out, &why);
     } else {
         why = "no picture of its own to show";
     }

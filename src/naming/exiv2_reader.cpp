@@ -1,34 +1,58 @@
 #include "naming/exiv2_reader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <utility>
 
+#include "naming/exiv2_module_api.h"
+#include "platform/dynamic_library.h"
+#include "platform/folders.h"
 #include "platform/local_time.h"
-
-// libexiv2 0.27 still hands out std::auto_ptr.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <exiv2/exiv2.hpp>
 
 namespace tavio {
 
-void SetUpExiv2() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-        Exiv2::XmpParser::initialize();  // not thread-safe on first use otherwise
-        Exiv2::enableBMFF(true);         // HEIF and CR3 stay unread without it
-    });
-}
-
 namespace {
 
-std::string Text(const Exiv2::ExifData& exif, const char* key, std::size_t limit) {
-    const auto it = exif.findKey(Exiv2::ExifKey(key));
-    if (it == exif.end() || it->typeId() != Exiv2::asciiString) return {};
-    std::string text = it->toString();
-    text.resize(std::min(text.find('\0'), std::min(text.size(), limit)));
-    return text;
+// The module beside the program, opened once and kept to the process's end.
+const TavioExiv2Api* Module(std::string* error) {
+    static const TavioExiv2Api* api = nullptr;
+    static std::string why;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto* library = new DynamicLibrary(
+            DynamicLibrary::Open(GetProgramFolder() + kTavioExiv2ModuleName, &why));
+        const auto entry =
+            reinterpret_cast<TavioExiv2ApiFunction>(library->Symbol(kTavioExiv2ApiSymbol));
+        const TavioExiv2Api* found = entry ? entry() : nullptr;
+        if (found && found->version == kTavioExiv2ApiVersion) {
+            api = found;
+        } else if (library->IsOpen()) {
+            why = std::string(kTavioExiv2ModuleName) + " is of another version";
+        }
+    });
+    if (!api && error) *error = why;
+    return api;
+}
+
+std::int32_t FamilyCode(Exiv2Family family) {
+    switch (family) {
+        case Exiv2Family::kTiffRaw:
+            return kTavioExiv2TiffRaw;
+        case Exiv2Family::kFujiRaw:
+            return kTavioExiv2FujiRaw;
+        case Exiv2Family::kMinoltaRaw:
+            return kTavioExiv2MinoltaRaw;
+        case Exiv2Family::kCanonCiff:
+            return kTavioExiv2CanonCiff;
+        case Exiv2Family::kIsoPicture:
+            return kTavioExiv2IsoPicture;
+    }
+    return 0;
+}
+
+std::string Text(const char* field, std::size_t limit) {
+    return std::string(field, strnlen(field, limit));
 }
 
 // A CRW stores the camera's wall clock as seconds counted as if it were UTC; libexiv2 0.27
@@ -50,31 +74,69 @@ std::string CiffClock(const std::string& text) {
 
 }  // namespace
 
-FallbackExif ReadWithExiv2(const std::string& path) {
-    SetUpExiv2();
+FallbackExif ReadWithExiv2(const std::string& path, Exiv2Family family) {
     FallbackExif out;
-    try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path, false);
-        if (!image.get()) return out;
-        image->readMetadata();
-        const Exiv2::ExifData& exif = image->exifData();
-        if (exif.empty()) return out;
-        out.found = true;
-        out.ifd0DateTime = Text(exif, "Exif.Image.DateTime", FallbackExif::kDateTimeSize);
-        out.dateTime = Text(exif, "Exif.Photo.DateTimeOriginal", FallbackExif::kDateTimeSize);
-        if (out.dateTime.empty()) out.dateTime = out.ifd0DateTime;
-        if (image->imageType() == Exiv2::ImageType::crw) out.dateTime = CiffClock(out.dateTime);
-        out.cameraMake = Text(exif, "Exif.Image.Make", FallbackExif::kMakeSize);
-        out.cameraModel = Text(exif, "Exif.Image.Model", FallbackExif::kModelSize);
-        const auto orientation = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
-        if (orientation != exif.end() && orientation->count() > 0) {
-            out.orientation = static_cast<std::int32_t>(orientation->toLong());
-        }
-    } catch (const std::exception&) {
-        out = FallbackExif();
-    }
+    const TavioExiv2Api* api = Module(nullptr);
+    TavioExiv2Shot shot{};
+    if (!api || !api->read_shot(path.c_str(), FamilyCode(family), &shot)) return out;
+    out.found = true;
+    out.ifd0DateTime = Text(shot.date_time, FallbackExif::kDateTimeSize);
+    out.dateTime = Text(shot.date_time_original, FallbackExif::kDateTimeSize);
+    if (out.dateTime.empty()) out.dateTime = out.ifd0DateTime;
+    if (shot.ciff) out.dateTime = CiffClock(out.dateTime);
+    out.cameraMake = Text(shot.make, FallbackExif::kMakeSize);
+    out.cameraModel = Text(shot.model, FallbackExif::kModelSize);
+    out.orientation = shot.orientation;
     return out;
 }
 
+Exiv2Previews Exiv2Previews::Open(const std::string& path, Exiv2Family family, std::string* error) {
+    Exiv2Previews out;
+    std::string why;
+    const TavioExiv2Api* api = Module(&why);
+    if (api) {
+        char text[256] = "";
+        out.m_previews = api->open_previews(path.c_str(), FamilyCode(family), text, sizeof text);
+        why = text;
+    }
+    if (!out.m_previews && error) *error = why.empty() ? "libexiv2 cannot read it" : why;
+    return out;
+}
+
+Exiv2Previews::~Exiv2Previews() {
+    if (m_previews) Module(nullptr)->close_previews(m_previews);
+}
+
+Exiv2Previews::Exiv2Previews(Exiv2Previews&& other) noexcept
+    : m_previews(std::exchange(other.m_previews, nullptr)) {}
+
+Exiv2Previews& Exiv2Previews::operator=(Exiv2Previews&& other) noexcept {
+    if (this != &other) {
+        if (m_previews) Module(nullptr)->close_previews(m_previews);
+        m_previews = std::exchange(other.m_previews, nullptr);
+    }
+    return *this;
+}
+
+std::size_t Exiv2Previews::Count() const {
+    return m_previews ? Module(nullptr)->preview_count(m_previews) : 0;
+}
+
+void Exiv2Previews::Size(std::size_t index, int* width, int* height) const {
+    const TavioExiv2PreviewSize size = Module(nullptr)->preview_size(m_previews, index);
+    *width = static_cast<int>(std::min<std::uint32_t>(size.width, 1u << 30));
+    *height = static_cast<int>(std::min<std::uint32_t>(size.height, 1u << 30));
+}
+
+bool Exiv2Previews::Data(std::size_t index, const std::uint8_t** data, std::size_t* size,
+                         std::string* error) {
+    char text[256] = "";
+    if (!m_previews) return false;
+    if (Module(nullptr)->preview_data(m_previews, index, data, size, text, sizeof text)) {
+        return true;
+    }
+    if (error) *error = text;
+    return false;
+}
+
 }  // namespace tavio
-#pragma GCC diagnostic pop

@@ -67,9 +67,9 @@ ShootingInfo FromExif(const ExifInfo& exif) {
     return info;
 }
 
-ShootingInfo ByLibrary(const std::string& path) {
+ShootingInfo ByLibrary(const std::string& path, Exiv2Family family) {
     ExifInfo exif;
-    const FallbackExif decoded = ReadWithExiv2(path);
+    const FallbackExif decoded = ReadWithExiv2(path, family);
     if (!decoded.found || !exif.TakeDecoded(decoded)) return {};
     return FromExif(exif);
 }
@@ -86,7 +86,7 @@ ShootingInfo ReadTiff(const std::string& path) {
         if (exif.ParseTiffFile(file, head.data(), head.size())) own = FromExif(exif);
     }
     if (own.hasTime) return own;
-    ShootingInfo library = ByLibrary(path);
+    ShootingInfo library = ByLibrary(path, Exiv2Family::kTiffRaw);
     return library.hasTime || !own.read ? library : own;
 }
 
@@ -154,7 +154,7 @@ ShootingInfo ReadIsoPicture(const std::string& path) {
         }
     }
     if (ok) return FromExif(exif);
-    return ByLibrary(path);
+    return ByLibrary(path, Exiv2Family::kIsoPicture);
 }
 
 ShootingInfo ReadIsoVideo(const std::string& path) {
@@ -248,7 +248,7 @@ ShootingInfo ReadShootingInfo(const std::string& path) {
             info = ReadMinoltaRaw(path);
             break;
         case MediaFormat::kLibraryRaw:
-            info = ByLibrary(path);
+            info = ByLibrary(path, Exiv2Family::kCanonCiff);
             break;
         case MediaFormat::kIsoPicture:
             info = ReadIsoPicture(path);

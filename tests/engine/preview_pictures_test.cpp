@@ -193,6 +193,27 @@ TEST(EmbeddedPreviewTest, FilesWithoutAReadablePreviewGiveNone) {
     EXPECT_FALSE(LoadEmbeddedPreview("/nonexistent/IMG_0001.NEF", Need(64, 48), &picture, &why));
 }
 
+// A damaged QuickTime video under a RAW's or HEIC's name is not given to libexiv2, whose video
+// reader looped over its counts for minutes: no picture, and the reason says why.
+TEST(EmbeddedPreviewTest, AVideoUnderAPicturesNameIsNotReadAsAVideo) {
+    const fs::path folder = fs::path(TAVIO_TESTS_DIR) / "naming" / "media_regressions";
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"quicktime_sample_count_as_cr3.cr3", "not ISO media of a picture"},
+        {"quicktime_sample_count_as_nef.nef", "its content is of another format than its name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture picture;
+        std::string why;
+        EXPECT_FALSE(LoadEmbeddedPreview((folder / c.name).string(), Need(64, 48), &picture, &why));
+        EXPECT_FALSE(picture.IsValid());
+        EXPECT_EQ(why, c.why);
+    }
+}
+
 // A HEIF file's stored thumbnail; without one (or with one too large) the whole image is not
 // decoded.
 TEST(EmbeddedPreviewTest, AHeifShowsItsThumbnailOnly) {

@@ -23,7 +23,7 @@ cmake --install "$build" --prefix "$prefix" > "$tmp/install.log"
 # --- every file in its place, and nothing else ------------------------------------------------
 expected=(
     bin/tavio-cli
-    lib/tavio/tavio-cli lib/tavio/jpgrotw lib/tavio/tavio_jp_small.so
+    lib/tavio/tavio-cli lib/tavio/jpgrotw lib/tavio/tavio_jp_small.so lib/tavio/tavio_exiv2.so
     share/man/man1/tavio-cli.1.gz
     share/bash-completion/completions/tavio-cli
     share/doc/tavio/copyright share/doc/tavio/changelog.gz share/lintian/overrides/tavio

@@ -128,3 +128,16 @@ stbl = box(b"stbl", full(b"stsd", 0, struct.pack(">II", 1, 16) + b"gpmd" + bytes
 trak = box(b"trak", box(b"mdia", full(b"hdlr", 0, bytes(4) + b"meta" + bytes(13)) + box(b"minf", stbl)))
 write("mp4_gpmf_camera_clock.mp4",
       MP41 + box(b"mdat", sample) + box(b"moov", mvhd(HEADER + 2 * 3600) + trak))
+
+# A damaged QuickTime video under a picture's name. Our box walk finds no Exif item; libexiv2,
+# which picks its reader by content, took it for a video and ran a loop of millions of failing
+# reads (an stsd declaring 5.8 M sample descriptions; a dref whose count holds text), a minute
+# or two a file. Such content is not given to the library, under any name.
+video_handler = full(b"hdlr", 0, b"mhlr" + b"vide" + bytes(12) + b"\x00")
+stsd = full(b"stsd", 0, struct.pack(">I", 5800000) + bytes(64))
+dref = full(b"dref", 0, b"ABCD" + bytes(64))  # 1.75 G entries
+track = box(b"trak", box(b"mdia", video_handler + box(b"minf", box(b"dinf", dref) + box(b"stbl", stsd))))
+damaged = FTYP + box(b"moov", full(b"mvhd", 0, bytes(96)) + track) + bytes(3000)
+for name in ("quicktime_sample_count_as_heic.heic", "quicktime_sample_count_as_cr3.cr3",
+             "quicktime_sample_count_as_nef.nef"):
+    write(name, damaged)
