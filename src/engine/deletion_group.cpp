@@ -403,7 +403,11 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
             f.delete_original = false;
             settled.dropped.push_back(RecordOf(f, {}, now));
         }
-        if (record && check.hashed) {
+        if (record && check.hashed && !AnyCopyLasts(f)) {
+            // Copies held only in memory are no import: the record stays unverified, so that a
+            // rerun finds them while they are there, and nothing skips the photo once a restart
+            // took them.
+        } else if (record && check.hashed) {
             settled.verified.push_back(RecordOf(f, m_history.VolumeLabel(f.source_dir), now));
         } else if (record && check.unsynced.empty() && m_history.Active()) {
             report.Fail(FailureStep::kHistory, first,
@@ -445,6 +449,13 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
     m_closed.clear();
     m_checks.clear();
     return settled;
+}
+
+bool DeletionGroup::AnyCopyLasts(const GroupedFile& f) {
+    std::vector<std::string> copies;
+    for (const GroupedCopy& c : f.copies)
+        copies.push_back(c.path);
+    return m_lasting.AnyLasting(copies);
 }
 
 void DeletionGroup::Flush(JobReport& report, CDcimList& list) {

@@ -105,6 +105,8 @@ private:
     // Waits for the deleter; reports a failed commit, counts the originals it deleted and reports
     // those it could not.
     void CountDeletions(JobReport& report);
+    // Whether any copy of `f` is on a file system that survives a restart.
+    bool AnyCopyLasts(const GroupedFile& f);
 
     // A copy of `f` that this job wrote and a later file of it replaced (overwrite mode); empty
     // when none was.

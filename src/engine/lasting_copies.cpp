@@ -37,4 +37,12 @@ std::string LastingCopies::WhyNotLasting(const std::vector<std::string>& copies)
     return {};
 }
 
+bool LastingCopies::AnyLasting(const std::vector<std::string>& copies) {
+    for (const std::string& copy : copies) {
+        const FileSystemPersistence p = Ask(std::filesystem::path(copy).parent_path().string());
+        if (!p.known || p.survives_restart) return true;
+    }
+    return false;
+}
+
 }  // namespace tavio

@@ -15,6 +15,9 @@ class LastingCopies {
 public:
     // Empty when every copy is on such a file system; else why not, naming the first that is not.
     std::string WhyNotLasting(const std::vector<std::string>& copies);
+    // Whether any of the copies is on a file system known to survive a restart (or one that
+    // could not be asked, as before this was asked at all).
+    bool AnyLasting(const std::vector<std::string>& copies);
 
 private:
     FileSystemPersistence Ask(const std::string& folder);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "cli_driver.h"
@@ -13,14 +15,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether /dev/shm is tmpfs, asked of the system itself: whether these tests can run is not
+// for the code under test to say.
+bool ShmIsTmpfs() {
+    struct statfs st {};
+    return statfs("/dev/shm", &st) == 0 &&
+           static_cast<std::uint32_t>(st.f_type) == static_cast<std::uint32_t>(TMPFS_MAGIC);
+}
+
 // A private folder on /dev/shm (tmpfs), removed at the end; empty path when there is none.
 class MemoryFolder {
 public:
     MemoryFolder() {
-        const FileSystemPersistence shm = PersistenceOf("/dev/shm");
-        if (!shm.known || shm.survives_restart) return;
+        if (!ShmIsTmpfs()) return;
         std::string name = "/dev/shm/tavio-test-XXXXXX";
         if (mkdtemp(name.data())) m_path = name;
+        // The code under test must agree, or the tests below fail rather than skip.
+        const FileSystemPersistence p = PersistenceOf(m_path);
+        EXPECT_TRUE(p.known && !p.survives_restart && p.type == "tmpfs")
+            << m_path << " is tmpfs, but not to PersistenceOf: " << p.type;
     }
     ~MemoryFolder() {
         std::error_code ec;
@@ -60,6 +73,42 @@ TEST(MemoryFileSystemCli, CopiesThereButKeepsEveryOriginalAndSaysWhy) {
                          "restart; the original was kept"),
               std::string::npos)
         << r.err;
+}
+
+// Copies held in memory are no import for -skipimported: once a restart took them, the photos
+// are copied again. On a disk the copies count as imported for good, wherever they went since.
+TEST(MemoryFileSystemCli, SkipImportedTakesNoCopyThatARestartTook) {
+    const MemoryFolder memory;
+    if (memory.path().empty()) GTEST_SKIP() << "no tmpfs at /dev/shm to copy to";
+    for (const bool in_memory : {true, false}) {
+        SCOPED_TRACE(in_memory ? "in memory" : "on a disk");
+        CliWorld world;
+        const fs::path card = world.Path("card");
+        if (!MakeSampleCard(card)) GTEST_SKIP() << "sample-card tool not built";
+        const fs::path out = in_memory ? memory.path() / "out" : world.Path("out");
+        fs::create_directories(out);
+        const std::vector<std::string> args = {"-autodetect", "off",
+                                               "-indir",      world.Folder("card/DCIM"),
+                                               "-outdir",     out.string() + "/",
+                                               "-ow_addsn",   "-skipimported",
+                                               "on"};
+        auto r = world.Run(args);
+        ASSERT_EQ(r.code, 0) << r.out << r.err;
+        ASSERT_EQ(FilesBelow(out).size(), 7u);
+        // While the copies are there, a rerun copies nothing again.
+        r = world.Run(args);
+        EXPECT_EQ(r.code, 0) << r.out << r.err;
+        EXPECT_EQ(FilesBelow(out).size(), 7u) << r.out;
+        EXPECT_NE(r.out.find("正常0個"), std::string::npos) << r.out;
+
+        // A restart empties memory; on a disk, the user moved the copies away.
+        fs::remove_all(out);
+        fs::create_directories(out);
+        r = world.Run(args);
+        EXPECT_EQ(r.code, 0) << r.out << r.err;
+        EXPECT_EQ(FilesBelow(out).size(), in_memory ? 7u : 0u) << r.out;
+        EXPECT_NE(r.out.find(in_memory ? "正常7個" : "正常0個"), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace
