@@ -27,6 +27,12 @@ namespace tavio {
 
 namespace {
 
+constexpr double kHashWhileCopyingBelow = 1 << 20;
+
+}  // namespace
+
+namespace {
+
 // Tells the front end that the copy of a file begins, with the figures of its status text.
 void AnnounceFile(const CopyLoopInputs& in, int i, int n, const std::string& source,
                   const std::string& target, double copied_bytes) {
@@ -205,9 +211,11 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     options.start_writeback = s.b_deleteok && !may_be_turned;
     options.disk = context.disk;
     const bool grouped = s.b_deleteok || parts.history.Active();
-    // Recorded but never read back (no original goes): hashed while it is copied.
+    // Recorded but never read back (no original goes): a small file is hashed while it is
+    // copied, in one read and one write. A large one moves in the kernel and is hashed from the
+    // page cache on the checker thread, beside the next copies.
     std::optional<ContentHasher> hasher;
-    if (grouped && !s.b_deleteok && !may_be_turned) {
+    if (grouped && !s.b_deleteok && !may_be_turned && f.size <= kHashWhileCopyingBelow) {
         hasher.emplace();
         options.seen = [&hasher](const void* data, std::size_t size) {
             hasher->Update(data, size);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/temporary_file.h"
+#include "platform/unnamed_file.h"
 
 namespace tavio {
 namespace {
@@ -44,6 +45,9 @@ enum class Outcome { kDone, kFallback, kFailed };
 // In-kernel copies go in chunks of this size, so that a request to abandon the copy is seen
 // within one chunk even on a slow card.
 constexpr std::size_t kKernelChunk = std::size_t{8} << 20;
+
+// Copies of sources below this size to a free name are made without a name until whole.
+constexpr off_t kUnnamedBelow = off_t{1} << 20;
 
 // Sources up to this size are read without the read-ahead hint.
 constexpr off_t kAdviceFloor = off_t{1} << 20;
@@ -216,9 +220,16 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
         if (!(existing.st_mode & S_IWUSR)) return Fail(CopyStep::kTargetReadOnly, EACCES);
     }
 
+    // A small file to a free name is made without one and named when whole: its folder's
+    // lookups and changes cost more than its data. A large one, one that replaces a file, and
+    // any where the file system cannot, go under a temporary name renamed when whole (seen in
+    // the folder while the copy runs, and cleared by the next job should this one be killed).
+    UnnamedFile unnamed;
     TemporaryFile temporary;
-    if (!temporary.Create(target)) return Fail(CopyStep::kCreateTemporary, errno);
-    const int out = temporary.fd();
+    const bool nameless =
+        options.target_free && st.st_size < kUnnamedBelow && unnamed.Create(target);
+    if (!nameless && !temporary.Create(target)) return Fail(CopyStep::kCreateTemporary, errno);
+    const int out = nameless ? unnamed.fd() : temporary.fd();
     struct stat made;
     if (::fstat(out, &made) != 0) return Fail(CopyStep::kCreateTemporary, errno);
 
@@ -248,10 +259,15 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
     if (::futimens(out, times) != 0) return Fail(CopyStep::kAttributes, errno);
     if (::fchmod(out, st.st_mode & 0777) != 0) return Fail(CopyStep::kAttributes, errno);
     if (options.start_writeback) ::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
-    if (!temporary.Close()) return Fail(CopyStep::kData, errno);
-    const bool named =
-        options.target_free ? temporary.RenameToFreeName(target) : temporary.RenameOver(target);
-    if (!named) return Fail(CopyStep::kRename, errno);
+    if (nameless) {
+        if (!unnamed.Name(target)) return Fail(CopyStep::kRename, errno);
+        if (!unnamed.Close()) return Fail(CopyStep::kData, errno);
+    } else {
+        if (!temporary.Close()) return Fail(CopyStep::kData, errno);
+        const bool named =
+            options.target_free ? temporary.RenameToFreeName(target) : temporary.RenameOver(target);
+        if (!named) return Fail(CopyStep::kRename, errno);
+    }
     CopyResult result{true, CopyStep::kNone, 0};
     result.device = static_cast<std::uint64_t>(made.st_dev);
     result.inode = static_cast<std::uint64_t>(made.st_ino);

@@ -56,8 +56,10 @@ struct CopyOptions {
     std::function<void(const void* data, std::size_t size)> seen;
 };
 
-// Copies `source` to `target`, replacing a file there. The data goes to a temporary file in
-// the target's folder that takes the target's name only when complete, so a failure never
+// Copies `source` to `target`, replacing a file there. The data goes to a file in the target's
+// folder that takes the target's name only when complete (for a file below 1 MiB to a target
+// found free, without any name until then where the file system can; else under a temporary
+// name), so a failure never
 // leaves a half file under the target name nor harms the file it would replace, and leaves
 // no temporary file behind. The copy gets the source's modification and access times and
 // its permission bits. A target without the owner's write permission is refused, as a

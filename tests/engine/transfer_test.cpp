@@ -275,6 +275,65 @@ TEST(CopyOneFile, ASourceThatGrowsWhileCopiedIsNoCopyAndSaysSo) {
     EXPECT_EQ(ListFolder(dir / "out"), "");
 }
 
+// While its data is written, a small copy to a name found free has no name in the folder at
+// all; a large one, and one that replaces a file, only their temporary name. All take the
+// target's name whole.
+TEST(CopyOneFile, ACopyIsNamedOnlyOnceWholeAndToAFreeNameHasNoNameBefore) {
+    struct Watching : test::FaultyDisk {
+        fs::path folder;
+        std::vector<std::string> seen;  // the folder's names while data moved
+        void Look() { seen.push_back(ListFolder(folder)); }
+        bool Clone(int, int) override {
+            errno = EOPNOTSUPP;
+            return false;
+        }
+        ssize_t CopyRange(int in, int out, std::size_t size) override {
+            Look();
+            return FaultyDisk::CopyRange(in, out, size);
+        }
+        bool Write(int fd, const void* data, std::size_t size) override {
+            Look();
+            return FaultyDisk::Write(fd, data, size);
+        }
+    };
+    struct Case {
+        std::size_t size;
+        bool free;
+        bool nameless;
+    } cases[] = {{20000, true, true},
+                 {1024 * 1024 - 1, true, true},
+                 {1024 * 1024, true, false},
+                 {20000, false, false}};
+    for (const auto& [size, free, nameless] : cases) {
+        SCOPED_TRACE(std::to_string(size) + (free ? " found free" : " replacing"));
+        const std::string data = test::PseudoRandomBytes(size, 5);
+        TempFolder dir;
+        WriteTextFile(dir / "src.JPG", data);
+        WriteTextFile(dir / "out/old.JPG", "another photo");
+        if (!free) WriteTextFile(dir / "out/a.JPG", "the earlier import");
+        Watching disk;
+        disk.folder = dir / "out";
+        test::FakeTime time;
+        CopyOptions options;
+        options.disk = &disk;
+        options.target_free = free;
+        ASSERT_TRUE(CopyOneFile(dir / "src.JPG", dir / "out/a.JPG", options, time.sleeper()));
+        EXPECT_EQ(ReadTextFile(dir / "out/a.JPG"), data);
+        EXPECT_EQ(ListFolder(dir / "out"), "a.JPG,old.JPG");
+        ASSERT_FALSE(disk.seen.empty());
+        for (const std::string& names : disk.seen) {
+            if (nameless) {
+                EXPECT_EQ(names, "old.JPG");
+            } else {
+                EXPECT_NE(names.find(".a.JPG."), std::string::npos) << names;
+                EXPECT_NE(names.find(".tavio-tmp,"), std::string::npos) << names;
+                // Only the file it replaces answers to the name until then.
+                EXPECT_EQ(names.find(",a.JPG") != std::string::npos, !free) << names;
+            }
+        }
+    }
+}
+
 // A copy whose bytes the caller hashes as they go by: every byte is seen once, in order, and the
 // copy holds them; a source that grows between the reads is no copy, however small.
 TEST(CopyOneFile, ACopyThatShowsItsBytesHandsOverExactlyWhatItWrote) {
