@@ -145,7 +145,7 @@ constexpr TavioControl kDialog103Controls[] = {
 
 constexpr TavioControl kDialog104Controls[] = {
     {1, TAVIO_DEF_PUSH_BUTTON, "Continue", 365, 430, 50, 14, 0},
-    {2, TAVIO_PUSH_BUTTON, "Stop", 420, 430, 50, 14, 0},
+    {2, TAVIO_PUSH_BUTTON, "Cancel", 420, 430, 50, 14, 0},
     {TAVIO_ID_STATIC, TAVIO_LEFT_TEXT, "Tavio will handle the files as listed below. Continue?", 7,
      7, 229, 13, 0},
     {1064, TAVIO_FRAME, "", 422, 5, 57, 12, TAVIO_HIDDEN},
