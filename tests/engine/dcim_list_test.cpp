@@ -577,6 +577,49 @@ TEST(NameFiles, AShotTakesOneTimeForAllItsFiles) {
     }
 }
 
+// Where a THM's clock decides how a movie header is read: in Berlin (an hour ahead of UTC in
+// winter) a two-hour video whose THM says 13:00. The header is the camera's wall clock only when
+// the THM lies within the recording and nearer to the header's own fields than to the header
+// read as UTC.
+TEST(NameFiles, ATwinsClockDecidesHowAMovieHeaderIsRead) {
+    const test::ScopedEnvironment tz("TZ", "Europe/Berlin");
+    struct Case {
+        const char* what;
+        int hour, minute;  // the header's fields
+        std::uint32_t seconds;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"the THM at the start of the header read as UTC", 12, 0, 7200, "210115_130000"},
+        {"the THM at the start of the header's own fields", 13, 0, 7200, "210115_130000"},
+        {"the THM at the end, nearer to UTC's start", 11, 0, 7200, "210115_120000"},
+        {"the THM within the two hours, nearer to the fields", 12, 35, 7200, "210115_123500"},
+        {"the same THM past the end of a short video", 12, 35, 20, "210115_133500"},
+        {"the THM before the start, out of the recording", 13, 10, 7200, "210115_141000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string card = dir / "card/";
+        test::WriteBytes(card + "MVI_1.MOV",
+                         test::Movie({test::MovieHeader(
+                             test::Seconds1904(2021, 1, 15, c.hour, c.minute, 0), c.seconds)}));
+        test::WriteBytes(card + "MVI_1.THM",
+                         test::ExifBuilder(false)
+                             .ExifText(test::kDateTimeOriginal, "2021:01:15 13:00:00")
+                             .Jpeg());
+        CDcimList list;
+        list.SetVideoExtensions("MOV");
+        list.SetSidecarExtensions("THM");
+        list.CollectFolders(card, nullptr);
+        list.NameFiles("%y%m%d_%H%M%S", "%o", "/p/", "/t/", "/v/", nullptr, 2, 1);
+        ASSERT_EQ(list.GetCount(), 2);
+        for (int i = 0; i < list.GetCount(); ++i)
+            EXPECT_EQ(list.GetAt(i).dst_name, std::string(c.name) + (i == 0 ? ".MOV" : ".THM"))
+                << list.GetAt(i).src_name;
+    }
+}
+
 TEST(NameFiles, ReadsShootingInformationOfCameraFiles) {
     const fs::path fixture = fs::path(TAVIO_FIXTURES_DIR) / "cameras" / "Canon_PowerShot_A85.jpg";
     if (!fs::exists(fixture)) FAIL() << "camera fixtures absent: " << fixture;
