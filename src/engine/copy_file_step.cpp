@@ -181,14 +181,12 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         target = decision.target;
         thumb = decision.thumb;
         if (decision.kept_deleted_original)
-            report.Fail(FailureStep::kNotReplaced, f.dst_dir + f.dst_name,
-                        decision.decision == ClashDecision::kSkip
-                            ? "the copy of a photo whose original was deleted is there; it was "
-                              "kept, and no serial number was free (or one holds this file)"
-                            : "the copy of a photo whose original was deleted is there; it was "
-                              "kept, and this file was copied as " +
-                                  target,
-                        0, source);
+            report.Fail(
+                FailureStep::kNotReplaced, f.dst_dir + f.dst_name,
+                decision.decision == ClashDecision::kSkip
+                    ? Reason::Own(kTextDeletedOriginalsCopyKept)
+                    : Reason::Own(kTextDeletedOriginalsCopyKeptCopiedAs, {Reason::Given(target)}),
+                0, source);
         report.files.At(i).target_numbered = decision.target_numbered;
         report.files.At(i).thumb_numbered = decision.thumb_numbered;
         if (decision.decision == ClashDecision::kSkip) {
@@ -241,8 +239,7 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     // Lamp 2 again after each step: the scene lets a lamp of 1 fade, and the file is not done.
     // The viewer is handed the photos and videos; a sidecar is no picture to show.
     if (parts.exporter && f.kind != kKindSidecar && !parts.exporter->Add(target))
-        report.Fail(FailureStep::kExport, target, "a name with a line break cannot be exported", 0,
-                    source);
+        report.Fail(FailureStep::kExport, target, Reason::Own(kTextNameWithLineBreak), 0, source);
     parts.lamps.Set(2);
     report.files.Settle(i, FileFate::kCopied,
                         found                      ? FateReason::kRemadeCopy

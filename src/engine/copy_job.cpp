@@ -69,8 +69,7 @@ void EndLoop(JobObserver& observer, std::optional<CLumexExport>& exporter, int i
     observer.SetCountText(CountText(i, n));
     if (exporter) {
         if (!exporter->Write())
-            report.Fail(FailureStep::kExport, exporter->Path(),
-                        "the export file could not be written");
+            report.Fail(FailureStep::kExport, exporter->Path(), Reason::Own(kTextExportNotWritten));
         exporter.reset();
     }
 }
@@ -168,8 +167,12 @@ bool CollectAndName(const JobSettings& s, const JobContext& context, CDcimList& 
     list.SetCancelFlag(&cancel);
     list.SetScanFailure([&](const std::string& folder, int error) {
         JobFailure failure{
-            error == ENOENT ? FailureStep::kMissingSource : FailureStep::kUnreadableSource, folder,
-            SystemErrorText(error), error};
+            error == ENOENT ? FailureStep::kMissingSource : FailureStep::kUnreadableSource,
+            folder,
+            SystemErrorText(error),
+            error,
+            {},
+            Reason::SystemError(error)};
         observer.ReportFailure(failure);
         if (failures) failures->push_back(std::move(failure));
     });

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/error_text.h"
+#include "resources/own_texts.h"
 
 namespace tavio {
 
@@ -20,38 +20,42 @@ CopyResult CopyOneFile(const std::string& source, const std::string& target,
     return result;
 }
 
-std::string CopyFailureText(const CopyResult& result) {
-    const char* step = "copying";
+Reason CopyFailureReason(const CopyResult& result) {
+    int step = kTextCopying;
     switch (result.step) {
         case CopyStep::kNone:
             break;
         case CopyStep::kSameFile:
-            return "the target is the source file itself";
+            return Reason::Own(kTextTargetIsSource);
         case CopyStep::kOpenSource:
-            step = "opening the source";
+            step = kTextOpeningSource;
             break;
         case CopyStep::kTargetReadOnly:
-            return "the existing target is read-only";
+            return Reason::Own(kTextTargetReadOnly);
         case CopyStep::kCreateTemporary:
-            step = "creating the copy in the target folder";
+            step = kTextCreatingCopy;
             break;
         case CopyStep::kData:
-            step = "copying the data";
+            step = kTextCopyingData;
             break;
         case CopyStep::kAttributes:
-            step = "setting the copy's times and permissions";
+            step = kTextSettingAttributes;
             break;
         case CopyStep::kRename:
-            step = "giving the copy its name";
+            step = kTextNamingCopy;
             break;
         case CopyStep::kSourceChanged:
-            return "the original changed size while it was copied (written to, or a card that "
-                   "shrank it); the copy was not kept";
+            return Reason::Own(kTextSourceChanged);
         case CopyStep::kAbandoned:
-            return "abandoned half-way on a second interrupt; the original was kept";
+            return Reason::Own(kTextAbandoned);
     }
-    return result.error != 0 ? std::string(step) + ": " + SystemErrorText(result.error)
-                             : std::string(step) + " failed";
+    return result.error != 0 ? Reason::Own(kTextWhatAndWhy,
+                                           {Reason::Own(step), Reason::SystemError(result.error)})
+                             : Reason::Own(kTextStepOfCopyFailed, {Reason::Own(step)});
+}
+
+std::string CopyFailureText(const CopyResult& result) {
+    return CopyFailureReason(result).English();
 }
 
 }  // namespace tavio

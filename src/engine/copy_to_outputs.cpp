@@ -26,15 +26,14 @@ std::optional<FileIdentity> CopyFurther(const std::string& source, const std::st
     if ((!overwrite || kept) && there.exists && !PathsNameSameFile(source, further)) {
         if (IsSameContent(source, further)) return FileIdentity{there.device, there.inode};
         report.Fail(FailureStep::kFurtherCopy, further,
-                    kept ? "the copy of a photo whose original was deleted is there; it was kept"
-                         : "another file of different content is there; it was kept",
-                    0, source);
+                    Reason::Own(kept ? kTextDeletedOriginalsCopyThere : kTextOtherFileThere), 0,
+                    source);
         return std::nullopt;
     }
     options.target_free = !overwrite && !there.exists;
     const CopyResult result = CopyOneFile(source, further, options, wait);
     if (!result) {
-        report.Fail(FailureStep::kFurtherCopy, further, CopyFailureText(result), result.error,
+        report.Fail(FailureStep::kFurtherCopy, further, CopyFailureReason(result), result.error,
                     source);
         return std::nullopt;
     }
@@ -75,7 +74,7 @@ OutputCopies CopyToEveryOutput(const std::string& source, const std::vector<std:
         out.identities.push_back({result.device, result.inode});
         out.written.push_back(FileIdentity{result.device, result.inode});
     } else {
-        report.Fail(FailureStep::kCopy, copies[0], CopyFailureText(result), result.error, source);
+        report.Fail(FailureStep::kCopy, copies[0], CopyFailureReason(result), result.error, source);
         out.written.push_back(std::nullopt);
         if (first.abandon && *first.abandon) return out;  // reported once
     }

@@ -13,7 +13,6 @@
 #include "engine/parallel_each.h"
 #include "engine/verify_copy.h"
 #include "platform/disk.h"
-#include "platform/error_text.h"
 #include "platform/file_ops.h"
 #include "platform/file_status.h"
 #include "platform/local_time.h"
@@ -69,14 +68,13 @@ std::string SyncCopies(const GroupedFile& f, const std::set<std::string>& synced
 }
 
 // Why a copy could not be made durable, as the user can act on it.
-std::string UnsyncedReason(const std::string& copy, int error) {
+Reason UnsyncedReason(const std::string& copy, int error) {
     const FileStatus st = ReadFileStatus(copy);
     if (!st.exists)
-        return "the copy " + copy + " is no longer there (" + SystemErrorText(st.error) +
-               "): it was deleted, or its folder was moved or renamed; the original was kept";
-    return "the copy " + copy + " could not be flushed to disk" +
-           (error != 0 ? ": " + SystemErrorText(error) : std::string(" with its folder")) +
-           "; the original was kept";
+        return Reason::Own(kTextCopyGone, {Reason::Given(copy), Reason::SystemError(st.error)});
+    if (error != 0)
+        return Reason::Own(kTextCopyNotFlushed, {Reason::Given(copy), Reason::SystemError(error)});
+    return Reason::Own(kTextCopyFolderNotFlushed, {Reason::Given(copy)});
 }
 
 // Removes the copy `path` of a file when it failed its check and this job wrote it, only while
@@ -106,13 +104,13 @@ bool MayDelete(JobReport& report, const GroupedFile& f) {
     const FileStatus st = ReadFileStatus(f.source);
     if (!st.exists) {
         report.Fail(FailureStep::kDeletion, FirstCopy(f),
-                    "the original is no longer there: " + SystemErrorText(st.error), st.error,
+                    Reason::Own(kTextOriginalGone, {Reason::SystemError(st.error)}), st.error,
                     f.source);
         return false;
     }
     if ((st.permissions & 0200) == 0) {
-        report.Fail(FailureStep::kDeletion, FirstCopy(f),
-                    "the original is protected (read-only); kept", 0, f.source);
+        report.Fail(FailureStep::kDeletion, FirstCopy(f), Reason::Own(kTextOriginalProtected), 0,
+                    f.source);
         return false;
     }
     return true;
@@ -123,9 +121,10 @@ bool CopiesLast(JobReport& report, LastingCopies& lasting, const GroupedFile& f)
     std::vector<std::string> copies;
     for (const GroupedCopy& c : f.copies)
         copies.push_back(c.path);
-    const std::string why = lasting.WhyNotLasting(copies);
-    if (why.empty()) return true;
-    report.Fail(FailureStep::kDeletion, FirstCopy(f), why + "; the original was kept", 0, f.source);
+    Reason why = lasting.WhyNotLasting(copies);
+    if (why.Empty()) return true;
+    report.Fail(FailureStep::kDeletion, FirstCopy(f), Reason::Own(kTextOriginalKept, {why}), 0,
+                f.source);
     return false;
 }
 
@@ -224,8 +223,7 @@ void DeletionGroup::Add(JobReport& report, GroupedFile file, bool may_be_turned)
             file.source_hash = check.hash;
         } else {
             report.Fail(FailureStep::kVerification, file.copies[0].path,
-                        check.reason + "; the copy was removed and the original kept", 0,
-                        file.source);
+                        Reason::Own(kTextCopyRemovedOriginalKept, {check.reason}), 0, file.source);
             failed = true;
         }
     }
@@ -338,7 +336,7 @@ void DeletionGroup::StartDeletions(JobReport& report, Settled settled) {
 void DeletionGroup::CountDeletions(JobReport& report) {
     if (m_deleter.joinable()) m_deleter.join();
     m_history.Report(report, m_commit_error);
-    m_commit_error.clear();
+    m_commit_error = {};
     for (std::size_t k = 0; k < m_settled.originals.size(); ++k) {
         if (m_delete_errors[k] == 0)
             report.files.At(m_settled.indices[k]).original_deleted = true;
@@ -378,9 +376,7 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
             // now, whatever this one's read-back found, and this photo has none there.
             if (f.delete_original)
                 report.Fail(FailureStep::kVerification, replaced,
-                            "a later file of the same name replaced this copy; the original was "
-                            "kept",
-                            0, f.source);
+                            Reason::Own(kTextReplacedByLaterFile), 0, f.source);
             if (f.delete_original) CountAsFailed(report, list, f);
             f.delete_original = false;
             record = false;
@@ -395,8 +391,8 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
         } else if (f.delete_original && !check.whole) {
             const bool removed = RemoveWrittenCopy(f, check.bad_copy, m_last_writer);
             report.Fail(FailureStep::kVerification, check.bad_copy,
-                        check.reason + (removed ? "; the copy was removed and the original kept"
-                                                : "; the original was kept"),
+                        Reason::Own(removed ? kTextCopyRemovedOriginalKept : kTextOriginalKept,
+                                    {check.reason}),
                         0, f.source);
             CountAsFailed(report, list, f);
             record = false;
@@ -410,9 +406,7 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
         } else if (record && check.hashed) {
             settled.verified.push_back(RecordOf(f, m_history.VolumeLabel(f.source_dir), now));
         } else if (record && check.unsynced.empty() && m_history.Active()) {
-            report.Fail(FailureStep::kHistory, first,
-                        "its copy could not be read to hash it; not recorded in the import history",
-                        0, f.source);
+            report.Fail(FailureStep::kHistory, first, Reason::Own(kTextNotHashed), 0, f.source);
             settled.dropped.push_back(RecordOf(f, {}, now));
         }
     }
@@ -424,9 +418,7 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
         if (!f.delete_original) continue;
         const std::string first = f.copies.empty() ? std::string() : f.copies.front().path;
         if (kept_shots.contains(f.shot)) {
-            report.Fail(FailureStep::kDeletion, first,
-                        "another file of its shot was not copied safely; the original was kept", 0,
-                        f.source);
+            report.Fail(FailureStep::kDeletion, first, Reason::Own(kTextShotNotSafe), 0, f.source);
             continue;
         }
         settled.originals.push_back(f.source);

@@ -11,6 +11,7 @@
 
 #include "engine/grouped_file.h"
 #include "engine/lasting_copies.h"
+#include "engine/reason.h"
 #include "history/import_history.h"
 
 namespace tavio {
@@ -26,7 +27,7 @@ struct GroupedFileCheck {
     int unsynced_error = 0;  // the errno of its sync, 0 when its folder's failed
     bool whole = true;       // every copy read back holding what it should
     std::string bad_copy;    // else the first that did not, and why
-    std::string reason;
+    Reason reason;
     bool hashed = false;  // the hashes its record needs are known
 };
 
@@ -129,7 +130,7 @@ private:
     std::vector<GroupedFileCheck> m_checks;
     // Owned by the deleter while it runs.
     Settled m_settled;
-    std::string m_commit_error;
+    Reason m_commit_error;
     std::vector<int> m_delete_errors;
     // Last: joined before the rest goes.
     std::jthread m_checker;

@@ -18,13 +18,11 @@ void JobHistory::Open(JobReport& report, const std::string& path, Sleeper wait) 
     }
     m_last_commit = std::chrono::steady_clock::now();
     if (!opened) {
-        Drop(report, error);
+        Drop(report, Reason::Given(error));
     } else if (!m_db.WriteRefusal().empty()) {
         // Still a help for skipping what it knows: kept open, said once, never written.
         report.Fail(FailureStep::kHistory, m_path,
-                    "the import history cannot be written (" + m_db.WriteRefusal() +
-                        "); it is read to skip what it knows, but this job's copies are not "
-                        "recorded");
+                    Reason::Own(kTextHistoryReadOnly, {Reason::Given(m_db.WriteRefusal())}));
     }
 }
 
@@ -34,10 +32,9 @@ std::unique_lock<std::mutex> JobHistory::LockCommitted() {
     return lock;
 }
 
-std::string JobHistory::Vanished() const {
+Reason JobHistory::Vanished() const {
     if (!m_db.IsOpen() || m_db.StillAtPath()) return {};
-    return "the database was deleted, moved or replaced while the job ran; the records of this "
-           "job since it opened are not in the import history";
+    return Reason::Own(kTextHistoryVanished);
 }
 
 bool JobHistory::KnowsSize(std::uint64_t size) {
@@ -55,7 +52,7 @@ auto JobHistory::Look(JobReport& report, Query query) -> decltype(query(nullptr)
         const std::unique_lock lock = LockCommitted();
         found = query(&error);
     }
-    if (!error.empty()) Drop(report, error);
+    if (!error.empty()) Drop(report, Reason::Given(error));
     return found;
 }
 
@@ -92,13 +89,14 @@ void JobHistory::CommitCopied(JobReport& report, bool now) {
     } else if (!lock.try_lock()) {
         return;
     }
-    std::string error = Vanished();
-    if (error.empty() && !m_db.AddUnverified(m_batch, &error) && error.empty())
-        error = "the copies could not be recorded";
+    Reason error = Vanished();
+    std::string said;
+    if (error.Empty() && !m_db.AddUnverified(m_batch, &said))
+        error = said.empty() ? Reason::Own(kTextCopiesNotRecorded) : Reason::Given(said);
     m_batch.clear();
     m_last_commit = at;
     lock.unlock();
-    if (!error.empty()) Drop(report, error);
+    if (!error.Empty()) Drop(report, error);
 }
 
 void JobHistory::HandOver() {
@@ -106,15 +104,16 @@ void JobHistory::HandOver() {
     ++m_pending;
 }
 
-std::string JobHistory::Commit(const std::vector<ImportRecord>& verified,
-                               const std::vector<ImportRecord>& dropped) {
-    std::string error;
+Reason JobHistory::Commit(const std::vector<ImportRecord>& verified,
+                          const std::vector<ImportRecord>& dropped) {
+    Reason error;
     {
         const std::lock_guard lock(m_mutex);
         if (m_db.IsOpen() && m_db.WriteRefusal().empty()) {
             error = Vanished();
-            if (error.empty() && !m_db.Settle(verified, dropped, &error) && error.empty())
-                error = "the import could not be recorded";
+            std::string said;
+            if (error.Empty() && !m_db.Settle(verified, dropped, &said))
+                error = said.empty() ? Reason::Own(kTextImportNotRecorded) : Reason::Given(said);
         }
         --m_pending;
     }
@@ -122,9 +121,9 @@ std::string JobHistory::Commit(const std::vector<ImportRecord>& verified,
     return error;
 }
 
-void JobHistory::Report(JobReport& report, const std::string& commit_error) {
+void JobHistory::Report(JobReport& report, const Reason& commit_error) {
     // A lookup may have dropped the history since: it was reported then.
-    if (!commit_error.empty() && Active()) Drop(report, commit_error);
+    if (!commit_error.Empty() && Active()) Drop(report, commit_error);
 }
 
 const std::string& JobHistory::VolumeLabel(const std::string& source_dir) {
@@ -134,14 +133,13 @@ const std::string& JobHistory::VolumeLabel(const std::string& source_dir) {
     return found->second;
 }
 
-void JobHistory::Drop(JobReport& report, const std::string& reason) {
+void JobHistory::Drop(JobReport& report, const Reason& reason) {
     {
         const std::lock_guard lock(m_mutex);  // never while a commit uses the connection
         m_db.Close();
     }
     m_batch.clear();
-    report.Fail(FailureStep::kHistory, m_path,
-                reason + "; the job goes on without the import history");
+    report.Fail(FailureStep::kHistory, m_path, Reason::Own(kTextWithoutHistory, {reason}));
 }
 
 }  // namespace tavio

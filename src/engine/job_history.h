@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reason.h"
 #include "history/import_history.h"
 #include "platform/sleep.h"
 
@@ -56,16 +57,16 @@ public:
     // Once per HandOver, on any thread: marks the verified records so (adding those not yet
     // recorded) and removes the unverified records of `dropped`, all or none, synced. Answers
     // why they could not be, empty when they were or when the job keeps no history.
-    std::string Commit(const std::vector<ImportRecord>& verified,
-                       const std::vector<ImportRecord>& dropped);
+    Reason Commit(const std::vector<ImportRecord>& verified,
+                  const std::vector<ImportRecord>& dropped);
     // On the job's thread: a commit's error is reported once and the job goes on without it.
-    void Report(JobReport& report, const std::string& commit_error);
+    void Report(JobReport& report, const Reason& commit_error);
 
     // The label of the card that holds `source_dir`, empty when unknown; asked once per folder.
     const std::string& VolumeLabel(const std::string& source_dir);
 
 private:
-    void Drop(JobReport& report, const std::string& reason);
+    void Drop(JobReport& report, const Reason& reason);
     // A lookup under the lock, once the commits handed over are in; one that fails drops the
     // history (its answer is then empty).
     template <class Query>
@@ -73,7 +74,7 @@ private:
     // Waits until no handed-over commit is pending; answers the connection's lock.
     std::unique_lock<std::mutex> LockCommitted();
     // Under the lock: why the database may no longer be written, empty when it may.
-    std::string Vanished() const;
+    Reason Vanished() const;
 
     std::string m_path;
     std::mutex m_mutex;  // guards m_db's use and m_pending

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/sleep.h"
+#include "resources/own_texts.h"
 
 namespace tavio {
 
@@ -21,34 +22,38 @@ std::string FailurePaths(const JobFailure& failure) {
     return failure.source + " -> " + failure.path;
 }
 
-const char* FailureStepName(FailureStep step) {
+int StepTextId(FailureStep step) {
     switch (step) {
         case FailureStep::kCopy:
-            return "copy failed";
+            return kTextStepCopy;
         case FailureStep::kFurtherCopy:
-            return "further copy failed";
+            return kTextStepFurtherCopy;
         case FailureStep::kDeletion:
-            return "original not deleted";
+            return kTextStepDeletion;
         case FailureStep::kRotation:
-            return "not turned upright";
+            return kTextStepRotation;
         case FailureStep::kThumbnail:
-            return "thumbnail not written";
+            return kTextStepThumbnail;
         case FailureStep::kFolderCreation:
-            return "folder not created";
+            return kTextStepFolderCreation;
         case FailureStep::kUnreadableSource:
-            return "source folder unreadable";
+            return kTextStepUnreadableSource;
         case FailureStep::kMissingSource:
-            return "source folder missing";
+            return kTextStepMissingSource;
         case FailureStep::kExport:
-            return "not exported";
+            return kTextStepExport;
         case FailureStep::kVerification:
-            return "copy not verified";
+            return kTextStepVerification;
         case FailureStep::kNotReplaced:
-            return "not replaced";
+            return kTextStepNotReplaced;
         case FailureStep::kHistory:
-            return "import history unavailable";
+            return kTextStepHistory;
     }
-    return "failed";
+    return kTextStepCopy;
+}
+
+const char* FailureStepName(FailureStep step) {
+    return EnglishOwnText(StepTextId(step));
 }
 
 }  // namespace tavio

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/reason.h"
+
 namespace tavio {
 
 // A picture handed from the worker to a front end: a copy owned by the receiver, 24-bit RGB,
@@ -83,10 +85,14 @@ enum class FailureStep {
 struct JobFailure {
     FailureStep step = FailureStep::kCopy;
     std::string path;
-    std::string reason;
+    std::string reason;  // in English: `why` said so
     int error = 0;
     std::string source = {};  // empty when no photo of the card is concerned
+    Reason why = {};          // the reason as words of the text table, for a front end's language
 };
+
+// The own text (resources/own_texts.h) that names a failed step.
+int StepTextId(FailureStep step);
 
 // The paths a failure names: "source -> path", or the path alone.
 std::string FailurePaths(const JobFailure& failure);

@@ -18,6 +18,9 @@ public:
         : files(file_count), m_observer(observer), m_failures(failures) {}
 
     // `source`: the photo on the card the failure concerns, when it concerns one.
+    void Fail(FailureStep step, const std::string& path, Reason why, int error = 0,
+              const std::string& source = {});
+    // A reason in words that are not the text table's (a library's message).
     void Fail(FailureStep step, const std::string& path, const std::string& reason, int error = 0,
               const std::string& source = {});
     // The system's error number as the failure's reason.

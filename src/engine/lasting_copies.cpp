@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/error_text.h"
 #include "platform/file_status.h"
 
 namespace tavio {
@@ -24,15 +23,15 @@ FileSystemPersistence LastingCopies::Ask(const std::string& folder) {
     return answer->second;
 }
 
-std::string LastingCopies::WhyNotLasting(const std::vector<std::string>& copies) {
+Reason LastingCopies::WhyNotLasting(const std::vector<std::string>& copies) {
     for (const std::string& copy : copies) {
         const FileSystemPersistence p = Ask(std::filesystem::path(copy).parent_path().string());
         if (!p.known)
-            return "the file system of the copy " + copy + " could not be checked (" +
-                   SystemErrorText(p.error) + ")";
+            return Reason::Own(kTextFileSystemUnknown,
+                               {Reason::Given(copy), Reason::SystemError(p.error)});
         if (!p.survives_restart)
-            return "the copy " + copy + " is on " + p.type +
-                   ", a file system held in memory that does not survive a restart";
+            return Reason::Own(kTextFileSystemInMemory,
+                               {Reason::Given(copy), Reason::Given(p.type)});
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/reason.h"
 #include "platform/file_system_persistence.h"
 
 namespace tavio {
@@ -14,7 +15,7 @@ namespace tavio {
 class LastingCopies {
 public:
     // Empty when every copy is on such a file system; else why not, naming the first that is not.
-    std::string WhyNotLasting(const std::vector<std::string>& copies);
+    Reason WhyNotLasting(const std::vector<std::string>& copies);
     // Whether any of the copies is on a file system known to survive a restart (or one that
     // could not be asked, as before this was asked at all).
     bool AnyLasting(const std::vector<std::string>& copies);

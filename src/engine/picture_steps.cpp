@@ -25,13 +25,9 @@ void WriteThumbnail(const CopiedJpeg& copied, const PreparedPictures& prepared,
     const std::string& thumb = copied.thumb;
     const std::string source = f.src_dir + f.src_name;
     if (!copied.thumb_allowed) {
-        report.Fail(FailureStep::kThumbnail, thumb,
-                    "no free serial number for its name; not written", 0, source);
+        report.Fail(FailureStep::kThumbnail, thumb, Reason::Own(kTextNoFreeThumbSerial), 0, source);
     } else if (protected_files.WouldReplace(thumb, list)) {
-        report.Fail(FailureStep::kThumbnail, thumb,
-                    "a photo of this job is there (copy or original); the thumbnail was not "
-                    "written",
-                    0, source);
+        report.Fail(FailureStep::kThumbnail, thumb, Reason::Own(kTextPhotoOfJobThere), 0, source);
     } else {
         std::string why = prepared.thumbnail_error;
         if (!prepared.thumbnail.empty() &&
@@ -40,8 +36,8 @@ void WriteThumbnail(const CopiedJpeg& copied, const PreparedPictures& prepared,
             StampFileTime(thumb, f.file_time, *context.disk, context.sleeper);
             report.files.At(copied.index).thumb_written = true;
         } else {
-            report.Fail(FailureStep::kThumbnail, thumb, why.empty() ? "not written" : why, 0,
-                        source);
+            report.Fail(FailureStep::kThumbnail, thumb,
+                        why.empty() ? Reason::Own(kTextNotWritten) : Reason::Said(why), 0, source);
         }
     }
 }
@@ -73,8 +69,7 @@ bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettin
     const RotationRequest rotation = RotationRequestOf(s, context.program_folder, f);
     const RotationResult turned = RotateCopy(target, rotation);
     if (turned.Rotated()) report.files.At(jpeg.index).rotated = true;
-    if (turned.LeftUnturned())
-        report.Fail(FailureStep::kRotation, target, turned.reason, 0, source);
+    if (turned.LeftUnturned()) report.Fail(FailureStep::kRotation, target, turned.why, 0, source);
 
     lamps.Set(2);
     PreparedPictures prepared =
@@ -101,8 +96,7 @@ bool PictureSteps(const CopiedJpeg& jpeg, const CDcimList& list, const JobSettin
     if (cancel || !s.b_thumb || thumb.empty()) return turned.Rotated();
     lamps.Set(2);
     if (!loaded) {
-        report.Fail(FailureStep::kThumbnail, thumb, "the copy does not load as a picture", 0,
-                    source);
+        report.Fail(FailureStep::kThumbnail, thumb, Reason::Own(kTextCopyNotPicture), 0, source);
     } else {
         WriteThumbnail(jpeg, prepared, list, context, protected_files, report);
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
@@ -20,25 +21,31 @@ namespace tavio {
 namespace {
 
 // What a tool run that did not succeed comes to, in one line.
-std::string ToolFailure(const ProcessResult& r) {
-    const std::string tool = kRotationToolName;
-    if (!r.started) return "cannot start " + r.error;
+Reason ToolFailure(const ProcessResult& r) {
+    const Reason tool = Reason::Given(kRotationToolName);
+    if (!r.started) return Reason::Own(kTextToolNotStarted, {Reason::Given(r.error)});
     if (!r.exited) {
-        if (r.signal == 0) return tool + ": " + r.error;
-        return tool + " was ended by signal " + std::to_string(r.signal) + " (" +
-               strsignal(r.signal) + ")";
+        if (r.signal == 0) return Reason::Own(kTextWhatAndWhy, {tool, Reason::Given(r.error)});
+        return Reason::Own(kTextToolSignal, {tool, Reason::Given(std::to_string(r.signal)),
+                                             Reason::Given(strsignal(r.signal))});
     }
     std::string said = r.error_output;
     const std::size_t end = said.find_first_of("\r\n");
     if (end != std::string::npos) said.resize(end);
-    if (!said.empty()) return said;
-    return tool + " ended with status " + std::to_string(r.exit_code);
+    if (!said.empty()) return Reason::Given(said);
+    return Reason::Own(kTextToolStatus, {tool, Reason::Given(std::to_string(r.exit_code))});
 }
 
-}  // namespace
+// A copy left as it was, and why.
+RotationResult Left(RotationOutcome outcome, Reason why) {
+    RotationResult result{outcome, why.English()};
+    result.why = std::move(why);
+    return result;
+}
 
-bool RotateByTool(bool clockwise, const std::string& path, const std::string& program_folder,
-                  std::string* reason, bool durable) {
+// RotateByTool with the reason in words of the text table.
+bool RunTool(bool clockwise, const std::string& path, const std::string& program_folder,
+             Reason* reason, bool durable) {
     std::string tool = program_folder;
     if (!tool.empty() && tool.back() != '/') tool += '/';
     tool += kRotationToolName;
@@ -53,6 +60,16 @@ bool RotateByTool(bool clockwise, const std::string& path, const std::string& pr
     return false;
 }
 
+}  // namespace
+
+bool RotateByTool(bool clockwise, const std::string& path, const std::string& program_folder,
+                  std::string* reason, bool durable) {
+    Reason why;
+    if (RunTool(clockwise, path, program_folder, &why, durable)) return true;
+    if (reason) *reason = why.English();
+    return false;
+}
+
 namespace {
 
 RotationResult Reencode(const std::string& path, bool clockwise, int quality, bool durable,
@@ -60,16 +77,19 @@ RotationResult Reencode(const std::string& path, bool clockwise, int quality, bo
     std::vector<std::uint8_t> file;
     std::string error;
     if (!ReadWholeFile(path, file, &error))
-        return {RotationOutcome::NotLoaded, "cannot read the copy: " + error};
+        return Left(RotationOutcome::NotLoaded,
+                    Reason::Own(kTextCannotReadTurnedCopy, {Reason::Given(error)}));
     // Only the first picture is turned; what follows it goes into the new file as it is. A
     // damaged file without an end marker is all picture.
     const std::size_t end = JpegPictureEnd(file.data(), file.size()).value_or(file.size());
     Picture picture;
     if (!picture.LoadFromMemory(file.data(), end, Picture::kFullScale, /*keep_metadata=*/true)) {
-        return {RotationOutcome::NotLoaded, "cannot decode the picture: " + picture.GetLastError()};
+        return Left(RotationOutcome::NotLoaded,
+                    Reason::Own(kTextCannotDecode, {Reason::Given(picture.GetLastError())}));
     }
     if (!(clockwise ? picture.RotateRight() : picture.RotateLeft())) {
-        return {RotationOutcome::Failed, "cannot turn the picture: " + picture.GetLastError()};
+        return Left(RotationOutcome::Failed,
+                    Reason::Own(kTextCannotTurn, {Reason::Given(picture.GetLastError())}));
     }
     for (JpegMarker& m : picture.MutableMarkers()) {
         if (m.code == 0xE1) SetExifOrientation(m.data, 1);
@@ -77,15 +97,17 @@ RotationResult Reencode(const std::string& path, bool clockwise, int quality, bo
     picture.SetJpegQuality(quality);
     jpeg::EncodedJpeg encoded;
     if (!picture.Encode(&encoded)) {
-        return {RotationOutcome::Failed,
-                "cannot save the turned picture: " + picture.GetLastError()};
+        return Left(RotationOutcome::Failed,
+                    Reason::Own(kTextCannotSaveTurned, {Reason::Given(picture.GetLastError())}));
     }
     std::vector<std::uint8_t> turned(encoded.data, encoded.data + encoded.size);
     if (!CarryTrailer(file.data(), file.size(), end, turned, &error)) {
-        return {RotationOutcome::Failed, error + "; not turned, to keep what follows the picture"};
+        return Left(RotationOutcome::Failed,
+                    Reason::Own(kTextNotTurnedForTrailer, {Reason::Said(error)}));
     }
     if (!ReplaceFileContents(path, turned.data(), turned.size(), durable, &error, disk))
-        return {RotationOutcome::Failed, "cannot save the turned picture: " + error};
+        return Left(RotationOutcome::Failed,
+                    Reason::Own(kTextCannotSaveTurned, {Reason::Given(error)}));
     return {RotationOutcome::TurnedByReencoding, {}};
 }
 
@@ -113,22 +135,21 @@ RotationResult RotateCopy(const std::string& path, const RotationRequest& reques
     if (turn == 0) return {RotationOutcome::NotRequested, {}};
     const bool clockwise = turn > 0;
     JpegLayout layout = ReadJpegLayout(path);
-    if (!layout.valid) return {RotationOutcome::NotLoaded, "not a JPEG picture that can be read"};
+    if (!layout.valid) return Left(RotationOutcome::NotLoaded, Reason::Own(kTextNotReadableJpeg));
 
     if (!CanTurnLosslessly(layout, clockwise))
         return Reencode(path, clockwise, request.m_jpeg_q, request.durable, *request.disk);
 
-    std::string reason;
-    if (!RotateByTool(clockwise, path, request.program_folder, &reason, request.durable)) {
-        return {RotationOutcome::Failed, reason};
-    }
+    Reason reason;
+    if (!RunTool(clockwise, path, request.program_folder, &reason, request.durable))
+        return Left(RotationOutcome::Failed, std::move(reason));
     // The pixels now stand upright; say so, or viewers would turn them once more. A copy whose
     // tag still asks for the turn shows turned twice: not counted as rotated, and reported.
     std::string why;
     if (!WriteFileExifOrientation(path, 1, &why)) {
-        return {RotationOutcome::Failed, "turned by " + std::string(kRotationToolName) +
-                                             ", but its orientation could not be set to upright (" +
-                                             why + "); viewers may show it turned twice"};
+        return Left(RotationOutcome::Failed,
+                    Reason::Own(kTextOrientationNotReset,
+                                {Reason::Given(kRotationToolName), Reason::Given(why)}));
     }
     return {RotationOutcome::TurnedByTool, {}};
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/reason.h"
+
 #include "platform/disk.h"
 
 namespace tavio {
@@ -28,7 +30,8 @@ inline bool WasRotated(RotationOutcome o) {
 // The outcome with, for a copy that needed turning and was left as copied, the reason.
 struct RotationResult {
     RotationOutcome outcome = RotationOutcome::NotRequested;
-    std::string reason;  // empty unless LeftUnturned()
+    std::string reason;  // empty unless LeftUnturned(); `why` in English
+    Reason why = {};
 
     bool Rotated() const { return WasRotated(outcome); }
     // The copy needed a turn and did not get one: the job reports it.

@@ -5,6 +5,7 @@
 
 #include "imaging/picture.h"
 #include "platform/replace_file.h"
+#include "resources/own_texts.h"
 
 namespace tavio {
 
@@ -60,7 +61,7 @@ bool CheckThumbnailSettings(const ThumbnailSettings& settings, std::string* erro
     const bool sized = settings.thumb_method >= 0 && settings.thumb_method <= 2;
     if ((sized && settings.thumb_method != 1 && settings.thumbwidth <= 0) ||
         (sized && settings.thumb_method != 0 && settings.thumbheight <= 0)) {
-        if (error) *error = "thumbnail size out of range";
+        if (error) *error = EnglishOwnText(kTextThumbSizeOutOfRange);
         return false;
     }
     return true;
@@ -77,7 +78,7 @@ void ThumbnailNeed(const ThumbnailSettings& settings, int w, int h, int* min_w, 
 bool EncodeThumbnail(Picture& picture, int full_w, int full_h, const ThumbnailSettings& settings,
                      jpeg::EncodedJpeg* out, std::string* error) {
     if (picture.GetBpp() <= 8 && !picture.IncreaseBpp(24)) {
-        if (error) *error = "not enough memory";
+        if (error) *error = EnglishOwnText(kTextNotEnoughMemory);
         return false;
     }
     const int w = full_w, h = full_h;
@@ -104,7 +105,7 @@ bool EncodeThumbnail(Picture& picture, int full_w, int full_h, const ThumbnailSe
             break;
     }
     if (!ok || !picture.UnsharpMask(5.0f, 0.5f, 0)) {
-        if (error) *error = "cannot make a thumbnail of that size";
+        if (error) *error = EnglishOwnText(kTextThumbSizeImpossible);
         return false;
     }
     picture.SetJpegQuality(settings.m_thumb_jpeg_q);

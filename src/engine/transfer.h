@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/reason.h"
 #include "platform/disk.h"
 #include "platform/file_copy.h"
 #include "platform/sleep.h"
@@ -32,6 +33,8 @@ CopyResult CopyOneFile(const std::string& source, const std::string& target,
                        const CopyOptions& options = {}, const Sleeper& wait = SleepFor);
 
 // Why a copy failed, for the user: the step and the system's text.
+Reason CopyFailureReason(const CopyResult& result);
+// The same in English.
 std::string CopyFailureText(const CopyResult& result);
 
 // Gives a file its owner's write permission through `disk`; 3 tries, with a wait of 500 ms

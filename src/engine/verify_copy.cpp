@@ -69,14 +69,20 @@ private:
     Block m_block;
 };
 
-CopyCheck Differs(std::string reason) {
+CopyCheck Differs(Reason reason) {
     CopyCheck check;
     check.reason = std::move(reason);
     return check;
 }
 
-std::string Unreadable(const char* what, const std::string& path) {
-    return std::string("cannot read the ") + what + " " + path + ": " + std::strerror(errno);
+// `text`: the own text of what could not be read.
+Reason Unreadable(int text, const std::string& path) {
+    const int error = errno;
+    return Reason::Own(text, {Reason::Given(path), Reason::SystemError(error)});
+}
+
+Reason NoMemory(const std::string& copy) {
+    return Reason::Own(kTextNoMemoryToReadBack, {Reason::Given(copy)});
 }
 
 bool OpenCopy(InputFile& file, const std::string& copy, Disk* from_disk) {
@@ -91,21 +97,22 @@ CopyCheck CompareCopyWithSource(const std::string& source, const std::string& co
     InputFile in;
     InputFile out;
     // No read-ahead hint: reads of a whole block ask the kernel for that much at once.
-    if (!in.Open(source)) return Differs(Unreadable("original", source));
-    if (!OpenCopy(out, copy, from_disk)) return Differs(Unreadable("copy", copy));
+    if (!in.Open(source)) return Differs(Unreadable(kTextOriginalUnreadable, source));
+    if (!OpenCopy(out, copy, from_disk)) return Differs(Unreadable(kTextCopyUnreadable, copy));
     ContentHasher hasher;
     const PooledBlock block_a;
     const PooledBlock block_b;
     char* a = block_a.get();
     char* b = block_b.get();
-    if (!a || !b) return Differs("not enough memory to read the copy " + copy + " back");
+    if (!a || !b) return Differs(NoMemory(copy));
     for (;;) {
         const std::int64_t na = in.Read(a, kBlock);
-        if (na < 0) return Differs(Unreadable("original", source));
+        if (na < 0) return Differs(Unreadable(kTextOriginalUnreadable, source));
         const std::int64_t nb = out.Read(b, kBlock);
-        if (nb < 0) return Differs(Unreadable("copy", copy));
+        if (nb < 0) return Differs(Unreadable(kTextCopyUnreadable, copy));
         if (na != nb || std::memcmp(a, b, static_cast<std::size_t>(na)) != 0)
-            return Differs("the copy " + copy + " differs from its original " + source);
+            return Differs(
+                Reason::Own(kTextCopyDiffers, {Reason::Given(copy), Reason::Given(source)}));
         if (na == 0) break;
         hasher.Update(a, static_cast<std::size_t>(na));
     }
@@ -117,21 +124,21 @@ CopyCheck CompareCopyWithSource(const std::string& source, const std::string& co
 
 CopyCheck CompareCopyWithHash(const std::string& copy, const ContentHash& expected, Disk& disk) {
     InputFile out;
-    if (!disk.OpenForReadBack(out, copy)) return Differs(Unreadable("copy", copy));
+    if (!disk.OpenForReadBack(out, copy)) return Differs(Unreadable(kTextCopyUnreadable, copy));
     ContentHasher hasher;
     const PooledBlock block;
     char* b = block.get();
-    if (!b) return Differs("not enough memory to read the copy " + copy + " back");
+    if (!b) return Differs(NoMemory(copy));
     for (;;) {
         const std::int64_t n = out.Read(b, kBlock);
-        if (n < 0) return Differs(Unreadable("copy", copy));
+        if (n < 0) return Differs(Unreadable(kTextCopyUnreadable, copy));
         if (n == 0) break;
         hasher.Update(b, static_cast<std::size_t>(n));
     }
     CopyCheck check;
     check.hash = hasher.Digest();
     check.same = check.hash == expected;
-    if (!check.same) check.reason = "the copy " + copy + " no longer holds what was written to it";
+    if (!check.same) check.reason = Reason::Own(kTextCopyChanged, {Reason::Given(copy)});
     return check;
 }
 

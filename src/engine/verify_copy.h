@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/reason.h"
 #include "history/content_hash.h"
 
 namespace tavio {
@@ -12,8 +13,8 @@ class Disk;
 // What reading a copy back found.
 struct CopyCheck {
     bool same = false;
-    std::string reason;  // why not, for the user
-    ContentHash hash;    // of the bytes read (source and copy alike when they are the same)
+    Reason reason;     // why not, for the user
+    ContentHash hash;  // of the bytes read (source and copy alike when they are the same)
 };
 
 // Reads `copy` and compares it with `source` block by block, hashing the bytes as they go by.

@@ -28,12 +28,15 @@ bool ResourceModule::LoadLibrary(const std::filesystem::path& path, std::string*
 void TextTable::Load(const ResourceSet& set) {
     for (int id = kFirst; id <= kLast; ++id)
         m_texts[id - kFirst] = set.String(id);
+    for (int id = kOwnTextFirst; id <= kOwnTextLast; ++id)
+        m_texts[kDesigned + id - kOwnTextFirst] = set.String(id);
 }
 
 const std::string& TextTable::Get(int id) const {
     static const std::string kEmpty;
-    if (id < kFirst || id > kLast) return kEmpty;
-    return m_texts[id - kFirst];
+    if (id >= kFirst && id <= kLast) return m_texts[id - kFirst];
+    if (id >= kOwnTextFirst && id <= kOwnTextLast) return m_texts[kDesigned + id - kOwnTextFirst];
+    return kEmpty;
 }
 
 AppResourceState& AppResources() {

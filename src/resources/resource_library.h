@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/dynamic_library.h"
+#include "resources/own_texts.h"
 #include "resources/resource_set.h"
 
 namespace tavio {
@@ -36,8 +37,9 @@ private:
     std::filesystem::path m_libraryPath;
 };
 
-// The text table: strings 102 to 149 of the current module, copied so they outlive it.
-// A string the module lacks (149 always) reads empty.
+// The text table: strings 102 to 149 of the current module and Tavio's own texts (200 to 299,
+// resources/own_texts.h), copied so they outlive it. A string the module lacks (149 always)
+// reads empty.
 class TextTable {
 public:
     static constexpr int kFirst = 102;
@@ -48,7 +50,8 @@ public:
     const std::string& Get(int id) const;
 
 private:
-    std::array<std::string, kLast - kFirst + 1> m_texts;
+    static constexpr int kDesigned = kLast - kFirst + 1;
+    std::array<std::string, kDesigned + (kOwnTextLast - kOwnTextFirst + 1)> m_texts;
 };
 
 struct AppResourceState {
@@ -86,7 +89,7 @@ TextLanguage UserTextLanguage();
 void SelectResourceLayout(AppResourceState& app, const std::filesystem::path& programFolder,
                           bool miniSize, TextLanguage language);
 
-// String `id` of the process's text table (102..149), UTF-8; empty when missing.
+// String `id` of the process's text table (102..149, 200..299), UTF-8; empty when missing.
 const std::string& ResourceString(int id);
 
 }  // namespace tavio

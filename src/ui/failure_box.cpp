@@ -5,46 +5,25 @@
 #include <string>
 
 #include "platform/error_text.h"
+#include "platform/message_catalogue.h"
 
 namespace tavio {
 
 namespace {
 
-// What the user was about to get, in the window's language.
-QString StepText(FailureStep step) {
-    switch (step) {
-        case FailureStep::kCopy:
-            return QStringLiteral("コピーできませんでした");
-        case FailureStep::kFurtherCopy:
-            return QStringLiteral("2番目以降の出力先にコピーできませんでした");
-        case FailureStep::kDeletion:
-            return QStringLiteral("元ファイルを削除できませんでした");
-        case FailureStep::kRotation:
-            return QStringLiteral("回転できませんでした");
-        case FailureStep::kThumbnail:
-            return QStringLiteral("サムネイルを作成できませんでした");
-        case FailureStep::kFolderCreation:
-            return QStringLiteral("フォルダを作成できませんでした");
-        case FailureStep::kUnreadableSource:
-            return QStringLiteral("入力元を読み取れませんでした");
-        case FailureStep::kMissingSource:
-            return QStringLiteral("入力元がありません");
-        case FailureStep::kExport:
-            return QStringLiteral("Lumex への引き渡しファイルを書き込めませんでした");
-        case FailureStep::kVerification:
-            return QStringLiteral("コピーを読み戻して照合できませんでした(元ファイルは残しました)");
-        case FailureStep::kNotReplaced:
-            return QStringLiteral("元ファイルを削除した写真のコピーなので上書きしませんでした");
-        case FailureStep::kHistory:
-            return QStringLiteral("取り込み履歴を使えませんでした");
-    }
-    return QString::fromUtf8(FailureStepName(step));
-}
-
 // The reason of a failure with the system's error text in Japanese. The reason holds the text
 // as the system gave it under the process's locale, which the C locale leaves English.
-QString ReasonText(const JobFailure& failure, const MessageCatalogue* systemTexts) {
-    const std::string& reason = failure.reason;
+QString ReasonText(const JobFailure& failure, const TextTable& texts,
+                   const MessageCatalogue* systemTexts) {
+    const auto systemText = [systemTexts](int error) {
+        if (systemTexts)
+            if (auto japanese = systemTexts->Translate(UntranslatedSystemErrorText(error)))
+                return *japanese;
+        return SystemErrorText(error);
+    };
+    // A failure made without words of the text table carries its reason as finished text.
+    const std::string reason =
+        failure.why.Empty() ? failure.reason : failure.why.In(texts, systemText);
     if (failure.error == 0 || !systemTexts) return QString::fromStdString(reason);
     const std::string english = UntranslatedSystemErrorText(failure.error);
     const std::optional<std::string> japanese = systemTexts->Translate(english);
@@ -73,12 +52,14 @@ QMessageBox::Icon BoxIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
-QString FailureLine(const JobFailure& failure, const MessageCatalogue* systemTexts) {
+QString FailureLine(const JobFailure& failure, const MessageCatalogue* systemTexts,
+                    const TextTable& texts) {
     // A name may hold a line break; it must not split the failure over two lines.
     QString path = QString::fromStdString(FailurePaths(failure));
     path.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    return path + QStringLiteral(": ") + StepText(failure.step) + QStringLiteral(" (") +
-           ReasonText(failure, systemTexts) + QStringLiteral(")");
+    const Reason step = Reason::Own(StepTextId(failure.step));
+    return path + QStringLiteral(": ") + QString::fromStdString(step.In(texts)) +
+           QStringLiteral(" (") + ReasonText(failure, texts, systemTexts) + QStringLiteral(")");
 }
 
 QString FailureDetails(const std::vector<JobFailure>& failures) {

@@ -6,6 +6,7 @@
 
 #include "engine/job_observer.h"
 #include "platform/message_catalogue.h"
+#include "resources/resource_library.h"
 
 class QWidget;
 
@@ -14,10 +15,12 @@ namespace tavio {
 // The message box icon of the design's icon.
 QMessageBox::Icon BoxIcon(MessageIcon icon);
 
-// One line for one failure: the file or folder, the step that failed, and why. The system's
-// error text in the reason is given in Japanese from `systemTexts` (the C library's catalogue)
-// where it has the text; as the system gave it otherwise.
-QString FailureLine(const JobFailure& failure, const MessageCatalogue* systemTexts = nullptr);
+// One line for one failure: the file or folder, the step that failed, and why, in the words of
+// `texts` (the layout's language). The system's error texts in the reason are given in Japanese
+// from `systemTexts` (the C library's catalogue) where it has them; as the system gave them
+// otherwise.
+QString FailureLine(const JobFailure& failure, const MessageCatalogue* systemTexts = nullptr,
+                    const TextTable& texts = AppResources().texts);
 
 // The failures of a job, one line each, in the order they happened, with the system's error
 // texts from its Japanese catalogue where one is installed.

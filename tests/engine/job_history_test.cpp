@@ -189,7 +189,7 @@ TEST_F(JobHistoryTest, ALookupWaitsForTheCommitsHandedOverBeforeIt) {
         history.HandOver();
         std::jthread committer([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            EXPECT_EQ(history.Commit({record(size, hash)}, {}), "");
+            EXPECT_EQ(history.Commit({record(size, hash)}, {}).English(), "");
         });
         if (size == 1000u) {
             EXPECT_TRUE(history.KnowsSize(size));

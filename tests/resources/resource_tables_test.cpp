@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "resources/normal_layout.h"
+#include "resources/own_texts.h"
 #include "resources/resource_set.h"
 #include "resources_test_support.h"
 
@@ -147,6 +148,46 @@ TEST(ResourceTables, StringsDifferOnlyIn102And147) {
     EXPECT_EQ(small.String(147), n147.substr(0, at) + n147.substr(at + lines.size()));
     EXPECT_EQ(small.String(147).find("%p"), std::string::npos);
     EXPECT_EQ(small.String(147).find("%e"), std::string::npos);
+}
+
+// The conversions of a message text in order ("%s", "%d" ...), "%%" aside.
+std::vector<std::string> Conversions(const std::string& text) {
+    std::vector<std::string> found;
+    for (std::size_t at = text.find('%'); at != std::string::npos && at + 1 < text.size();
+         at = text.find('%', at + 2))
+        if (text[at + 1] != '%') found.push_back(text.substr(at, 2));
+    return found;
+}
+
+// Tavio's own texts (the failure list's steps and reasons) are in both layouts' tables, in the
+// same words, with the conversions of their English, and no set holds an own number that the
+// program does not know.
+TEST(ResourceTables, BothLayoutsHoldEveryOwnTextWithItsConversions) {
+    SmallLibrary lib;
+    ASSERT_TRUE(lib.Open()) << lib.error;
+    const ResourceSet normal(NormalLayoutResources());
+    const ResourceSet small = lib.Set();
+    int known = 0;
+    for (int id = kOwnTextFirst; id <= kOwnTextLast; ++id) {
+        SCOPED_TRACE(id);
+        const std::string english = EnglishOwnText(id);
+        if (english.empty()) {
+            EXPECT_EQ(normal.FindString(id), nullptr);
+            EXPECT_EQ(small.FindString(id), nullptr);
+            continue;
+        }
+        ++known;
+        ASSERT_NE(normal.FindString(id), nullptr);
+        EXPECT_EQ(small.String(id), normal.String(id));
+        EXPECT_EQ(Conversions(normal.String(id)), Conversions(english)) << normal.String(id);
+        // In the layout's language: not the English words.
+        if (english != "%s: %s") {
+            EXPECT_NE(normal.String(id), english);
+        }
+    }
+    EXPECT_GT(known, 0);
+    EXPECT_EQ(normal.String(kTextCopyNotPicture), "コピーを画像として読み込めません");
+    EXPECT_EQ(normal.String(kTextCopyingData), "データのコピー");
 }
 
 TEST(ResourceTables, StringsKeepTheirSpacesAndLineBreaks) {

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/transfer.h"
 #include "main_window_fixture.h"
+#include "resources/own_texts.h"
+#include "support/files.h"
 #include "support/job_card.h"
 #include "ui/failure_box.h"
 
@@ -76,6 +79,100 @@ TEST_F(FailureBoxTest, AJobWithFailuresEndsInABoxWithOneDetailsLinePerFailure) {
         << shownDetails.toStdString();
     EXPECT_EQ(fs::exists(out) ? std::distance(fs::directory_iterator(out), {}) : 0, 2);
     EXPECT_TRUE(m_messages.empty());
+}
+
+// Tavio's own reasons in the failure list are the layout's words, as every other text: a photo
+// on the card that is no picture gets no thumbnail, and the line says why in Japanese.
+TEST_F(FailureBoxTest, TavioOwnReasonsAreInTheWindowsLanguage) {
+    const std::string card = m_home / "card", out = m_home / "out", thumbs = m_home / "thumbs";
+    ASSERT_TRUE(test::MakeSampleCard(card, 1, 0));
+    test::WriteBytes(card + "/DCIM/BROKEN.JPG", {'n', 'o', 't', ' ', 'a', ' ', 'J'});
+    WriteSettings("[ProgramData]\nb_eject=0\nm_glPicture=0\n");
+    auto window =
+        MakeWindow({"-autodetect", "off", "-indir", card + "/DCIM/", "-outdir", out + "/",
+                    "-confirm", "off", "-autoquit", "on", "-deleteorg", "off", "-makethumbnails",
+                    "on", "-thumbnailoutdir", thumbs + "/", "-ow_addsn"});
+    QString shownDetails;
+    window->SetFailureBox(
+        [&](const QString&, MessageIcon, const QString& details) { shownDetails = details; });
+    window->OnInitDialog();
+    window->show();
+    window->Controls().execute->click();
+    ASSERT_TRUE(WaitUntil([&] { return !window->JobThreadAlive(); }, 60000));
+
+    const std::vector<JobFailure>& failures = window->JobFailures();
+    ASSERT_EQ(failures.size(), 1u) << shownDetails.toStdString();
+    EXPECT_EQ(failures[0].step, FailureStep::kThumbnail);
+    // The terminal's words stay English; the window's line is the layout's.
+    EXPECT_EQ(failures[0].reason, "the copy does not load as a picture");
+    EXPECT_TRUE(shownDetails.endsWith(
+        ": サムネイルを作成できませんでした (コピーを画像として読み込めません)"))
+        << shownDetails.toStdString();
+}
+
+// A text table loaded from a set that holds the given own texts alone.
+TextTable OwnTexts(const std::vector<TavioString>& strings) {
+    TavioResourceTable table{};
+    table.strings = strings.data();
+    table.string_count = static_cast<int32_t>(strings.size());
+    TextTable texts;
+    texts.Load(ResourceSet(table));
+    return texts;
+}
+
+// The steps and Tavio's own reasons come from the text table the line is made with, nested
+// reasons and the system's texts inside them included; a table that lacks an own text (a
+// library built before it) gives its English rather than nothing.
+TEST(FailureLines, OwnReasonsAreTheWordsOfTheTextTable) {
+    const std::optional<MessageCatalogue> ja = LoadSystemCatalogue("ja");
+    ASSERT_TRUE(ja) << "the C library's Japanese catalogue (libc-l10n) is not installed";
+    const TextTable normal = AppResources().texts;
+    const TextTable other =
+        OwnTexts({{kTextStepThumbnail, "STEP"}, {kTextCopyNotPicture, "NOT A PICTURE"}});
+    const TextTable none = OwnTexts({});
+    const auto failure = [](FailureStep step, const char* path, Reason why, int error = 0) {
+        return JobFailure{step, path, why.English(), error, {}, why};
+    };
+    const struct {
+        JobFailure failure;
+        const TextTable* texts;
+        const char* line;
+    } cases[] = {
+        {failure(FailureStep::kThumbnail, "/t.JPG", Reason::Own(kTextCopyNotPicture)), &normal,
+         "/t.JPG: サムネイルを作成できませんでした (コピーを画像として読み込めません)"},
+        {failure(FailureStep::kCopy, "/out/x.JPG",
+                 CopyFailureReason({false, CopyStep::kData, ENOSPC}), ENOSPC),
+         &normal,
+         "/out/x.JPG: コピーできませんでした (データのコピー: デバイスに空き領域がありません)"},
+        {failure(FailureStep::kCopy, "/out/y.JPG", CopyFailureReason({false, CopyStep::kData, 0})),
+         &normal, "/out/y.JPG: コピーできませんでした (データのコピーに失敗しました)"},
+        {failure(FailureStep::kDeletion, "/out/a.JPG",
+                 Reason::Own(kTextOriginalKept,
+                             {Reason::Own(kTextFileSystemInMemory,
+                                          {Reason::Given("/out/a.JPG"), Reason::Given("tmpfs")})})),
+         &normal,
+         "/out/a.JPG: 元ファイルを削除できませんでした (コピー /out/a.JPG は tmpfs "
+         "上にあります。メモリ上のファイルシステムなので、再起動すると消えます。元ファイルは残し"
+         "ました)"},
+        // An error number deep inside a reason whose failure carries none.
+        {failure(FailureStep::kVerification, "/out/b.JPG",
+                 Reason::Own(kTextCopyRemovedOriginalKept,
+                             {Reason::Own(kTextCopyUnreadable, {Reason::Given("/out/b.JPG"),
+                                                                Reason::SystemError(ENOSPC)})})),
+         &normal,
+         "/out/b.JPG: コピーを読み戻して照合できませんでした(元ファイルは残しました) (コピー "
+         "/out/b.JPG を読めません: デバイスに空き領域がありません。コピーを削除し、元ファイルは残し"
+         "ました)"},
+        {failure(FailureStep::kThumbnail, "/t.JPG", Reason::Own(kTextCopyNotPicture)), &other,
+         "/t.JPG: STEP (NOT A PICTURE)"},
+        {failure(FailureStep::kThumbnail, "/t.JPG", Reason::Own(kTextCopyNotPicture)), &none,
+         "/t.JPG: thumbnail not written (the copy does not load as a picture)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(FailureLine(c.failure, &*ja, *c.texts).toStdString(), c.line);
+    }
+    EXPECT_EQ(cases[1].failure.reason, "copying the data: No space left on device");
 }
 
 // The system's error texts in Japanese where its catalogue has them, inside the reasons that
