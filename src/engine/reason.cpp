@@ -1,5 +1,6 @@
 #include "engine/reason.h"
 
+#include <ostream>
 #include <utility>
 
 #include "platform/error_text.h"
@@ -58,6 +59,10 @@ std::string Reason::In(const TextTable& texts,
             return text.empty() ? std::string(EnglishOwnText(id)) : text;
         },
         systemText);
+}
+
+std::ostream& operator<<(std::ostream& out, const Reason& reason) {
+    return out << reason.English();
 }
 
 }  // namespace tavio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,8 @@ private:
     std::string m_given;
     std::vector<Reason> m_values;
 };
+
+// In English (test messages, logs).
+std::ostream& operator<<(std::ostream& out, const Reason& reason);
 
 }  // namespace tavio
