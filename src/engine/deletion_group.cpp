@@ -182,12 +182,17 @@ bool HashForHistory(GroupedFile& f) {
     return true;
 }
 
-// Deletes the originals, several at a time; answers each one's errno (0: deleted).
-std::vector<int> DeleteOriginals(const std::vector<std::string>& sources, Disk& disk) {
+// Deletes the originals, several at a time, the first `first` of them (the sidecars) before the
+// others; answers each one's errno (0: deleted).
+std::vector<int> DeleteOriginals(const std::vector<std::string>& sources, std::size_t first,
+                                 Disk& disk) {
     std::vector<int> errors(sources.size(), 0);
-    ForEachInParallel(sources.size(), kDiskThreads, [&](std::size_t k) {
+    const auto remove = [&](std::size_t k) {
         if (!disk.Delete(sources[k])) errors[k] = errno != 0 ? errno : EIO;
-    });
+    };
+    ForEachInParallel(first, kDiskThreads, remove);
+    ForEachInParallel(sources.size() - first, kDiskThreads,
+                      [&](std::size_t k) { remove(first + k); });
     return errors;
 }
 
@@ -324,7 +329,7 @@ void DeletionGroup::StartDeletions(JobReport& report, Settled settled) {
     // history that fails stops no deletion.
     const auto record_and_remove = [this, &history] {
         m_commit_error = history.Commit(m_settled.verified, m_settled.dropped);
-        m_delete_errors = DeleteOriginals(m_settled.originals, m_disk);
+        m_delete_errors = DeleteOriginals(m_settled.originals, m_settled.sidecars, m_disk);
     };
     try {
         m_deleter = std::jthread(record_and_remove);
@@ -414,7 +419,13 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
     std::set<int> kept_shots;
     for (const GroupedFile& f : m_closed)
         if (!f.delete_original && f.shot >= 0) kept_shots.insert(f.shot);
-    for (const GroupedFile& f : m_closed) {
+    // The sidecars first: they are deleted before the rest.
+    std::vector<const GroupedFile*> in_order;
+    for (const bool sidecars : {true, false})
+        for (const GroupedFile& f : m_closed)
+            if (f.sidecar == sidecars) in_order.push_back(&f);
+    for (const GroupedFile* file : in_order) {
+        const GroupedFile& f = *file;
         if (!f.delete_original) continue;
         const std::string first = f.copies.empty() ? std::string() : f.copies.front().path;
         if (kept_shots.contains(f.shot)) {
@@ -423,6 +434,7 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
         }
         settled.originals.push_back(f.source);
         settled.copies.push_back(first);
+        if (f.sidecar) ++settled.sidecars;
         settled.indices.push_back(f.index);
         if (m_keep_deleted_copies)
             for (const GroupedCopy& c : f.copies)

@@ -90,7 +90,8 @@ private:
     struct Settled {
         std::vector<ImportRecord> verified;  // records to mark verified (or add)
         std::vector<ImportRecord> dropped;   // unverified records of copies that turned out bad
-        std::vector<std::string> originals;  // whose copies are durable and whole
+        std::vector<std::string> originals;  // whose copies are durable and whole, sidecars first
+        std::size_t sidecars = 0;            // how many of them are sidecars
         std::vector<std::string> copies;     // the first copy of each
         std::vector<int> indices;            // and its record in the job's list
     };

@@ -13,6 +13,7 @@ GroupedFile GroupedFileOf(const DcimFile& f, int index, bool delete_original) {
     file.shot_time = f.shot_time;
     file.delete_original = delete_original;
     file.shot = f.shot;
+    file.sidecar = f.kind == kKindSidecar;
     return file;
 }
 

@@ -44,6 +44,9 @@ struct GroupedFile {
     std::optional<ContentHash> copied_hash;
     // Its shot (DcimFile::shot): a shot's originals are deleted together or not at all.
     int shot = -1;
+    // A sidecar goes before the photos and videos of its group: a job killed in between leaves
+    // no sidecar on the card whose photo is gone (a rerun would not collect it).
+    bool sidecar = false;
 };
 
 // Record `index` of the job's list as a grouped file, without its copies.

@@ -11,9 +11,11 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -445,6 +447,43 @@ TEST_F(JobDeletion, ACopyAnEarlierRunWroteStaysWhenItFailsItsReadBack) {
     EXPECT_EQ(outcome.failures[0].path, copy);
     EXPECT_TRUE(outcome.failures[0].reason.ends_with("; the original was kept"))
         << outcome.failures[0].reason;
+}
+
+// A shot's sidecars are deleted before its photos and videos: a job killed between the two leaves
+// the photo, which a rerun finds imported and deletes, never a sidecar alone, which no rerun
+// collects. The disk here is slow to delete sidecars, so that a photo deleted beside them would go
+// first.
+TEST_F(JobDeletion, AShotsSidecarsGoBeforeItsPhotosAndVideos) {
+    const std::vector<std::pair<std::string, std::string>> shots = {
+        {"IMG_0001.XMP", "IMG_0001.JPG"},
+        {"IMG_0002.XMP", "IMG_0002.JPG"},
+        {"IMG_0005.WAV", "IMG_0005.JPG"},
+        {"MVI_0001.THM", "MVI_0001.MOV"}};
+    for (const auto& [sidecar, photo] : shots)
+        test::WriteTextFile(Dcim() / sidecar, "sidecar of " + photo);
+    struct SlowSidecarDisk : test::FaultyDisk {
+        bool Delete(const std::string& path) override {
+            const std::string ext = fs::path(path).extension().string();
+            if (ext == ".XMP" || ext == ".WAV" || ext == ".THM")
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            return FaultyDisk::Delete(path);
+        }
+    } disk;
+    std::mutex mutex;
+    std::vector<std::string> alone;  // sidecars still there when their photo went
+    disk.after_delete = [&](const std::string& path) {
+        for (const auto& [sidecar, photo] : shots) {
+            if (fs::path(path).filename() != photo || !fs::exists(Dcim() / sidecar)) continue;
+            std::lock_guard<std::mutex> lock(mutex);
+            alone.push_back(sidecar);
+        }
+    };
+    m_context.disk = &disk;
+    const JobOutcome outcome = Run();
+    m_context.disk = &m_disk;
+    EXPECT_TRUE(fs::is_empty(Dcim()));
+    EXPECT_EQ(alone, std::vector<std::string>{});
+    EXPECT_EQ(outcome.counters.deleted_count, 11u);
 }
 
 }  // namespace
