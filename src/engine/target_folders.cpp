@@ -11,10 +11,14 @@
 namespace tavio {
 
 void TargetFolders::Make(const std::string& folder, JobReport& report) {
+    // Made once, a folder is not looked at again for each file it gets: should it go meanwhile,
+    // the copies into it fail and say so.
+    if (m_made.contains(folder)) return;
     int error = 0;
     MakeFolders(folder, &error);
     if (error != 0 && m_failed.insert(folder).second)
         report.FailWithError(FailureStep::kFolderCreation, folder, error);
+    if (error == 0) m_made.insert(folder);
     Clear(folder);
 }
 

@@ -22,6 +22,7 @@ public:
 private:
     std::set<std::string> m_failed;   // whose creation failure was reported
     std::set<std::string> m_cleared;  // already cleared of leftovers
+    std::set<std::string> m_made;     // there, made or found
 };
 
 }  // namespace tavio

@@ -80,16 +80,18 @@ std::optional<ContentHash> HashFile(const std::string& path, std::string* error)
         if (error) *error = std::strerror(errno);
         return std::nullopt;
     }
-    file.AdviseSequential();
     ContentHasher hasher;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const std::int64_t n = file.Read(buffer.get(), kBlock);
         if (n < 0) {
             if (error) *error = std::strerror(errno);
             return std::nullopt;
         }
-        if (n == 0) return hasher.Digest();
         hasher.Update(buffer.get(), static_cast<std::size_t>(n));
+        // A short block is the end: Read fills the block unless it met the end.
+        if (static_cast<std::size_t>(n) < kBlock) return hasher.Digest();
+        // A file larger than a block is read ahead further (a slow card).
+        if (first) file.AdviseSequential();
     }
 }
 

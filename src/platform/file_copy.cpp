@@ -231,7 +231,10 @@ CopyResult CopyFileReplacing(const std::string& source, const std::string& targe
     if (!nameless && !temporary.Create(target)) return Fail(CopyStep::kCreateTemporary, errno);
     const int out = nameless ? unnamed.fd() : temporary.fd();
     struct stat made;
-    if (::fstat(out, &made) != 0) return Fail(CopyStep::kCreateTemporary, errno);
+    if (nameless)
+        made = unnamed.Status();
+    else if (::fstat(out, &made) != 0)
+        return Fail(CopyStep::kCreateTemporary, errno);
 
     int error = 0;
     std::uint64_t copied = 0;

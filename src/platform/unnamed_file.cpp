@@ -38,7 +38,13 @@ bool UnnamedFile::Create(const std::string& target) {
         return false;
     }
     m_fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    return m_fd >= 0;
+    if (m_fd < 0) return false;
+    if (::fstat(m_fd, &m_made) == 0) return true;
+    const int error = errno;
+    ::close(m_fd);
+    m_fd = -1;
+    errno = error;
+    return false;
 }
 
 bool UnnamedFile::Name(const std::string& target) {
@@ -51,15 +57,13 @@ bool UnnamedFile::Name(const std::string& target) {
 
 bool UnnamedFile::Close() {
     if (m_fd < 0) return true;
-    struct stat made;
-    const bool known = ::fstat(m_fd, &made) == 0;
     const int rc = ::close(m_fd);
     m_fd = -1;
     if (rc == 0 || errno == EINTR) return true;
     const int error = errno;
     struct stat named;
-    if (!m_name.empty() && known && ::lstat(m_name.c_str(), &named) == 0 &&
-        named.st_dev == made.st_dev && named.st_ino == made.st_ino)
+    if (!m_name.empty() && ::lstat(m_name.c_str(), &named) == 0 && named.st_dev == m_made.st_dev &&
+        named.st_ino == m_made.st_ino)
         ::unlink(m_name.c_str());
     errno = error;
     return false;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace tavio {
 
 // A file made in a folder without a name (O_TMPFILE), which takes its name only once complete:
@@ -20,6 +22,8 @@ public:
     // with errno set when the file system cannot, or the process cannot name such files later.
     bool Create(const std::string& target);
     int fd() const { return m_fd; }
+    // Its status as made (its device and inode stay when it is named).
+    const struct stat& Status() const { return m_made; }
 
     // Gives the file the name `target` while nothing is there (a file there is kept and this
     // fails with EEXIST). False with errno set.
@@ -30,6 +34,7 @@ public:
 
 private:
     int m_fd = -1;
+    struct stat m_made {};
     std::string m_name;  // given by Name
 };
 
