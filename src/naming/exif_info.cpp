@@ -36,6 +36,8 @@ constexpr std::uint16_t kTypeLong = 4;
 constexpr std::uint32_t kDateCount = 20;
 // The most one read of a TIFF file takes: a directory of 65535 entries, a long text.
 constexpr std::uint64_t kMaxFileRead = 1u << 20;
+// Dates of a year before this convert in any zone.
+constexpr int kLastSureYear = 2999;
 
 bool IsWhite(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -185,7 +187,9 @@ bool ExifInfo::ParseExifDirectoryBlock(const std::uint8_t* tiff, std::size_t len
     ByteCursor header(tiff + 4, 4);
     Directory exif;
     ParseExifDirectory(block, static_cast<std::int32_t>(Get32(header)), exif);
-    TakeExifDates(exif);
+    // Its DateTimeOriginal only: the caller ranks it against the first block's DateTime.
+    exif.digitized.reset();
+    TakeDates({}, &exif);
     return status == kOk;
 }
 
@@ -260,19 +264,33 @@ std::optional<std::string> ExifInfo::EntryText(const Block& block, const Entry& 
     return std::string(TextUpToZero(at->here(), e.count));
 }
 
-ExifInfo::DateRead ExifInfo::ReadDate(const Block& block, const Entry& e) const {
+ExifInfo::DateRead ExifInfo::ReadDate(const Block& block, const Entry& e, bool defer) const {
     if (e.type != kTypeAscii || e.count != kDateCount) return {DateRead::kBad, {}};
     std::vector<std::uint8_t> buffer;
     const auto at = Bytes(block, static_cast<std::int32_t>(e.value), kDateCount, buffer);
     if (!at) return {DateRead::kAbsent, {}};  // a date outside the block counts as absent
     const std::string_view text = TextUpToZero(at->here(), kDateCount);
     if (IsBlankExifDate(text)) return {DateRead::kAbsent, {}};  // "unknown"
+    DateRead date{DateRead::kText, {}};
+    // Years up to 2998 convert in any zone: only such a text waits.
+    if (defer && text.size() == sizeof date.text && DateField(text, 0, 4) < kLastSureYear) {
+        std::memcpy(date.text, text.data(), sizeof date.text);
+        return date;
+    }
     const auto shot = ParseExifShotTime(text);
     if (!shot) return {DateRead::kBad, {}};
     return {DateRead::kDate, *shot};
 }
 
+ExifInfo::DateRead ExifInfo::Converted(const DateRead& date) {
+    if (date.kind != DateRead::kText) return date;
+    const auto shot = ParseExifShotTime(std::string_view(date.text, sizeof date.text));
+    if (!shot) return {DateRead::kBad, {}};
+    return {DateRead::kDate, *shot};
+}
+
 bool ExifInfo::TakeDate(const DateRead& date) {
+    if (date.kind == DateRead::kText) return true;  // taken when the walk settles the time
     if (date.kind == DateRead::kBad) {
         time = -1;
         status = kBadDate;
@@ -306,6 +324,7 @@ void ExifInfo::ParseBlock(const Block& block) {
     bool whole = false;
     const auto entries = ReadDirectory(block, static_cast<std::int32_t>(Get32(header)), whole);
     if (!entries) return;  // no directory inside the block: nothing to read
+    DateRead date_time;
     bool has_exif_directory = false;
     std::int64_t exif_directory = 0;
     for (const Entry& e : *entries) {
@@ -321,9 +340,13 @@ void ExifInfo::ParseBlock(const Block& block) {
                 orientation = static_cast<std::int32_t>(Get16(value));
                 break;
             }
-            case kTagDateTime:
-                if (!TakeDate(ReadDate(block, e))) return;
+            case kTagDateTime: {
+                const DateRead date = ReadDate(block, e, true);
+                if (!TakeDate(date)) return;
+                // A blank date leaves the one before in charge.
+                if (date.kind != DateRead::kAbsent) date_time = date;
                 break;
+            }
             case kTagExifIfd:
                 // Only the last pointer counts; one of another type forgets those before it.
                 has_exif_directory = e.type == kTypeLong && e.count == 1;
@@ -334,10 +357,10 @@ void ExifInfo::ParseBlock(const Block& block) {
         }
     }
     // A directory cut short keeps what was read but no Exif directory.
-    if (!whole || !has_exif_directory) return;
+    if (!whole || !has_exif_directory) return TakeDates(date_time, nullptr);
     Directory exif;
     ParseExifDirectory(block, exif_directory, exif);
-    TakeExifDates(exif);
+    TakeDates(date_time, &exif);
 }
 
 void ExifInfo::ParseExifDirectory(const Block& block, std::int64_t offset, Directory& exif) {
@@ -346,15 +369,15 @@ void ExifInfo::ParseExifDirectory(const Block& block, std::int64_t offset, Direc
     if (!entries) return;
     for (const Entry& e : *entries) {
         if (e.tag == kTagDateTimeOriginal) {
-            const DateRead date = ReadDate(block, e);
+            const DateRead date = ReadDate(block, e, false);
             // The first bad DateTimeOriginal ends the directory; a blank one leaves those before.
             if (date.kind != DateRead::kAbsent) exif.original = date;
             if (date.kind == DateRead::kBad) return;
         } else if (e.tag == kTagMakerNote && !makerTime) {
             ReadMakerNote(block, e);
         } else if (e.tag == kTagDateTimeDigitized && !exif.digitized) {
-            const DateRead date = ReadDate(block, e);
-            if (date.kind == DateRead::kDate) exif.digitized = date.time;
+            const DateRead date = ReadDate(block, e, true);
+            if (date.kind == DateRead::kDate || date.kind == DateRead::kText) exif.digitized = date;
         }
     }
 }
@@ -376,11 +399,21 @@ void ExifInfo::ReadMakerNote(const Block& block, const Entry& e) {
     makerTime = WallClockShotTime(ClampToExifRanges(t));
 }
 
-void ExifInfo::TakeExifDates(const Directory& exif) {
+void ExifInfo::TakeDates(const DateRead& date_time, const Directory* exif) {
     // DateTimeOriginal, when present, replaces the DateTime of the first directory; the
-    // digitizing time serves only where neither is there.
-    if (exif.original && !TakeDate(*exif.original)) return;
-    if (!hasTime && exif.digitized) TakeDate({DateRead::kDate, *exif.digitized});
+    // digitizing time serves only where neither is there, and a bad one is none.
+    if (exif && exif->original) {
+        TakeDate(*exif->original);
+        return;
+    }
+    if (date_time.kind != DateRead::kAbsent) {
+        TakeDate(Converted(date_time));
+        return;
+    }
+    if (!hasTime && exif && exif->digitized) {
+        const DateRead digitized = Converted(*exif->digitized);
+        if (digitized.kind == DateRead::kDate) TakeDate(digitized);
+    }
 }
 
 bool ExifInfo::Read(const std::string& path) {

@@ -94,14 +94,18 @@ private:
         std::uint32_t value = 0;  // the value field as a number, an offset for longer data
         std::uint8_t inline_value[4] = {};
     };
+    // A date entry read: absent, converted, its text kept for a conversion only if it counts
+    // (a DateTime that a DateTimeOriginal may replace: converting costs the C library a look
+    // at the zone file), or bad.
     struct DateRead {
-        enum Kind { kAbsent, kDate, kBad } kind = kAbsent;
+        enum Kind { kAbsent, kDate, kText, kBad } kind = kAbsent;
         ShotTime time;
+        char text[19] = {};
     };
     // The dates of the Exif directory.
     struct Directory {
         std::optional<DateRead> original;
-        std::optional<ShotTime> digitized;
+        std::optional<DateRead> digitized;
     };
     void ReadMakerNote(const Block& block, const Entry& entry);
     // Steps on the 16 leading bytes; sets `status` and answers the segment length, or 0.
@@ -111,7 +115,8 @@ private:
     // Walks the directories of a block.
     void ParseBlock(const Block& block);
     void ParseExifDirectory(const Block& block, std::int64_t offset, Directory& exif);
-    void TakeExifDates(const Directory& exif);
+    // Settles the time: DateTimeOriginal, else DateTime, else DateTimeDigitized.
+    void TakeDates(const DateRead& date_time, const Directory* exif);
     // `size` bytes at `offset` of the TIFF block, from memory or read into `buffer`; nothing
     // when they are not all there.
     std::optional<ByteCursor> Bytes(const Block& block, std::int64_t offset, std::uint64_t size,
@@ -120,7 +125,9 @@ private:
     std::optional<std::vector<Entry>> ReadDirectory(const Block& block, std::int64_t offset,
                                                     bool& whole) const;
     Entry ReadEntry(ByteCursor& c) const;
-    DateRead ReadDate(const Block& block, const Entry& entry) const;
+    // `defer`: a date that surely converts keeps its text (kText) instead.
+    DateRead ReadDate(const Block& block, const Entry& entry, bool defer) const;
+    static DateRead Converted(const DateRead& date);
     // Takes a date read: a bad one fails the read (status 10), an absent one keeps the last.
     bool TakeDate(const DateRead& date);
     std::optional<std::string> EntryText(const Block& block, const Entry& entry) const;
