@@ -1,6 +1,7 @@
 #include "engine/copy_file_step.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -197,10 +198,22 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
         }
     }
 
+    const std::vector<std::string> copies = CopyPaths(f, target, outputs);
+    // Said before anything is written, as the plan says it.
+    for (const std::string& copy : copies) {
+        if (const std::string why = parts.name_limits.WhyTooLong(copy); !why.empty()) {
+            parts.lamps.Use(f.src_dir);
+            parts.lamps.Set(0);
+            report.Fail(copy == copies.front() ? FailureStep::kCopy : FailureStep::kFurtherCopy,
+                        copy, why, ENAMETOOLONG, source);
+            report.files.Settle(i, FileFate::kFailed, FateReason::kNameTooLong);
+            parts.group.KeepShot(f.shot);
+            return FileStepResult::kFailed;
+        }
+    }
     AnnounceFile(in, i, n, source, target, report.copied_bytes);
     parts.lamps.Use(f.src_dir);
     parts.lamps.Set(2);
-    const std::vector<std::string> copies = CopyPaths(f, target, outputs);
     CopyOptions options;
     options.abandon = context.abandon;
     options.target_free = decision.target_free;

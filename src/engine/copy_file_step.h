@@ -11,6 +11,7 @@
 #include "engine/job_pictures.h"
 #include "engine/lamps.h"
 #include "engine/lumex_export.h"
+#include "engine/name_length.h"
 #include "engine/protected_files.h"
 #include "engine/shot_decisions.h"
 #include "engine/target_folders.h"
@@ -46,6 +47,7 @@ struct CopyLoopParts {
     JobHistory history;
     ShotDecisions shots;      // the names of the shot being copied
     CopiedContents contents;  // what this job copied, for files a card holds twice
+    NameLimits name_limits;
     // Files whose originals wait for their copies to be durable and verified.
     DeletionGroup group;
 };

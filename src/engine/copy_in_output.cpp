@@ -53,10 +53,10 @@ bool StoppedRunsCopy(const std::string& source, std::uint64_t size, const std::s
 
 }  // namespace
 
-std::optional<CopyInOutput> FindCopyInOutput(const std::string& source, std::uint64_t size,
-                                             const std::string& target, const ClashSettings& clash,
-                                             bool may_be_turned, JobHistory* history,
-                                             JobReport* report, bool inner_ext) {
+std::optional<CopyInOutput> FindCopyInOutput(
+    const std::string& source, std::uint64_t size, const std::string& target,
+    const ClashSettings& clash, bool may_be_turned, JobHistory* history, JobReport* report,
+    bool inner_ext, const std::function<bool(const std::string&)>& written) {
     // Where a re-import makes a numbered copy of content already there, as designed.
     const bool numbers_again = clash.mode == ClashMode::kSerial && !clash.m_SMARTREPLACE;
     std::optional<ContentHash> source_hash;
@@ -67,6 +67,8 @@ std::optional<CopyInOutput> FindCopyInOutput(const std::string& source, std::uin
             name = SerialNameOf(target, clash.m_serialChar, clash.m_serialColumn, k, inner_ext);
             if (!name) break;
         }
+        // A name an earlier file of this plan writes holds that file's bytes by then.
+        if (written && written(*name)) continue;
         const FileStatus there = ReadFileStatus(*name);
         if (!there.exists) {
             // A numbered name may be taken where the plain one is free: when always asked for,

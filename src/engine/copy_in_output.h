@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,10 +35,11 @@ struct CopyInOutput {
 // bytes is an earlier import, which a re-import numbers anew, unless it is a stopped run's own
 // copy: the history holds it unverified, or verified with its original going (a run stopped before
 // it could delete it), or not at all (stopped before its record was committed, or no history is
-// kept). Costs nothing where the names are free.
-std::optional<CopyInOutput> FindCopyInOutput(const std::string& source, std::uint64_t size,
-                                             const std::string& target, const ClashSettings& clash,
-                                             bool may_be_turned, JobHistory* history,
-                                             JobReport* report, bool inner_ext = false);
+// kept). Costs nothing where the names are free. `written` names the names an earlier file of a
+// plan writes, which are never this file's copy.
+std::optional<CopyInOutput> FindCopyInOutput(
+    const std::string& source, std::uint64_t size, const std::string& target,
+    const ClashSettings& clash, bool may_be_turned, JobHistory* history, JobReport* report,
+    bool inner_ext = false, const std::function<bool(const std::string&)>& written = {});
 
 }  // namespace tavio

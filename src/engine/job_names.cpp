@@ -9,6 +9,10 @@
 namespace tavio {
 
 bool JobNames::KeepsDeletedOriginal(const std::string& path) const {
+    return KeepsDeletedOriginalOf(path, path);
+}
+
+bool JobNames::KeepsDeletedOriginalOf(const std::string& path, const std::string& holder) const {
     if (m_group.IsCopyOfDeletedOriginal(path)) return true;
     if (!m_history.Active()) return false;
     std::optional<ContentHash> there;
@@ -16,7 +20,7 @@ bool JobNames::KeepsDeletedOriginal(const std::string& path) const {
         if (!r.verified || !r.original_deleted) continue;
         for (const ImportTarget& t : r.targets) {
             if (t.path != path) continue;
-            if (!there) there = HashFile(path);
+            if (!there) there = HashFile(holder);
             if (there && *there == t.hash) return true;
         }
     }

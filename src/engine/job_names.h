@@ -20,6 +20,8 @@ public:
     // A copy the history recorded so still counts while it holds what was recorded; one changed
     // since (edited by the user) is the user's file, replaced as any other.
     bool KeepsDeletedOriginal(const std::string& path) const override;
+    // The same for `path` once it holds the bytes of the file `holder` (a plan's earlier copy).
+    bool KeepsDeletedOriginalOf(const std::string& path, const std::string& holder) const;
 
 private:
     JobHistory& m_history;

@@ -285,6 +285,38 @@ TEST_F(CliTest, PlanShowsWhatTheJobWillDoAndCopiesNothing) {
     EXPECT_EQ(skipped, 7u) << known.out;
 }
 
+// A name longer than the target's file system holds: the plan says the copy will fail and why,
+// and the job fails it with the same words, before it writes anything.
+TEST_F(CliTest, PlanSaysANameTooLongForTheFileSystemFails) {
+    const std::string pattern = "%y%m%d_%H%M%S_" + std::string(250, 'x');
+    const auto args = [&](std::vector<std::string> more) {
+        std::vector<std::string> all = Args({"-outfile", pattern, "-ow_addsn"});
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    const auto plan = world.Run(args({"--plan"}));
+    EXPECT_EQ(plan.code, 0) << plan.err;
+    const std::string why =
+        "its name is 268 bytes long; the file system there holds names of at most 255 bytes";
+    EXPECT_NE(plan.out.find("IMG_0001.JPG\t" + Out("").string() + "\t230214_123456_" +
+                            std::string(250, 'x') + ".JPG\tfail: " + why + "\n"),
+              std::string::npos)
+        << plan.out;
+    EXPECT_EQ(std::count(plan.out.begin(), plan.out.end(), '\n'), 7) << plan.out;
+    EXPECT_EQ(plan.out.find("\tcopy"), std::string::npos) << plan.out;
+
+    const auto job = world.Run(args({}));
+    EXPECT_EQ(job.code, 1);
+    EXPECT_NE(job.err.find("copy failed: " + (dcim / "IMG_0001.JPG").string() + " -> "),
+              std::string::npos)
+        << job.err;
+    EXPECT_NE(job.err.find(": " + why + "\n"), std::string::npos) << job.err;
+    EXPECT_NE(job.out.find("正常0個 元ファイル削除0個 サムネイル0個 回転0個 エラー7個"),
+              std::string::npos)
+        << job.out;
+    EXPECT_TRUE(FilesBelow(world.Path("out")).empty());
+}
+
 TEST_F(CliTest, BadOptionsShowTheirTextAndExitWithTwo) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"-confirm", "yes"}, "Illegal Option Error:\n-confirm\nyes\n"},
