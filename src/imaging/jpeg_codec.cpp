@@ -1,9 +1,12 @@
 #include "imaging/jpeg_codec.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include <jpeglib.h>
 // jpeglib.h must come first.
@@ -12,6 +15,60 @@
 namespace tavio::jpeg {
 
 namespace {
+
+// Memory libjpeg may take for one decode beside a whole-image coefficient buffer: tables and
+// the strips of rows it works on, a few megabytes even for the widest picture.
+constexpr std::uint64_t kWorkingMemory = std::uint64_t{32} << 20;
+
+// The coefficient buffers of whole pictures (progressive and multi-scan files keep every block
+// of the picture until the last scan, even for a scaled decode), shared by every decode of the
+// process: a decode that would take the total past the limit waits for others to give theirs
+// back, so any number of preparation threads stays within it.
+class WholeImageMemory {
+public:
+    void Take(std::uint64_t bytes) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_freed.wait(lock, [&] { return m_used + bytes <= kWholeImageMemory; });
+        m_used += bytes;
+    }
+    void Give(std::uint64_t bytes) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_used -= bytes;
+        }
+        m_freed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_freed;
+    std::uint64_t m_used = 0;
+};
+
+WholeImageMemory& SharedWholeImageMemory() {
+    static WholeImageMemory memory;
+    return memory;
+}
+
+// Takes the shared memory for a decode; a plain call, so that DecodeC holds no lock object.
+void TakeWholeImageMemory(std::uint64_t bytes) {
+    SharedWholeImageMemory().Take(bytes);
+}
+
+// The bytes of the coefficient buffer a file needs, 0 when it is decoded strip by strip
+// (a sequential file whose first scan holds every component). Valid after the header is read.
+std::uint64_t WholeImageBytes(const jpeg_decompress_struct& cinfo) {
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return 0;
+    std::uint64_t bytes = 0;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info& c = cinfo.comp_info[i];
+        const std::uint64_t h = std::max(1, c.h_samp_factor), v = std::max(1, c.v_samp_factor);
+        const std::uint64_t w = (std::uint64_t{c.width_in_blocks} + h - 1) / h * h;
+        const std::uint64_t rows = (std::uint64_t{c.height_in_blocks} + v - 1) / v * v;
+        bytes += w * rows * sizeof(JBLOCK);
+    }
+    return bytes;
+}
 
 struct ErrorManager {
     jpeg_error_mgr pub;
@@ -59,8 +116,9 @@ void CmykToRgb(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inve
 }
 
 // Holds the setjmp point; owns nothing with a destructor. Answers false with err->message set.
+// `*taken` is the shared whole-image memory taken, for the caller to give back on every path.
 bool DecodeC(const std::uint8_t* data, std::size_t size, bool keep_markers, DecodeSink* sink,
-             DecodeInfo* info, ErrorManager* err) {
+             DecodeInfo* info, ErrorManager* err, std::uint64_t* taken) {
     jpeg_decompress_struct cinfo;
     std::memset(&cinfo, 0, sizeof cinfo);
     cinfo.err = &err->pub;
@@ -79,6 +137,30 @@ bool DecodeC(const std::uint8_t* data, std::size_t size, bool keep_markers, Deco
     info->full_width = static_cast<int>(cinfo.image_width);
     info->full_height = static_cast<int>(cinfo.image_height);
     info->progressive = cinfo.progressive_mode != 0;
+    // Refused before anything the size asks for is allocated: a 579-byte file declaring
+    // 24001 x 31423 pixels made libjpeg take 2.2 GB even for an eighth-scale decode.
+    if (std::uint64_t{cinfo.image_width} * cinfo.image_height > kMaxPixels) {
+        std::snprintf(err->message, sizeof err->message,
+                      "declares %ux%u pixels, more than any camera writes", cinfo.image_width,
+                      cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    const std::uint64_t whole = WholeImageBytes(cinfo);
+    if (whole > kWholeImageMemory) {
+        std::snprintf(err->message, sizeof err->message,
+                      "needs %llu MB to decode its %ux%u pixels, more than the %llu MB allowed",
+                      static_cast<unsigned long long>(whole >> 20), cinfo.image_width,
+                      cinfo.image_height, static_cast<unsigned long long>(kWholeImageMemory >> 20));
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    if (whole > 0) {
+        TakeWholeImageMemory(whole);
+        *taken = whole;
+    }
+    // libjpeg has no backing store here: what does not fit is an error, not a larger heap.
+    cinfo.mem->max_memory_to_use = static_cast<long>(whole + kWorkingMemory);
 
     int denom = sink->ChooseScale(info->full_width, info->full_height);
     cinfo.scale_num = 1;
@@ -202,7 +284,10 @@ bool Decode(const std::uint8_t* data, std::size_t size, const DecodeOptions& opt
     ErrorManager err;
     InitErrors(&err);
     *info = DecodeInfo{};
-    if (DecodeC(data, size, options.keep_markers, sink, info, &err)) return true;
+    std::uint64_t taken = 0;
+    const bool ok = DecodeC(data, size, options.keep_markers, sink, info, &err, &taken);
+    if (taken > 0) SharedWholeImageMemory().Give(taken);
+    if (ok) return true;
     if (error) *error = err.message;
     return false;
 }

@@ -35,8 +35,19 @@ struct DecodeInfo {
     bool progressive = false;
 };
 
+// No camera writes a larger picture: the largest sensors give about 150 megapixels and the
+// high-resolution modes that compose several exposures in the camera about 190. A file that
+// declares more is refused before it is decoded.
+inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;  // 268 megapixels
+
+// What every decode of the process may hold at once in whole-image coefficient buffers
+// (progressive files need one, 3 bytes a pixel at 4:2:0 and 6 at 4:4:4, even for a scaled
+// decode): a decode that needs more alone is refused, others wait for their turn.
+inline constexpr std::uint64_t kWholeImageMemory = std::uint64_t{192} << 20;
+
 // Decodes a JPEG held in memory into the sink's buffer (top-down rows, RGB or grey).
-// A truncated stream is an error, not a picture with a grey bottom.
+// A truncated stream is an error, not a picture with a grey bottom. A file declaring more than
+// kMaxPixels, or whose coefficients need more than kWholeImageMemory, is refused unread.
 bool Decode(const std::uint8_t* data, std::size_t size, const DecodeOptions& options,
             DecodeSink* sink, DecodeInfo* info, std::string* error);
 
