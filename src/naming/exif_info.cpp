@@ -16,6 +16,8 @@ namespace {
 
 constexpr std::size_t kTiffStart = 12;  // offsets inside the TIFF block count from here
 constexpr std::size_t kEntrySize = 12;
+// The first read of a JPEG file: the start of image and an Exif segment of up to this size.
+constexpr std::size_t kFirstRead = 4096;
 
 constexpr std::uint16_t kTagMake = 0x010F;
 constexpr std::uint16_t kTagModel = 0x0110;
@@ -122,17 +124,25 @@ bool ExifInfo::ParseApp1(const std::string& path) {
         status = kCannotRead;
         return false;
     }
-    std::uint8_t head[16];
-    if (file.Read(head, sizeof head) != static_cast<std::int64_t>(sizeof head)) {
+    // One read takes a camera's usual segment whole; a longer one is read on into a buffer of
+    // its length.
+    std::uint8_t first[kFirstRead];
+    const std::int64_t got = file.Read(first, sizeof first);
+    if (got < 16) {
         status = kCannotRead;
         return false;
     }
-    const std::size_t length = CheckHeader(head);
+    const std::size_t length = CheckHeader(first);
     if (length == 0) return false;
+    const auto have = static_cast<std::size_t>(got);
+    if (length <= have) {
+        ParseBlock({first, length, kTiffStart, nullptr, length});
+        return status == kOk;
+    }
     auto segment = std::make_unique_for_overwrite<std::uint8_t[]>(length);
-    std::memcpy(segment.get(), head, sizeof head);
-    const std::size_t rest = length - sizeof head;
-    if (file.Read(segment.get() + sizeof head, rest) != static_cast<std::int64_t>(rest)) {
+    std::memcpy(segment.get(), first, have);
+    const std::size_t rest = length - have;
+    if (file.Read(segment.get() + have, rest) != static_cast<std::int64_t>(rest)) {
         status = kTruncated;
         return false;
     }

@@ -41,8 +41,8 @@ public:
     // the same rules for blank dates, makers and models. True when its date is usable or blank.
     bool TakeDecoded(const FallbackExif& decoded);
 
-    // Our own reader alone. Touches only the first segment (at most 65539 bytes, one
-    // allocation). True when `status` is 0 at its end.
+    // Our own reader alone. Reads the file's first 4 KiB, and the rest of a longer first
+    // segment (at most 65539 bytes, one allocation). True when `status` is 0 at its end.
     bool ParseApp1(const std::string& path);
 
     // The same reader over the leading bytes of a file held in memory.
