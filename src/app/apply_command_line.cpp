@@ -1,3 +1,5 @@
+#include <cctype>
+
 #include "app/command_line.h"
 #include "app/path_text_rules.h"
 #include "app/settings.h"
@@ -5,6 +7,9 @@
 namespace tavio {
 
 namespace {
+
+// The longest extension a file name can carry after its dot.
+constexpr std::size_t kMaxExtensionBytes = 254;
 
 bool ReadHere(const CommandLineOption& o, CommandLineFront front) {
     switch (o.place) {
@@ -24,8 +29,33 @@ bool IsAbsolutePath(const std::string& token) {
 
 }  // namespace
 
+// Why an extension list does not hold extensions; empty when it does. An extension is at most
+// a file name long, the list at most a path.
+std::string ExtensionsBroken(std::string_view value) {
+    if (value.size() > kMaxPathTextBytes)
+        return "longer than " + std::to_string(kMaxPathTextBytes) + " bytes (" +
+               std::to_string(value.size()) + ")";
+    std::size_t length = 0;
+    for (const char c : value) {
+        if (c == ',') {
+            length = 0;
+        } else if (c != ' ' && !std::isalnum(static_cast<unsigned char>(c))) {
+            return "an extension is letters and digits, without a dot (JPG,TIF)";
+        } else if (c != ' ' && ++length > kMaxExtensionBytes) {
+            return "an extension is at most " + std::to_string(kMaxExtensionBytes) + " bytes";
+        }
+    }
+    return {};
+}
+
 std::string ValueRuleBroken(ValueRule rule, std::string_view value) {
     if (rule == ValueRule::kAny) return {};
+    if (rule == ValueRule::kExtensions || rule == ValueRule::kExtensionsOrNone)
+        return ExtensionsBroken(value);
+    if (rule == ValueRule::kSerialDigits)
+        return value.size() == 1 && value[0] >= '1' && value[0] <= '9'
+                   ? std::string()
+                   : "a whole number from 1 to 9";
     if (value.size() > kMaxPathTextBytes)
         return "longer than " + std::to_string(kMaxPathTextBytes) + " bytes (" +
                std::to_string(value.size()) + ")";
@@ -41,6 +71,9 @@ std::string ValueRuleBroken(ValueRule rule, std::string_view value) {
                 return "a file name pattern cannot hold \"/\"";
             break;
         case ValueRule::kAny:
+        case ValueRule::kExtensions:
+        case ValueRule::kExtensionsOrNone:
+        case ValueRule::kSerialDigits:
             break;
     }
     return {};
@@ -87,7 +120,10 @@ bool ApplyCommandLine(const std::vector<std::string>& tokens, JobSettings& s,
                 return refuse(OptionErrorText(option, lowered));
             o->apply(s, request, lowered);
         } else {
-            if (value.empty()) return refuse(OptionErrorText(option, value));
+            // An empty value that is there stands for none where the rule says so; a missing one
+            // is refused all the same.
+            const bool none = o->rule == ValueRule::kExtensionsOrNone && i + 1 < tokens.size();
+            if (value.empty() && !none) return refuse(OptionErrorText(option, value));
             const std::string why = ValueRuleBroken(o->rule, value);
             if (!why.empty()) return refuse_value(option, value, why);
             o->apply(s, request, value);

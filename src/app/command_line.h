@@ -32,7 +32,8 @@ struct CommandLineRequest {
 enum class CommandLineFront { kWindow, kTerminal };
 
 // What follows an option. kOnOff takes "on" or "off" (any case); kText and kNumber take the
-// next token whatever it looks like, and refuse an empty one.
+// next token whatever it looks like, and refuse an empty one (unless their rule gives it a
+// meaning).
 enum class OptionValue { kNone, kOnOff, kText, kNumber };
 
 // What a text value may hold besides not being empty. A value that breaks its rule is refused
@@ -42,6 +43,10 @@ enum class ValueRule {
     kFolder,       // one folder: no part "." or "..", at most kMaxPathTextBytes
     kFolders,      // comma-separated folders, each as kFolder
     kFilePattern,  // a file naming pattern or a part of names: no "/", at most kMaxPathTextBytes
+    kExtensions,   // comma-separated extensions, each of ASCII letters and digits (blanks and
+                   // empty items aside, as the list's cleaning drops them)
+    kExtensionsOrNone,  // as kExtensions, and an empty value means none
+    kSerialDigits,      // the digits of a serial number: a whole number from 1 to 9
 };
 
 // Why a value breaks its rule; empty when it does not.

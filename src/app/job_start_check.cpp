@@ -19,13 +19,21 @@ bool IsAbsolutePattern(std::string_view pattern) {
     return !expanded.empty() && expanded.front() == '/';
 }
 
-// The first item of a folder list that is not absolute. An empty output folder would be the
-// current one; an empty source folder names no source.
-std::optional<std::string> FirstRelative(const std::string& list, bool is_list, bool output) {
-    const std::vector<std::string> items =
-        is_list ? SplitList(list, ',') : std::vector<std::string>{list};
-    for (const std::string& item : items) {
-        if (Trim(item).empty() ? output : !IsAbsolutePattern(item)) return item;
+std::vector<std::string> Items(const std::string& list, bool is_list) {
+    return is_list ? SplitList(list, ',') : std::vector<std::string>{list};
+}
+
+// The first item of a folder list that is not absolute, as `typed` has it at that place (the
+// cleaning keeps every item's place). An empty output folder would be the current one; an empty
+// source folder names no source.
+std::optional<std::string> FirstRelative(const std::string& list, const std::string& typed,
+                                         bool is_list, bool output) {
+    const std::vector<std::string> items = Items(list, is_list);
+    const std::vector<std::string> as_typed = Items(typed, is_list);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string& item = items[i];
+        if (Trim(item).empty() ? output : !IsAbsolutePattern(item))
+            return i < as_typed.size() ? std::string(Trim(as_typed[i])) : item;
     }
     if (items.empty() && output) return std::string();
     return std::nullopt;
@@ -38,28 +46,31 @@ std::string NotAbsolute(const char* what, const std::string& folder) {
 
 }  // namespace
 
-std::string JobStartProblem(const JobSettings& s, bool manual_sources) {
+std::string JobStartProblem(const JobSettings& s, bool manual_sources, const JobSettings* typed) {
+    const JobSettings& t = typed ? *typed : s;
     struct Folder {
         const char* what;
         const std::string& text;
+        const std::string& typed;
         bool used;
         bool is_list;
         bool output;
     };
     const Folder folders[] = {
-        {"入力元ディレクトリ", s.indir, manual_sources && s.b_manual_detect != 0, true, false},
-        {"出力ディレクトリ", s.outdir, true, true, true},
-        {"動画出力ディレクトリ", s.video_dir, s.b_video_dir != 0, true, true},
-        {"サムネイル出力ディレクトリ", s.thumbdir, s.b_thumb != 0, false, true},
+        {"入力元ディレクトリ", s.indir, t.indir, manual_sources && s.b_manual_detect != 0, true,
+         false},
+        {"出力ディレクトリ", s.outdir, t.outdir, true, true, true},
+        {"動画出力ディレクトリ", s.video_dir, t.video_dir, s.b_video_dir != 0, true, true},
+        {"サムネイル出力ディレクトリ", s.thumbdir, t.thumbdir, s.b_thumb != 0, false, true},
     };
     for (const Folder& f : folders) {
         if (!f.used) continue;
-        if (const auto relative = FirstRelative(f.text, f.is_list, f.output))
+        if (const auto relative = FirstRelative(f.text, f.typed, f.is_list, f.output))
             return NotAbsolute(f.what, *relative);
         // A part "." or ".." would put copies beside or above the folder named, wherever the
         // text comes from (the command line refuses it as an option).
         if (f.is_list ? FolderListHasDotPart(f.text) : HasDotPart(f.text))
-            return std::string(f.what) + "に \".\" や \"..\" は使えません: [" + TextHead(f.text) +
+            return std::string(f.what) + "に \".\" や \"..\" は使えません: [" + TextHead(f.typed) +
                    "]\n";
     }
     struct Pattern {

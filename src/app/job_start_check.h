@@ -12,7 +12,10 @@ struct JobSettings;
 // current one) or that has a part "." or "..", a file naming pattern with such a part (it would
 // write beside or above the output folder), and a serial-number separator holding "/". The source
 // folders count only when the job takes its sources from them (`manual_sources`). Answers the
-// message that names the first such setting, empty when there is none.
-std::string JobStartProblem(const JobSettings& settings, bool manual_sources);
+// message that names the first such setting, empty when there is none. The settings are
+// checked as cleaned for the job; given the settings as the user typed them (`typed`, before
+// the cleaning added its "/"), a folder is quoted as typed.
+std::string JobStartProblem(const JobSettings& settings, bool manual_sources,
+                            const JobSettings* typed = nullptr);
 
 }  // namespace tavio

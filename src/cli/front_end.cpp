@@ -137,8 +137,9 @@ int RunFrontEnd(int argc, char** argv, const FrontEndSeams& seams) {
     CounterWriter counter_writer(start.settings_file, settings);
     if (plan_only) counter_writer.Disarm();
     if (!start.command_line_ok) return kExitRefused;
+    const JobSettings typed = settings;
     ReadControlValues(settings);
-    if (const std::string problem = JobStartProblem(settings, true); !problem.empty()) {
+    if (const std::string problem = JobStartProblem(settings, true, &typed); !problem.empty()) {
         Err("tavio-cli: " + problem);
         return kExitRefused;
     }

@@ -131,9 +131,83 @@ TEST(ApplyCommandLine, LaterOptionsWinAndValuesAreTakenAsGiven) {
     a = Apply("/media/CARD/DCIM/100ABCDE");
     EXPECT_TRUE(a.ok);
     EXPECT_EQ(a.settings.indir, "/media/CARD/DCIM/100ABCDE");
-    a = Apply("-thumbnailwidth abc -ow_sndigits 99999999999");
+    a = Apply("-thumbnailwidth abc -ow_sndigits 9");
     EXPECT_EQ(a.settings.thumbwidth, 0);
-    EXPECT_EQ(a.settings.m_serialColumn, 2147483647);
+    EXPECT_EQ(a.settings.m_serialColumn, 9);
+}
+
+// Extension lists hold extensions and a digit count is a count in its range: anything else is
+// refused as a bad option before it changes a setting, and an empty sidecar list means none.
+TEST(ApplyCommandLine, ExtensionListsAndTheDigitCountTakeOnlyWhatTheyCanMean) {
+    const std::string kLetters = "an extension is letters and digits, without a dot (JPG,TIF)\n";
+    const std::string kDigits = "a whole number from 1 to 9\n";
+    const std::string huge(5000, 'J');
+    const std::string long_extension(255, 'X');
+    struct Case {
+        std::vector<std::string> tokens;
+        std::string message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"-accept", "JPG/.."}, "Illegal Option Error:\n-accept\nJPG/..\n" + kLetters},
+        {{"-accept", ".jpg"}, "Illegal Option Error:\n-accept\n.jpg\n" + kLetters},
+        {{"-accept", "JPG;TIF"}, "Illegal Option Error:\n-accept\nJPG;TIF\n" + kLetters},
+        {{"-accept", "*"}, "Illegal Option Error:\n-accept\n*\n" + kLetters},
+        {{"-sidecars", "XMP,../x"}, "Illegal Option Error:\n-sidecars\nXMP,../x\n" + kLetters},
+        {{"-accept", huge},
+         "Illegal Option Error:\n-accept\n" + huge.substr(0, 64) +
+             "...\nlonger than 4096 bytes (5000)\n"},
+        {{"-sidecars", huge},
+         "Illegal Option Error:\n-sidecars\n" + huge.substr(0, 64) +
+             "...\nlonger than 4096 bytes (5000)\n"},
+        {{"-accept", "JPG," + long_extension},
+         "Illegal Option Error:\n-accept\nJPG," + long_extension.substr(0, 60) +
+             "...\nan extension is at most 254 bytes\n"},
+        {{"-sidecars"}, "Illegal Option Error:\n-sidecars\n\n"},
+        {{"-ow_sndigits", "abc"}, "Illegal Option Error:\n-ow_sndigits\nabc\n" + kDigits},
+        {{"-ow_sndigits", "0"}, "Illegal Option Error:\n-ow_sndigits\n0\n" + kDigits},
+        {{"-ow_sndigits", "10"}, "Illegal Option Error:\n-ow_sndigits\n10\n" + kDigits},
+        {{"-ow_sndigits", "-3"}, "Illegal Option Error:\n-ow_sndigits\n-3\n" + kDigits},
+        {{"-ow_sndigits", "3x"}, "Illegal Option Error:\n-ow_sndigits\n3x\n" + kDigits},
+        {{"-ow_sndigits", huge},
+         "Illegal Option Error:\n-ow_sndigits\n" + huge.substr(0, 64) + "...\n" + kDigits},
+        // What they take: letters and digits in any case, blanks and empty items as the list's
+        // cleaning drops them, an extension as long as a name can carry.
+        {{"-accept", "jpg, TIF,,cr2,3FR"}, ""},
+        {{"-accept", "JPG," + long_extension.substr(1)}, ""},
+        {{"-sidecars", "xmp"}, ""},
+        {{"-ow_sndigits", "1"}, ""},
+    };
+    for (const Case& c : cases) {
+        JobSettings s;
+        CommandLineRequest request;
+        request.auto_exec = true;
+        std::vector<std::string> shown;
+        const bool ok = ApplyCommandLine(
+            c.tokens, s, request, [&](const std::string& t) { shown.push_back(t); },
+            CommandLineFront::kTerminal);
+        const std::string what = c.tokens[0] + " " + TextHead(c.tokens.back());
+        if (c.message.empty()) {
+            EXPECT_TRUE(ok) << what << (shown.empty() ? "" : shown[0]);
+            EXPECT_NE(s, JobSettings()) << what;
+            continue;
+        }
+        EXPECT_FALSE(ok) << what;
+        EXPECT_FALSE(request.auto_exec) << what;
+        EXPECT_EQ(shown, std::vector<std::string>{c.message}) << what;
+        EXPECT_EQ(s, JobSettings()) << what << " changed the settings";
+    }
+
+    // An empty sidecar list is there and means none, in either front's tokens.
+    JobSettings s;
+    CommandLineRequest request;
+    EXPECT_TRUE(ApplyCommandLine({"-sidecars", "", "-ow_nocopy"}, s, request, {},
+                                 CommandLineFront::kTerminal));
+    EXPECT_EQ(s.m_extensions_sidecar, "");
+    EXPECT_EQ(s.b_nocopy, 1);
+    Applied a = Apply("-sidecars \"\" -autoexec");
+    EXPECT_TRUE(a.ok);
+    EXPECT_TRUE(a.auto_exec);
+    EXPECT_EQ(a.settings.m_extensions_sidecar, "");
 }
 
 TEST(ApplyCommandLine, BadTokensShowTheirMessageAndStopTheAutomaticStart) {
@@ -283,14 +357,26 @@ TEST(CommandLineOptions, EveryOptionIsReadByItsValueRule) {
             }
             case OptionValue::kText:
             case OptionValue::kNumber: {
-                // The value is the next token whatever it looks like.
+                // The value is the next token whatever it looks like (and then its rule may
+                // refuse it: a list of extensions or a count holds no "-").
+                const bool letters_only = o.rule == ValueRule::kExtensions ||
+                                          o.rule == ValueRule::kExtensionsOrNone ||
+                                          o.rule == ValueRule::kSerialDigits;
                 const Applied a = apply({upper, "-ow_nocopy"}, CommandLineFront::kTerminal);
-                EXPECT_TRUE(a.ok) << name;
+                EXPECT_EQ(a.ok, !letters_only) << name;
                 EXPECT_EQ(a.settings.b_nocopy, 0) << name << " did not take its value";
-                const Applied valued = apply({upper, "17"}, CommandLineFront::kTerminal);
+                const Applied valued =
+                    apply({upper, o.rule == ValueRule::kSerialDigits ? "7" : "17"},
+                          CommandLineFront::kTerminal);
+                EXPECT_TRUE(valued.ok) << name;
                 EXPECT_NE(valued.settings, untouched.settings) << name << " has no effect";
                 for (const Tokens& bad : {Tokens{upper, ""}, Tokens{upper}}) {
                     const Applied e = apply(bad, CommandLineFront::kTerminal);
+                    // An empty list of sidecars is one: none.
+                    if (o.rule == ValueRule::kExtensionsOrNone && bad.size() == 2) {
+                        EXPECT_TRUE(e.ok) << name;
+                        continue;
+                    }
                     EXPECT_FALSE(e.ok) << name;
                     EXPECT_EQ(e.shown, Tokens{OptionErrorText(name, "")}) << name;
                 }

@@ -55,12 +55,28 @@ TEST_F(RefusedInputsCli, FoldersAndPatternsThatLeaveTheirFolderAreBadOptions) {
          "Illegal Option Error:\n-videooutdir\n" + out +
              "./v/\nno folder of the path may be "
              "\".\" or \"..\"\n"},
+        // A folder is quoted as it was typed, without the "/" its cleaning adds.
         {{"-outdir", "C:\\Photos\\%Y%m\\"},
          "tavio-cli: 出力ディレクトリは / で始まる絶対パスで指定してください: "
-         "[C:\\Photos\\%Y%m\\/]\n"},
+         "[C:\\Photos\\%Y%m\\]\n"},
         {{"-outdir", out, "-makethumbnails", "on", "-thumbnailoutdir", "thumbs"},
          "tavio-cli: サムネイル出力ディレクトリは / で始まる絶対パスで指定してください: "
-         "[thumbs/]\n"},
+         "[thumbs]\n"},
+        {{"-indir", "C:\\Photos\\", "-outdir", out},
+         "tavio-cli: 入力元ディレクトリは / で始まる絶対パスで指定してください: "
+         "[C:\\Photos\\]\n"},
+        {{"-outdir", out + "," + " C:\\Photos\\"},
+         "tavio-cli: 出力ディレクトリは / で始まる絶対パスで指定してください: "
+         "[C:\\Photos\\]\n"},
+        // Option values that mean nothing a job can do.
+        {{"-outdir", out, "-accept", "JPG/.."},
+         "Illegal Option Error:\n-accept\nJPG/..\nan extension is letters and digits, without "
+         "a dot (JPG,TIF)\n"},
+        {{"-outdir", out, "-sidecars", std::string(5000, 'X')},
+         "Illegal Option Error:\n-sidecars\n" + std::string(64, 'X') +
+             "...\nlonger than 4096 bytes (5000)\n"},
+        {{"-outdir", out, "-ow_sndigits", "two"},
+         "Illegal Option Error:\n-ow_sndigits\ntwo\na whole number from 1 to 9\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {
@@ -103,6 +119,29 @@ TEST_F(RefusedInputsCli, FoldersOfTavioIniThatClimbOutAreRefused) {
         EXPECT_EQ(Written(), std::vector<std::string>{}) << c.message;
         EXPECT_EQ(FilesBelow(card), originals) << c.message;
     }
+}
+
+// An empty sidecar list is what --help says it is, none: the job runs, leaves the XMP beside its
+// photo on the card and counts it as uncollected; a list of sidecars collects it.
+TEST_F(RefusedInputsCli, AnEmptySidecarListCollectsNone) {
+    const fs::path photo = card / originals.front();
+    const fs::path xmp = fs::path(photo).replace_extension(".XMP");
+    std::ofstream(xmp) << "<x:xmpmeta/>";
+    for (const bool none : {true, false}) {
+        SCOPED_TRACE(none ? "none" : "XMP");
+        const std::string out = world.Folder(none ? "out-none" : "out-xmp");
+        const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"),
+                                  "-outdir", out, "-ow_addsn", "-sidecars", none ? "" : "xmp"});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.code, 0) << r.out << r.err;
+        EXPECT_EQ(r.err, "");
+        std::size_t sidecars = 0;
+        for (const std::string& name : FilesBelow(out))
+            if (name.ends_with(".XMP")) ++sidecars;
+        EXPECT_EQ(sidecars, none ? 0u : 1u);
+        EXPECT_EQ(r.out.find("未収集: XMP 1個") != std::string::npos, none) << r.out;
+    }
+    EXPECT_TRUE(fs::exists(xmp));
 }
 
 // A symbolic link on the card, to a file outside it, is no photo of the card: it is neither
