@@ -77,6 +77,20 @@ TEST(CollectFolders, CountsByExtensionWhatNoListCollects) {
     EXPECT_TRUE(list.Uncollected().empty());
 }
 
+// Names that start with "_" (cameras write _DSC0001, _MG_0001 in other colour spaces) are the
+// camera's like any other: collected when a list takes them, counted when none does. Only a
+// leading "." hides a file.
+TEST(CollectFolders, NamesStartingWithAnUnderscoreAreTheCamerasOwn) {
+    TempFolder dir;
+    for (const char* name :
+         {"_DSC0001.ARW", "_MG_0002.CR2", "_.CR2", "_DSC0003.JPG", ".hidden.CR2"})
+        WriteTextFile(dir / ("card/DCIM/100MSDCF/" + std::string(name)), "x");
+    CDcimList list;
+    list.CollectFolders(dir / "card/", nullptr);
+    EXPECT_EQ(Names(list), std::vector<std::string>{dir / "card/DCIM/100MSDCF/_DSC0003.JPG"});
+    EXPECT_EQ(list.Uncollected(), (std::map<std::string, int>{{"ARW", 1}, {"CR2", 2}}));
+}
+
 TEST(CollectFolders, ScansDepthFirstSkippingPreviewFolders) {
     TempFolder dir;
     MakeCard(dir);
@@ -494,6 +508,33 @@ TEST_F(NameFilesTest, CardTextIsMadeSafeAndTypedPatternsStay) {
     EXPECT_EQ(file.dst_name, "a_b____x__[2Jy.JPG");
     EXPECT_EQ(file.dst_dir, "/out/_/x__[2Jy/../.._/");  // the typed ".." stays
     EXPECT_EQ(file.thumb_dir, "/th/.._/");
+}
+
+// A maker or model holding characters that no file system of a card takes in a name ("/",
+// ":", "*") loses them, in a photo's EXIF and in a video's metadata alike: "/" would make
+// folders, the others fail on FAT and exFAT.
+TEST_F(NameFilesTest, MakersAndModelsLoseWhatNoNameMayHold) {
+    test::ExifBuilder b(false);
+    b.Text(test::kMake, "Acme/X:Y*").Text(test::kModel, "EOS*5D/Mk:II");
+    b.ExifText(test::kDateTimeOriginal, "2005:03:15 22:12:02");
+    ASSERT_TRUE(test::WriteBytes(m_dir / "card/IMG_1.JPG", b.Jpeg()));
+    ASSERT_TRUE(test::WriteBytes(
+        m_dir / "card/MVI_2.MOV",
+        test::Movie({test::MovieHeader(test::Seconds1904(2005, 3, 15, 13, 12, 3), 5),
+                     test::MetadataKey("com.apple.quicktime.make", "Acme/X:Y*"),
+                     test::MetadataKey("com.apple.quicktime.model", "EOS*5D/Mk:II")})));
+    Collect();
+    m_list.NameFiles("%k_%l_%o", "%o", "/out/%k/%l/", "/th/", "/v/%k/%l/", nullptr, 0, 1);
+    ASSERT_EQ(m_list.GetCount(), 2);
+    for (int i = 0; i < m_list.GetCount(); ++i) {
+        const DcimFile& f = m_list.GetAt(i);
+        SCOPED_TRACE(f.src_name);
+        EXPECT_EQ(f.maker, "AcmeXY");
+        EXPECT_EQ(f.model, "EOS5DMkII");
+        const bool video = f.src_name == "MVI_2.MOV";
+        EXPECT_EQ(f.dst_name, video ? "AcmeXY_EOS5DMkII_MVI_2.MOV" : "AcmeXY_EOS5DMkII_IMG_1.JPG");
+        EXPECT_EQ(f.dst_dir, video ? "/v/AcmeXY/EOS5DMkII/" : "/out/AcmeXY/EOS5DMkII/");
+    }
 }
 
 TEST_F(NameFilesTest, CancelLeavesLaterRecordsUnnamedAndTheListUnsorted) {
