@@ -182,17 +182,18 @@ bool HashForHistory(GroupedFile& f) {
     return true;
 }
 
-// Deletes the originals, several at a time, the first `first` of them (the sidecars) before the
-// others; answers each one's errno (0: deleted).
-std::vector<int> DeleteOriginals(const std::vector<std::string>& sources, std::size_t first,
-                                 Disk& disk) {
+// Deletes the originals, several at a time, phase after phase (`phase_ends`: where each ends in
+// `sources`); answers each one's errno (0: deleted).
+std::vector<int> DeleteOriginals(const std::vector<std::string>& sources,
+                                 const std::vector<std::size_t>& phase_ends, Disk& disk) {
     std::vector<int> errors(sources.size(), 0);
-    const auto remove = [&](std::size_t k) {
-        if (!disk.Delete(sources[k])) errors[k] = errno != 0 ? errno : EIO;
-    };
-    ForEachInParallel(first, kDiskThreads, remove);
-    ForEachInParallel(sources.size() - first, kDiskThreads,
-                      [&](std::size_t k) { remove(first + k); });
+    std::size_t begin = 0;
+    for (const std::size_t end : phase_ends) {
+        ForEachInParallel(end - begin, kDiskThreads, [&](std::size_t k) {
+            if (!disk.Delete(sources[begin + k])) errors[begin + k] = errno != 0 ? errno : EIO;
+        });
+        begin = end;
+    }
     return errors;
 }
 
@@ -329,7 +330,7 @@ void DeletionGroup::StartDeletions(JobReport& report, Settled settled) {
     // history that fails stops no deletion.
     const auto record_and_remove = [this, &history] {
         m_commit_error = history.Commit(m_settled.verified, m_settled.dropped);
-        m_delete_errors = DeleteOriginals(m_settled.originals, m_settled.sidecars, m_disk);
+        m_delete_errors = DeleteOriginals(m_settled.originals, m_settled.phase_ends, m_disk);
     };
     try {
         m_deleter = std::jthread(record_and_remove);
@@ -419,11 +420,12 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
     std::set<int> kept_shots;
     for (const GroupedFile& f : m_closed)
         if (!f.delete_original && f.shot >= 0) kept_shots.insert(f.shot);
-    // The sidecars first: they are deleted before the rest.
+    // In the order of their deletion phases.
+    settled.phase_ends.assign(GroupedFile::kDeletionPhases, 0);
     std::vector<const GroupedFile*> in_order;
-    for (const bool sidecars : {true, false})
+    for (int phase = 0; phase < GroupedFile::kDeletionPhases; ++phase)
         for (const GroupedFile& f : m_closed)
-            if (f.sidecar == sidecars) in_order.push_back(&f);
+            if (f.deletion_phase == phase) in_order.push_back(&f);
     for (const GroupedFile* file : in_order) {
         const GroupedFile& f = *file;
         if (!f.delete_original) continue;
@@ -434,7 +436,8 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
         }
         settled.originals.push_back(f.source);
         settled.copies.push_back(first);
-        if (f.sidecar) ++settled.sidecars;
+        for (int q = f.deletion_phase; q < GroupedFile::kDeletionPhases; ++q)
+            settled.phase_ends[q] = settled.originals.size();
         settled.indices.push_back(f.index);
         if (m_keep_deleted_copies)
             for (const GroupedCopy& c : f.copies)

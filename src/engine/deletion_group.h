@@ -90,10 +90,11 @@ private:
     struct Settled {
         std::vector<ImportRecord> verified;  // records to mark verified (or add)
         std::vector<ImportRecord> dropped;   // unverified records of copies that turned out bad
-        std::vector<std::string> originals;  // whose copies are durable and whole, sidecars first
-        std::size_t sidecars = 0;            // how many of them are sidecars
-        std::vector<std::string> copies;     // the first copy of each
-        std::vector<int> indices;            // and its record in the job's list
+        // Whose copies are durable and whole, phase after phase (GroupedFile::deletion_phase).
+        std::vector<std::string> originals;
+        std::vector<std::size_t> phase_ends;  // where each phase ends in `originals`
+        std::vector<std::string> copies;      // the first copy of each
+        std::vector<int> indices;             // and its record in the job's list
     };
     // Waits for the closed group's checks and reports what failed; answers the group's records
     // and the originals to be deleted once recorded. A copy this job wrote that failed its check

@@ -13,7 +13,10 @@ GroupedFile GroupedFileOf(const DcimFile& f, int index, bool delete_original) {
     file.shot_time = f.shot_time;
     file.delete_original = delete_original;
     file.shot = f.shot;
-    file.sidecar = f.kind == kKindSidecar;
+    file.deletion_phase = f.kind == kKindSidecar   ? 0
+                          : f.kind == kKindVideo   ? 1
+                          : f.kind == kKindPicture ? 2
+                                                   : 3;
     return file;
 }
 

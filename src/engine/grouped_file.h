@@ -44,9 +44,13 @@ struct GroupedFile {
     std::optional<ContentHash> copied_hash;
     // Its shot (DcimFile::shot): a shot's originals are deleted together or not at all.
     int shot = -1;
-    // A sidecar goes before the photos and videos of its group: a job killed in between leaves
-    // no sidecar on the card whose photo is gone (a rerun would not collect it).
-    bool sidecar = false;
+    // When its original goes among its group's (0 first): sidecars, then videos, then other
+    // pictures (RAW, HEIC), then JPEGs, the reverse of the order in which a shot takes its time.
+    // A job killed in between leaves on the card the files that date and name the shot, whose
+    // copies a rerun finds under their names, never a sidecar without its photo (not collected)
+    // or a RAW without the JPEG that dated it (named anew by its own time: a second copy).
+    int deletion_phase = 0;
+    static constexpr int kDeletionPhases = 4;
 };
 
 // Record `index` of the job's list as a grouped file, without its copies.

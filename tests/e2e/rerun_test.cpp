@@ -90,12 +90,14 @@ public:
     }
     void ExpectNoneLostNoneTwiceIn(const std::string& folder, bool finished) const {
         SCOPED_TRACE(folder);
-        std::map<std::string, int> in_output;  // by original
-        int unknown = 0;                       // turned copies hold bytes of their own
+        std::map<std::string, int> in_output;      // by original
+        std::map<std::string, std::string> names;  // by original: its copies' names
+        int unknown = 0;                           // turned copies hold bytes of their own
         for (const std::string& name : FilesBelow(m_world.Path(folder))) {
             if (IsTavioTemporaryName(fs::path(name).filename().string())) continue;
             const auto original = m_names.find(ReadTextFile(m_world.Path(folder) / name));
             (original != m_names.end() ? in_output[original->second] : unknown) += 1;
+            if (original != m_names.end()) names[original->second] += " " + name;
         }
         EXPECT_LE(unknown, 1) << "one photo is turned";
         for (const auto& [name, bytes] : m_originals) {
@@ -107,7 +109,7 @@ public:
             // The turned photo: its copy holds its own bytes, or the original's when the job
             // died before the turn.
             const int copies = in_output[name] + (name == "IMG_0004.JPG" ? unknown : 0);
-            EXPECT_LE(copies, 1) << "copied twice";
+            EXPECT_LE(copies, 1) << "copied twice:" << names[name];
             EXPECT_TRUE(on_card || copies == 1) << "lost";
             if (finished && m_policy.replaces) {
                 EXPECT_NE(on_card, copies == 1) << "left on the card beside its copy, or lost";

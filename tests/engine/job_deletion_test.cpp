@@ -449,41 +449,50 @@ TEST_F(JobDeletion, ACopyAnEarlierRunWroteStaysWhenItFailsItsReadBack) {
         << outcome.failures[0].reason;
 }
 
-// A shot's sidecars are deleted before its photos and videos: a job killed between the two leaves
-// the photo, which a rerun finds imported and deletes, never a sidecar alone, which no rerun
-// collects. The disk here is slow to delete sidecars, so that a photo deleted beside them would go
-// first.
-TEST_F(JobDeletion, AShotsSidecarsGoBeforeItsPhotosAndVideos) {
-    const std::vector<std::pair<std::string, std::string>> shots = {
-        {"IMG_0001.XMP", "IMG_0001.JPG"},
-        {"IMG_0002.XMP", "IMG_0002.JPG"},
-        {"IMG_0005.WAV", "IMG_0005.JPG"},
-        {"MVI_0001.THM", "MVI_0001.MOV"}};
-    for (const auto& [sidecar, photo] : shots)
-        test::WriteTextFile(Dcim() / sidecar, "sidecar of " + photo);
-    struct SlowSidecarDisk : test::FaultyDisk {
+// A shot's files are deleted in the reverse of the order in which it takes its time: sidecars,
+// then videos and RAW files, then JPEGs. A job killed in between leaves the files that date and
+// name the shot, which a rerun finds imported and deletes; never a sidecar alone (no rerun
+// collects it), nor a RAW without the JPEG that dated it (named anew by its own time, it would be
+// copied twice). The disk here is slow to delete all but JPEGs, so that a file deleted beside
+// those before it would go first.
+TEST_F(JobDeletion, AShotsFilesGoSidecarsFirstJpegsLast) {
+    // Each file, with the files of its shot that must be gone before it.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> before = {
+        {"IMG_0001.JPG", {"IMG_0001.XMP"}},
+        {"IMG_0002.JPG", {"IMG_0002.XMP", "IMG_0002.CR2"}},
+        {"IMG_0002.CR2", {"IMG_0002.XMP"}},
+        {"IMG_0005.JPG", {"IMG_0005.WAV"}},
+        {"MVI_0001.MOV", {"MVI_0001.THM"}}};
+    for (const char* name :
+         {"IMG_0001.XMP", "IMG_0002.XMP", "IMG_0002.CR2", "IMG_0005.WAV", "MVI_0001.THM"})
+        test::WriteTextFile(Dcim() / name, std::string("part of a shot: ") + name);
+    m_settings.m_extensions = "JPG,CR2";
+    struct SlowDisk : test::FaultyDisk {
         bool Delete(const std::string& path) override {
             const std::string ext = fs::path(path).extension().string();
-            if (ext == ".XMP" || ext == ".WAV" || ext == ".THM")
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (ext != ".JPG")
+                std::this_thread::sleep_for(std::chrono::milliseconds(ext == ".CR2" ? 30 : 60));
             return FaultyDisk::Delete(path);
         }
     } disk;
     std::mutex mutex;
-    std::vector<std::string> alone;  // sidecars still there when their photo went
+    std::vector<std::string> early;  // "X before Y": X went while Y was still there
     disk.after_delete = [&](const std::string& path) {
-        for (const auto& [sidecar, photo] : shots) {
-            if (fs::path(path).filename() != photo || !fs::exists(Dcim() / sidecar)) continue;
-            std::lock_guard<std::mutex> lock(mutex);
-            alone.push_back(sidecar);
+        for (const auto& [file, earlier] : before) {
+            if (fs::path(path).filename() != file) continue;
+            for (const std::string& e : earlier) {
+                if (!fs::exists(Dcim() / e)) continue;
+                std::lock_guard<std::mutex> lock(mutex);
+                early.push_back(file + " before " + e);
+            }
         }
     };
     m_context.disk = &disk;
     const JobOutcome outcome = Run();
     m_context.disk = &m_disk;
     EXPECT_TRUE(fs::is_empty(Dcim()));
-    EXPECT_EQ(alone, std::vector<std::string>{});
-    EXPECT_EQ(outcome.counters.deleted_count, 11u);
+    EXPECT_EQ(early, std::vector<std::string>{});
+    EXPECT_EQ(outcome.counters.deleted_count, 12u);
 }
 
 }  // namespace
