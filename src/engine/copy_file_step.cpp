@@ -120,6 +120,20 @@ FileStepResult TakeCopyInOutput(const CopyLoopInputs& in, CopyLoopParts& parts, 
     return FileStepResult::kSkipped;
 }
 
+// Overwrite mode: file `i` wrote `target`. An earlier file of this job whose copy it was is
+// replaced: neither copied nor failed, its original kept (the deletion group keeps it).
+void NoteWriter(CopyLoopParts& parts, const CDcimList& list, int i, const std::string& target,
+                JobReport& report) {
+    const auto [writer, first] = parts.last_writer.try_emplace(target, i);
+    if (first) return;
+    const int earlier = writer->second;
+    writer->second = i;
+    if (report.files.At(earlier).fate != FileFate::kCopied) return;
+    report.files.Settle(earlier, FileFate::kReplaced);
+    report.files.At(earlier).other = i;
+    report.copied_bytes -= list.GetAt(earlier).size;
+}
+
 }  // namespace
 
 FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDcimList& list, int i,
@@ -261,6 +275,7 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
                                                    : FateReason::kReplacesFile);
     parts.contents.Add(list, i, target);
     report.copied_bytes += f.size;
+    if (in.clash.mode == ClashMode::kOverwrite) NoteWriter(parts, list, i, target, report);
     report.written_bytes += f.size;
     if (grouped) {
         GroupedFile file = GroupedCopiesOf(f, i, s.b_deleteok != 0, copies, copied);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/clash.h"
@@ -48,6 +50,9 @@ struct CopyLoopParts {
     ShotDecisions shots;      // the names of the shot being copied
     CopiedContents contents;  // what this job copied, for files a card holds twice
     NameLimits name_limits;
+    // Overwrite mode: the first copies this job made, each with the file of the list that wrote
+    // it last, so that a copy a later file of the same name replaces is told as what it is.
+    std::map<std::string, int> last_writer;
     // Files whose originals wait for their copies to be durable and verified.
     DeletionGroup group;
 };

@@ -380,10 +380,10 @@ DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list)
         if (!replaced.empty()) {
             // Overwrite mode: a later file of this job took the name. Its copy is that file's
             // now, whatever this one's read-back found, and this photo has none there.
+            // The copy loop counted it as replaced already.
             if (f.delete_original)
-                report.Fail(FailureStep::kVerification, replaced,
-                            Reason::Own(kTextReplacedByLaterFile), 0, f.source);
-            if (f.delete_original) CountAsFailed(report, list, f);
+                report.Fail(FailureStep::kDeletion, replaced, Reason::Own(kTextReplacedByLaterFile),
+                            0, f.source);
             f.delete_original = false;
             record = false;
             if (f.record) settled.dropped.push_back(RecordOf(f, {}, now));

@@ -21,6 +21,7 @@ constexpr const char* kDuplicateSkipText = "%d個の重複ファイルをスキ�
 constexpr const char* kSkipsImportedPart = "取り込み済み%d個";
 constexpr const char* kSkipsDuplicatePart = "重複%d個";
 constexpr const char* kSkipsBreakdownText = "\nスキップのうち";
+constexpr const char* kReplacedText = "\n同名の後のファイルに置き換えられたコピー%d個";
 constexpr const char* kUncountedFailuresText = "\nその他のエラー%d個";
 
 // Hours (modulo 24), minutes and seconds of a duration in seconds.
@@ -75,6 +76,7 @@ std::string SummaryText(const TextTable& texts, const JobCounters& c, double cop
             text += (c.imported_count != 0 ? " " : "") +
                     FormatText(kSkipsDuplicatePart, {I{c.duplicate_count}});
     }
+    if (c.replaced_count != 0) text += FormatText(kReplacedText, {I{c.replaced_count}});
     return text;
 }
 

@@ -57,7 +57,7 @@ std::string SkipStatusText(const TextTable& texts, const std::string& source,
 
 // The summary of a finished job (text 117, with 118 when serial numbers were given and 119
 // when files were skipped, then how many of the skips were of content imported before or
-// copied by this job from an earlier file).
+// copied by this job from an earlier file, and the copies a later file of the same name replaced).
 std::string SummaryText(const TextTable& texts, const JobCounters& counters, double copied_bytes,
                         std::int64_t elapsed);
 

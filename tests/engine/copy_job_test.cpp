@@ -168,13 +168,14 @@ TEST_F(CopyJobTest, EachClashModeDecidesTheSecondShotOfASecond) {
     struct Mode {
         const char* name;
         int add_serial, nocopy, smart;
-        unsigned copied, skipped;
+        unsigned copied, skipped, replaced;
         const char* at_plain_name;  // which original the plain name holds afterwards
     };
+    // Overwrite mode: the first shot's copy is replaced by the second's, and counted so.
     const Mode modes[] = {
-        {"do not copy", 0, 1, 0, 6, 1, "IMG_0002.JPG"},
-        {"overwrite", 0, 0, 0, 7, 0, "IMG_0003.JPG"},
-        {"serial", 1, 0, 0, 7, 0, "IMG_0002.JPG"},
+        {"do not copy", 0, 1, 0, 6, 1, 0, "IMG_0002.JPG"},
+        {"overwrite", 0, 0, 0, 6, 0, 1, "IMG_0003.JPG"},
+        {"serial", 1, 0, 0, 7, 0, 0, "IMG_0002.JPG"},
     };
     for (const Mode& m : modes) {
         fs::remove_all(temp.path() / "out");
@@ -185,6 +186,8 @@ TEST_F(CopyJobTest, EachClashModeDecidesTheSecondShotOfASecond) {
         const JobOutcome outcome = Run();
         EXPECT_EQ(outcome.counters.copied_count, m.copied) << m.name;
         EXPECT_EQ(outcome.counters.skip_count, m.skipped) << m.name;
+        EXPECT_EQ(outcome.counters.replaced_count, m.replaced) << m.name;
+        EXPECT_EQ(outcome.counters.error_count, 0u) << m.name;
         EXPECT_EQ(ReadTextFile(Out("230214_123503.JPG")), ReadTextFile(dcim / m.at_plain_name))
             << m.name;
     }

@@ -98,8 +98,8 @@ TEST_F(FileOutcomesTest, AFileWhoseContentTheJobCopiedAlreadyIsSkippedAsADuplica
             EXPECT_EQ(c.rotated_count, alone.counters.rotated_count);
             EXPECT_EQ(c.deleted_count, alone.counters.deleted_count);
             EXPECT_EQ(c.error_count, alone.counters.error_count);
-            // Overwrite mode with deletion counts a replaced copy's file as failed in the end.
-            const unsigned copied = alone.counters.copied_count + alone.counters.error_count;
+            // Overwrite mode: a copy a later file replaced was copied too.
+            const unsigned copied = alone.counters.copied_count + alone.counters.replaced_count;
             EXPECT_EQ(c.duplicate_count, copied);
             EXPECT_EQ(c.skip_count, 2 * alone.counters.skip_count + copied);
 
@@ -141,6 +141,56 @@ TEST_F(FileOutcomesTest, EveryFileHasOneFateAndTheCountsAddUp) {
     const std::vector<std::string> remaining = m_recorder.With("remaining ");
     ASSERT_FALSE(remaining.empty());
     EXPECT_EQ(remaining.back(), "remaining 0");
+}
+
+}  // namespace
+}  // namespace tavio
+
+namespace tavio {
+namespace {
+
+// Overwrite mode: the second photo of one second replaces the first one's copy. The first is
+// told as what happened to it, a copy replaced by a later file of the job, its original kept:
+// neither a copy of the summary nor an error, and with deletion on the one line that says why
+// its original stays, as a deletion that was not made.
+TEST_F(FileOutcomesTest, ACopyALaterFileOfTheJobReplacedIsToldAsReplaced) {
+    m_settings.b_add_serial = 0;
+    m_settings.b_nocopy = 0;
+    for (const int deleting : {0, 1}) {
+        SCOPED_TRACE(deleting ? "deleting" : "keeping the originals");
+        Fresh();
+        m_settings.b_deleteok = deleting;
+        CDcimList list;
+        ASSERT_TRUE(CollectAndName(m_settings, m_context, list));
+        int first = -1, second = -1;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            if (list.GetAt(i).src_name == "IMG_0002.JPG") first = i;
+            if (list.GetAt(i).src_name == "IMG_0003.JPG") second = i;
+        }
+        ASSERT_GE(first, 0);
+        ASSERT_GE(second, 0);
+
+        const JobOutcome outcome = Run();
+        const FileOutcome& replaced = outcome.files.at(static_cast<std::size_t>(first));
+        EXPECT_EQ(replaced.fate, FileFate::kReplaced);
+        EXPECT_EQ(replaced.other, second);
+        EXPECT_EQ(outcome.files.at(static_cast<std::size_t>(second)).fate, FileFate::kCopied);
+        EXPECT_EQ(outcome.counters.copied_count, 6u);
+        EXPECT_EQ(outcome.counters.replaced_count, 1u);
+        EXPECT_EQ(outcome.counters.error_count, 0u);
+        EXPECT_NE(outcome.summary.find("正常6個"), std::string::npos) << outcome.summary;
+        EXPECT_NE(outcome.summary.find("\n同名の後のファイルに置き換えられたコピー1個"),
+                  std::string::npos)
+            << outcome.summary;
+        EXPECT_TRUE(fs::exists(Dcim() / "IMG_0002.JPG"));
+        std::vector<std::string> expected;
+        if (deleting)
+            expected.push_back("original not deleted: " + (Dcim() / "IMG_0002.JPG").string() +
+                               " -> " + Out("230214_123503.JPG") +
+                               ": a later file of the same name replaced this copy; the "
+                               "original was kept");
+        EXPECT_EQ(FailureLines(m_recorder.failures), expected);
+    }
 }
 
 }  // namespace
