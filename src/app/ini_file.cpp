@@ -14,15 +14,16 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The index's name of a key in a section: no two pairs of names share one.
+std::string KeyName(std::string_view section, std::string_view key) {
+    return std::to_string(section.size()) + ":" + Lower(section) + Lower(key);
 }
 
 // The section name of a "[name]" line, or nothing for any other line.
@@ -39,24 +40,6 @@ std::optional<std::pair<std::string_view, std::string_view>> KeyValueOf(std::str
     size_t equals = line.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
     return std::make_pair(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
-}
-
-struct SectionRange {
-    size_t header;  // index of the "[name]" line
-    size_t end;     // one past its last line
-};
-
-std::optional<SectionRange> FindSection(const std::vector<std::string>& lines,
-                                        std::string_view section) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        auto name = SectionOf(lines[i]);
-        if (!name || !EqualsIgnoringCase(*name, section)) continue;
-        size_t end = i + 1;
-        while (end < lines.size() && !SectionOf(lines[end]))
-            ++end;
-        return SectionRange{i, end};
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -77,17 +60,29 @@ IniDocument IniDocument::Parse(std::string_view text) {
         pos = end + 1;
     }
     doc.m_crlf = !doc.m_lines.front().empty() && doc.m_lines.front().back() == '\r';
+    doc.Index();
     return doc;
 }
 
-std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
-    auto range = FindSection(m_lines, section);
-    if (!range) return std::nullopt;
-    for (size_t i = range->header + 1; i < range->end; ++i) {
-        auto kv = KeyValueOf(m_lines[i]);
-        if (kv && EqualsIgnoringCase(kv->first, key)) return std::string(kv->second);
+void IniDocument::Index() {
+    m_keys.clear();
+    m_sections.clear();
+    std::optional<std::string> section;  // the section being read, unless it came before
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (const auto name = SectionOf(m_lines[i])) {
+            const bool first = m_sections.emplace(Lower(*name), i).second;
+            section = first ? std::optional<std::string>(*name) : std::nullopt;
+            continue;
+        }
+        if (!section) continue;
+        if (const auto kv = KeyValueOf(m_lines[i])) m_keys.emplace(KeyName(*section, kv->first), i);
     }
-    return std::nullopt;
+}
+
+std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
+    const auto found = m_keys.find(KeyName(section, key));
+    if (found == m_keys.end()) return std::nullopt;
+    return std::string(KeyValueOf(m_lines[found->second])->second);
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -100,22 +95,23 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     line += end_of_line;
 
     m_final_newline = true;
-    auto range = FindSection(m_lines, section);
-    if (!range) {
-        m_lines.push_back("[" + std::string(section) + "]" + end_of_line);
-        m_lines.push_back(line);
+    if (const auto found = m_keys.find(KeyName(section, key)); found != m_keys.end()) {
+        m_lines[found->second] = line;  // names the same key: the index holds
         return;
     }
-    size_t last = range->header;
-    for (size_t i = range->header + 1; i < range->end; ++i) {
-        auto kv = KeyValueOf(m_lines[i]);
-        if (kv && EqualsIgnoringCase(kv->first, key)) {
-            m_lines[i] = line;
-            return;
-        }
+    const auto header = m_sections.find(Lower(section));
+    if (header == m_sections.end()) {
+        m_lines.push_back("[" + std::string(section) + "]" + end_of_line);
+        m_lines.push_back(line);
+        Index();
+        return;
+    }
+    std::size_t last = header->second;
+    for (std::size_t i = header->second + 1; i < m_lines.size() && !SectionOf(m_lines[i]); ++i) {
         if (!Trim(m_lines[i]).empty()) last = i;
     }
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(last + 1), line);
+    Index();
 }
 
 std::string IniDocument::Text() const {

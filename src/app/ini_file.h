@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace tavio {
 // A Windows-style INI text held line by line, so that writing a key changes only its own
 // line and everything else (comments, unknown keys, other sections, line endings) is kept.
 // Section and key names compare ignoring ASCII case; the first occurrence of a section or
-// key is the one read and written. Values are read with surrounding blanks trimmed.
+// key is the one read and written. Values are read with surrounding blanks trimmed. The text is
+// parsed once: a key is looked up in an index of the first occurrences, not by a walk of the
+// lines.
 class IniDocument {
 public:
     IniDocument() = default;
@@ -29,7 +32,13 @@ public:
     std::string Text() const;
 
 private:
+    void Index();
+
     std::vector<std::string> m_lines;  // without their "\n"; a "\r" before it stays
+    // The line of each key's first occurrence in its section's first occurrence, by the section
+    // and key names in lower case; and the header line of each section's first occurrence.
+    std::unordered_map<std::string, std::size_t> m_keys;
+    std::unordered_map<std::string, std::size_t> m_sections;
     std::string m_bom;
     bool m_crlf = false;          // new lines end like the file's first line
     bool m_final_newline = true;  // whether the text ended with a line break

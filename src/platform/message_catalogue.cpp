@@ -45,6 +45,11 @@ private:
     bool m_swapped;
 };
 
+// A text of a table up to its first zero byte: plural forms follow the first one after it.
+std::string_view FirstForm(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
 }  // namespace
 
 std::optional<MessageCatalogue> MessageCatalogue::Parse(std::string_view bytes) {
@@ -57,23 +62,41 @@ std::optional<MessageCatalogue> MessageCatalogue::Parse(std::string_view bytes) 
     if (!count || !originals || !translations) return std::nullopt;
     // Each entry takes 8 bytes of each table: a count beyond the file is a broken one.
     if (*count > bytes.size() / 16) return std::nullopt;
-    MessageCatalogue catalogue;
     for (std::uint32_t i = 0; i < *count; ++i) {
-        const auto original = in.Text(*originals, i);
-        const auto translation = in.Text(*translations, i);
-        if (!original || !translation) return std::nullopt;
-        // Plural forms follow the first text after a NUL; the first forms serve here.
-        const std::string_view key = original->substr(0, original->find('\0'));
-        const std::string_view text = translation->substr(0, translation->find('\0'));
-        if (!key.empty() && !text.empty()) catalogue.m_translations.emplace(key, text);
+        if (!in.Text(*originals, i) || !in.Text(*translations, i)) return std::nullopt;
     }
+    MessageCatalogue catalogue;
+    catalogue.m_bytes = std::make_shared<const std::string>(bytes);
+    catalogue.m_swapped = *magic == kSwappedMagic;
+    catalogue.m_count = *count;
+    catalogue.m_originals = *originals;
+    catalogue.m_translations = *translations;
     return catalogue;
 }
 
+std::string_view MessageCatalogue::Text(std::uint32_t table, std::uint32_t index) const {
+    // Parse has checked every entry.
+    return FirstForm(*Cursor(*m_bytes, m_swapped).Text(table, index));
+}
+
 std::optional<std::string> MessageCatalogue::Translate(std::string_view original) const {
-    const auto found = m_translations.find(std::string(original));
-    if (found == m_translations.end()) return std::nullopt;
-    return found->second;
+    if (original.empty() || original.find('\0') != std::string_view::npos) return std::nullopt;
+    std::uint32_t low = 0, high = m_count;
+    while (low < high) {
+        const std::uint32_t middle = low + (high - low) / 2;
+        const int order = original.compare(Text(m_originals, middle));
+        if (order == 0) {
+            const std::string_view text = Text(m_translations, middle);
+            if (text.empty()) return std::nullopt;
+            return std::string(text);
+        }
+        if (order < 0) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string UntranslatedSystemErrorText(int error) {

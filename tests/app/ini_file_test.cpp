@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -95,6 +96,38 @@ TEST(IniFile, GetFindsTrimmedValuesOfTheRightSection) {
     EXPECT_EQ(doc.Get("ProgramData2", "bMiniSize"), "1");
     EXPECT_EQ(doc.Get("Missing", "naming"), std::nullopt);
     EXPECT_EQ(doc.Get("ProgramData", "no equals sign"), std::nullopt);
+}
+
+// A settings file of thousands of lines, its known keys at the end of their section and again
+// in a second copy of the section: read once, the first occurrences in the first copy count,
+// and a written key keeps every other line and lookup as it was.
+TEST(IniFile, LongFilesReadTheFirstOccurrenceOfEachKey) {
+    const auto text =
+        ReadIniText(std::string(TAVIO_TESTS_DIR) + "/app/ini_regressions/many_lines.ini");
+    ASSERT_TRUE(text);
+    IniDocument doc = IniDocument::Parse(*text);
+    const auto expect_read = [&](const IniDocument& d) {
+        EXPECT_EQ(d.Get("ProgramData", "naming"), "%y%m%d_%H%M%S_first");
+        EXPECT_EQ(d.Get("ProgramData", "m_extensions"), "JPG,CR2");
+        EXPECT_EQ(d.Get("programdata", "unknown_key_4999"), "value 4999");
+        EXPECT_EQ(d.Get("ProgramData", "late_1"), std::nullopt);  // only in the second copy
+        EXPECT_EQ(d.Get("ProgramData2", "bMiniSize"), "1");
+        EXPECT_EQ(d.Get("ProgramData2", "naming"), std::nullopt);
+    };
+    expect_read(doc);
+    doc.Set("ProgramData2", "added", "x");  // inserted before the later lines
+    doc.Set("ProgramData", "m_extensions", "JPG");
+    expect_read(IniDocument::Parse(*text));
+    EXPECT_EQ(doc.Get("ProgramData2", "added"), "x");
+    EXPECT_EQ(doc.Get("ProgramData", "m_extensions"), "JPG");
+    EXPECT_EQ(doc.Get("ProgramData", "naming"), "%y%m%d_%H%M%S_first");
+    EXPECT_EQ(doc.Get("ProgramData2", "bMiniSize"), "1");
+    const IniDocument again = IniDocument::Parse(doc.Text());
+    EXPECT_EQ(again.Get("ProgramData2", "added"), "x");
+    EXPECT_EQ(again.Get("ProgramData", "late_1"), std::nullopt);
+    EXPECT_EQ(again.Text(), doc.Text());
+    const std::string written = doc.Text();
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 6001);
 }
 
 TEST(IniFile, WriteValuesCreatesConvertsAndRefusesUnreadableFiles) {

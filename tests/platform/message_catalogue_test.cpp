@@ -1,12 +1,17 @@
 // GNU message catalogues read without the C library's locale machinery.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/input_file.h"
 #include "platform/message_catalogue.h"
 
 namespace tavio {
@@ -74,6 +79,34 @@ TEST(MessageCatalogue, RefusesBytesThatAreNoCatalogue) {
          {std::string(), good.substr(0, 10), good.substr(0, good.size() - 3), badMagic, textOutside,
           countTooLarge})
         EXPECT_FALSE(MessageCatalogue::Parse(bad)) << bad.size();
+}
+
+// A catalogue whose 4096 entries all point into one 128 KB text: read with the memory of the
+// file, not a copy of the text an entry (800 MB), in a child process held to 256 MB of data.
+TEST(MessageCatalogue, EntriesSharingOneLongTextTakeTheMemoryOfTheFile) {
+    const auto bytes =
+        ReadWholeFile(std::string(TAVIO_TESTS_DIR) +
+                      "/platform/catalogue_regressions/every_text_the_whole_file.mo");
+    ASSERT_TRUE(bytes);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory counts as data
+        const rlimit limit{256u << 20, 256u << 20};
+        setrlimit(RLIMIT_DATA, &limit);
+#endif
+        const auto catalogue = MessageCatalogue::Parse(*bytes);
+        const bool ok =
+            catalogue && catalogue->Size() == 4096 &&
+            catalogue->Translate(std::string(128 << 10, 'x')) == std::string(128 << 10, 'x') &&
+            catalogue->Translate(std::string(100, 'x')) == std::nullopt;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the reader ran out of memory (signal "
+                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
