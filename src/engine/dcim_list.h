@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,12 +22,14 @@ inline constexpr int kMaxOutputFolders = 16;
 
 // One source file of a copy job: where it is, what it will be called, what it shows.
 struct DcimFile {
-    std::string src_dir;                                  // source folder, ending in "/"
-    std::string src_name;                                 // file name with its extension
-    std::string dst_name;                                 // planned target file name
-    std::string thumb_name;                               // planned thumbnail file name
-    std::string dst_dir;                                  // primary target folder: dst_dirs[0]
-    std::array<std::string, kMaxOutputFolders> dst_dirs;  // one per output-folder pattern
+    std::string src_dir;     // source folder, ending in "/"
+    std::string src_name;    // file name with its extension
+    std::string dst_name;    // planned target file name
+    std::string thumb_name;  // planned thumbnail file name
+    std::string dst_dir;     // primary target folder: dst_dirs[0]
+    // One per output-folder pattern of its kind (at least one, empty without a pattern): a card
+    // of many files holds only the folders it uses.
+    std::vector<std::string> dst_dirs;
     std::string thumb_dir;
     std::string maker;           // "_Maker" when unknown
     std::string model;           // "_Model" when unknown
@@ -129,7 +132,8 @@ private:
     // leave the list and count as uncollected.
     void FormShots();
 
-    std::vector<DcimFile> m_files;
+    // In blocks: a card of many files needs no second, larger copy of the list as it grows.
+    std::deque<DcimFile> m_files;
     std::map<std::string, int> m_uncollected;
     std::string m_imageExt = "JPG";
     std::string m_videoExt = "AVI";

@@ -45,11 +45,14 @@ void CDcimList::FormShots() {
         }
     }
 
-    std::vector<DcimFile> kept;
-    kept.reserve(m_files.size());
-    for (std::size_t i = 0; i < m_files.size(); ++i)
-        if (!lone[i]) kept.push_back(std::move(m_files[i]));
-    m_files = std::move(kept);
+    // Kept in place: a second list would double the job's largest memory.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        if (lone[i]) continue;
+        if (kept != i) m_files[kept] = std::move(m_files[i]);
+        ++kept;
+    }
+    m_files.erase(m_files.begin() + static_cast<std::ptrdiff_t>(kept), m_files.end());
 }
 
 }  // namespace tavio

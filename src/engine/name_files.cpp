@@ -122,8 +122,39 @@ void CDcimList::NameFiles(const std::string& naming, const std::string& thumbnam
     const std::string thumb_ext = ConvertExtensionCase("JPG", case_mode);
     const int n = GetCount();
 
-    // Each file's own shooting information (sidecars other than THM files carry none).
-    std::vector<ShootingInfo> infos(static_cast<std::size_t>(n));
+    // The members of each shot, in rank order; a file outside any shot is a shot alone.
+    std::vector<std::vector<std::size_t>> shots;
+    std::vector<std::size_t> shot_of_file(m_files.size());
+    std::unordered_map<int, std::size_t> shot_of_id;
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        const int id = m_files[i].shot;
+        if (id < 0) {
+            shot_of_file[i] = shots.size();
+            shots.push_back({i});
+            continue;
+        }
+        auto [at, added] = shot_of_id.try_emplace(id, shots.size());
+        if (added) shots.emplace_back();
+        shots[at->second].push_back(i);
+        shot_of_file[i] = at->second;
+    }
+    shot_of_id.clear();
+    const auto rank_less = [&](std::size_t a, std::size_t b) {
+        const int ra = MemberRank(m_files[a].kind), rb = MemberRank(m_files[b].kind);
+        if (ra != rb) return ra < rb;
+        return SourceNameLess(m_files[a].src_name, m_files[b].src_name);
+    };
+    for (auto& members : shots)
+        std::stable_sort(members.begin(), members.end(), rank_less);
+
+    // Each file's own shooting information (sidecars other than THM files carry none), kept
+    // only until its shot's last member is read: then the shot's facts go to its members. A
+    // shot's files lie in one folder, so few wait at any time however large the card.
+    std::vector<std::size_t> unread(shots.size());
+    for (std::size_t s = 0; s < shots.size(); ++s)
+        unread[s] = shots[s].size();
+    std::vector<bool> settled(shots.size(), false);
+    std::unordered_map<std::size_t, ShootingInfo> waiting;
     int read = n;  // files read before a cancel
     for (int c = 0; c < n; ++c) {
         DcimFile& file = m_files[static_cast<std::size_t>(c)];
@@ -138,33 +169,30 @@ void CDcimList::NameFiles(const std::string& naming, const std::string& thumbnam
             read = c;
             break;
         }
-        if (file.kind != kKindSidecar || IsDatedSidecar(file))
-            infos[static_cast<std::size_t>(c)] = ReadShootingInfo(source);
+        ShootingInfo& info = waiting[static_cast<std::size_t>(c)];
+        if (file.kind != kKindSidecar || IsDatedSidecar(file)) info = ReadShootingInfo(source);
         // A file's own orientation: only a JPEG copy is ever turned by it.
-        const ShootingInfo& info = infos[static_cast<std::size_t>(c)];
         file.orientation = info.read ? info.orientation : 0;
-    }
-
-    // The members of each shot, in rank order; a file outside any shot is a shot alone.
-    std::vector<std::vector<std::size_t>> shots;
-    std::unordered_map<int, std::size_t> shot_of_id;
-    for (std::size_t i = 0; i < m_files.size(); ++i) {
-        const int id = m_files[i].shot;
-        if (id < 0) {
-            shots.push_back({i});
-            continue;
+        const std::size_t s = shot_of_file[static_cast<std::size_t>(c)];
+        if (--unread[s] != 0) continue;
+        std::vector<const DcimFile*> files;
+        std::vector<const ShootingInfo*> member_infos;
+        for (const std::size_t i : shots[s]) {
+            files.push_back(&m_files[i]);
+            member_infos.push_back(&waiting.at(i));
         }
-        auto [at, added] = shot_of_id.try_emplace(id, shots.size());
-        if (added) shots.emplace_back();
-        shots[at->second].push_back(i);
+        const ShotFacts facts = FactsOfShot(files, member_infos);
+        for (const std::size_t i : shots[s]) {
+            DcimFile& member = m_files[i];
+            member.shot_time = facts.shot_time;
+            member.shot_clock = facts.shot_clock;
+            member.maker = facts.maker;
+            member.model = facts.model;
+            waiting.erase(i);
+        }
+        settled[s] = true;
     }
-    const auto rank_less = [&](std::size_t a, std::size_t b) {
-        const int ra = MemberRank(m_files[a].kind), rb = MemberRank(m_files[b].kind);
-        if (ra != rb) return ra < rb;
-        return SourceNameLess(m_files[a].src_name, m_files[b].src_name);
-    };
-    for (auto& members : shots)
-        std::stable_sort(members.begin(), members.end(), rank_less);
+    waiting.clear();
 
     struct Order {
         std::size_t file;
@@ -177,16 +205,7 @@ void CDcimList::NameFiles(const std::string& naming, const std::string& thumbnam
     for (std::size_t s = 0; s < shots.size(); ++s) {
         const std::vector<std::size_t>& members = shots[s];
         // After a cancel, only shots read whole are named.
-        if (std::any_of(members.begin(), members.end(),
-                        [&](std::size_t i) { return i >= static_cast<std::size_t>(read); }))
-            continue;
-        std::vector<const DcimFile*> files;
-        std::vector<const ShootingInfo*> member_infos;
-        for (const std::size_t i : members) {
-            files.push_back(&m_files[i]);
-            member_infos.push_back(&infos[i]);
-        }
-        const ShotFacts facts = FactsOfShot(files, member_infos);
+        if (!settled[s]) continue;
         const DcimFile& lead = m_files[members.front()];
         // One original name for every member, so that %o agrees across the shot.
         std::string base = lead.src_name.substr(0, lead.src_name.rfind('.'));
@@ -195,10 +214,6 @@ void CDcimList::NameFiles(const std::string& naming, const std::string& thumbnam
         for (std::size_t k = 0; k < members.size(); ++k) {
             DcimFile& file = m_files[members[k]];
             order.push_back({members[k], members.front(), s, k});
-            file.shot_time = facts.shot_time;
-            file.shot_clock = facts.shot_clock;
-            file.maker = facts.maker;
-            file.model = facts.model;
 
             // Names show the shooting time's fields as the camera wrote them.
             const auto expand = [&](std::string& out, const std::string& pattern,
@@ -224,13 +239,10 @@ void CDcimList::NameFiles(const std::string& naming, const std::string& thumbnam
             std::string folder_name(FolderOwnName(file.src_dir));
             SanitizeCardText(folder_name);
             const auto& patterns = UsesVideoFolders(file) ? video_patterns : image_patterns;
-            for (std::size_t i = 0; i < file.dst_dirs.size(); ++i) {
-                if (i < patterns.size()) {
-                    expand(file.dst_dirs[i], patterns[i], "", folder_name, ext);
-                } else {
-                    file.dst_dirs[i].clear();
-                }
-            }
+            file.dst_dirs.assign(std::max<std::size_t>(1, patterns.size()), std::string());
+            file.dst_dirs.shrink_to_fit();
+            for (std::size_t i = 0; i < patterns.size(); ++i)
+                expand(file.dst_dirs[i], patterns[i], "", folder_name, ext);
             file.dst_dir = file.dst_dirs[0];
             expand(file.thumb_dir, thumbdir, "", folder_name, ext);
         }
@@ -250,11 +262,17 @@ void CDcimList::NameFiles(const std::string& naming, const std::string& thumbnam
         if (a.shot != b.shot) return a.shot < b.shot;
         return a.member < b.member;
     });
-    std::vector<DcimFile> sorted;
-    sorted.reserve(m_files.size());
-    for (const Order& o : order)
-        sorted.push_back(std::move(m_files[o.file]));
-    m_files = std::move(sorted);
+    // Put in that order in place: a second list would double the job's largest memory.
+    std::vector<std::size_t> place(m_files.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        place[order[k].file] = k;
+    for (std::size_t i = 0; i < place.size(); ++i) {
+        while (place[i] != i) {
+            const std::size_t to = place[i];
+            std::swap(m_files[i], m_files[to]);
+            std::swap(place[i], place[to]);
+        }
+    }
 }
 
 }  // namespace tavio
