@@ -1,6 +1,7 @@
 #include "ui/failure_box.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <optional>
 #include <string>
 
@@ -70,10 +71,25 @@ QString FailureDetails(const std::vector<JobFailure>& failures) {
     return lines.join(QLatin1Char('\n'));
 }
 
-void ShowTavioBox(QWidget* parent, const QString& text, MessageIcon icon, const QString& details) {
-    QPointer<QMessageBox> box =
+QMessageBox* MakeTavioBox(QWidget* parent, const QString& text, MessageIcon icon,
+                          const QString& details) {
+    auto* box =
         new QMessageBox(BoxIcon(icon), QStringLiteral("Tavio"), text, QMessageBox::Ok, parent);
-    if (!details.isEmpty()) box->setDetailedText(details);
+    box->setDefaultButton(QMessageBox::Ok);
+    if (!details.isEmpty()) {
+        box->setDetailedText(details);
+        // The button that unfolds the details keeps the focus once clicked; as a default of its
+        // own it would take Return from OK and fold the details again.
+        for (QAbstractButton* button : box->buttons())
+            if (auto* push = qobject_cast<QPushButton*>(button);
+                push && box->buttonRole(button) == QMessageBox::ActionRole)
+                push->setAutoDefault(false);
+    }
+    return box;
+}
+
+void ShowTavioBox(QWidget* parent, const QString& text, MessageIcon icon, const QString& details) {
+    QPointer<QMessageBox> box = MakeTavioBox(parent, text, icon, details);
     box->exec();
     delete box.data();
 }

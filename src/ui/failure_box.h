@@ -26,6 +26,11 @@ QString FailureLine(const JobFailure& failure, const MessageCatalogue* systemTex
 // texts from its Japanese catalogue where one is installed.
 QString FailureDetails(const std::vector<JobFailure>& failures);
 
+// The box ShowTavioBox shows, not yet shown: OK is its default button, which Return and Enter
+// click wherever the focus is, on the button that unfolds the details and in their text too.
+QMessageBox* MakeTavioBox(QWidget* parent, const QString& text, MessageIcon icon,
+                          const QString& details = QString());
+
 // A message box captioned "Tavio" with an OK button. The final message of a job that met
 // failures passes them in `details`: the message stays above as designed, the failures unfold
 // under the box's "details" button. Returns when the box was dismissed; the box may outlive a

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "engine/transfer.h"
@@ -173,6 +176,42 @@ TEST(FailureLines, OwnReasonsAreTheWordsOfTheTextTable) {
         EXPECT_EQ(FailureLine(c.failure, &*ja, *c.texts).toStdString(), c.line);
     }
     EXPECT_EQ(cases[1].failure.reason, "copying the data: No space left on device");
+}
+
+// Return and Enter close the box as its OK button does, also once its details are unfolded by a
+// click on their button (which keeps the focus) and while the details text has the focus.
+TEST(FailureBoxKeys, ReturnClosesTheBoxAfterTheDetailsAreUnfolded) {
+    enum class Focus { kDetailsButton, kDetailsText };
+    for (const Focus focus : {Focus::kDetailsButton, Focus::kDetailsText}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(focus == Focus::kDetailsText ? "text " : "button ") +
+                         (key == Qt::Key_Return ? "Return" : "Enter"));
+            std::unique_ptr<QMessageBox> box(MakeTavioBox(
+                nullptr, "終了しました", MessageIcon::kInformation, "/a.JPG: x\n/b.JPG: y"));
+            box->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+            QAbstractButton* unfold = nullptr;
+            for (QAbstractButton* button : box->buttons())
+                if (box->buttonRole(button) == QMessageBox::ActionRole) unfold = button;
+            ASSERT_NE(unfold, nullptr);
+            // A click as the user gives it: the button takes the focus.
+            unfold->setFocus();
+            QTest::mouseClick(unfold, Qt::LeftButton);
+            QTextEdit* details = box->findChild<QTextEdit*>();
+            ASSERT_NE(details, nullptr);
+            ASSERT_TRUE(WaitUntil([&] { return details->isVisible(); }, 2000));
+            QWidget* target = unfold;
+            if (focus == Focus::kDetailsText) {
+                details->setFocus();
+                target = details;
+            }
+            ASSERT_TRUE(WaitUntil([&] { return target->hasFocus(); }, 2000));
+            QTest::keyClick(target, key,
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_TRUE(WaitUntil([&] { return !box->isVisible(); }, 2000));
+            EXPECT_EQ(box->clickedButton(), box->button(QMessageBox::Ok));
+        }
+    }
 }
 
 // The system's error texts in Japanese where its catalogue has them, inside the reasons that
