@@ -19,11 +19,13 @@ const TavioExiv2Api* Module(std::string* error) {
     static const TavioExiv2Api* api = nullptr;
     static std::string why;
     static std::once_flag once;
+    // Never closed: the library's own clean-up at the process's end runs as it would linked.
+    static DynamicLibrary* library = nullptr;
     std::call_once(once, [] {
-        auto* library = new DynamicLibrary(
+        library = new DynamicLibrary(
             DynamicLibrary::Open(GetProgramFolder() + kTavioExiv2ModuleName, &why));
-        const auto entry =
-            reinterpret_cast<TavioExiv2ApiFunction>(library->Symbol(kTavioExiv2ApiSymbol));
+        const auto entry = reinterpret_cast<TavioExiv2ApiFunction>(
+            const_cast<void*>(library->Symbol(kTavioExiv2ApiSymbol)));
         const TavioExiv2Api* found = entry ? entry() : nullptr;
         if (found && found->version == kTavioExiv2ApiVersion) {
             api = found;
