@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <set>
 
 #include "app/settings.h"
 #include "engine/copy_file_step.h"
@@ -150,6 +151,27 @@ void EndFinished(const JobSettings& s, const JobContext& context, std::int64_t s
     observer.EndStrip();
 }
 
+// The steps of the failures that the summary's error count does not hold: those of files copied,
+// skipped or imported, and those of no file (folders, the history, the export file). A file that
+// failed to copy is in the count, whatever of it failed.
+std::vector<FailureStep> StepsBesideTheErrorCount(const std::vector<JobFailure>& failures,
+                                                  const CDcimList& list,
+                                                  const std::vector<FileOutcome>& files) {
+    std::set<std::string> failed;
+    for (std::size_t i = 0; i < files.size() && i < static_cast<std::size_t>(list.GetCount());
+         ++i) {
+        if (files[i].fate != FileFate::kFailed && files[i].fate != FileFate::kPartlyCopied)
+            continue;
+        const DcimFile& f = list.GetAt(static_cast<int>(i));
+        failed.insert(f.src_dir + f.src_name);
+    }
+    std::vector<FailureStep> steps;
+    for (const JobFailure& failure : failures)
+        if (failure.source.empty() || !failed.contains(failure.source))
+            steps.push_back(failure.step);
+    return steps;
+}
+
 }  // namespace
 
 std::string JobSourceString(const JobSettings& settings, const JobSources& sources) {
@@ -272,10 +294,11 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     outcome.files = report.files.All();
     outcome.lookup_hashes = report.lookup_hashes;
     // The designed summary, then what its error count does not hold.
-    outcome.summary = SummaryText(context.texts, outcome.counters, report.copied_bytes,
-                                  context.clock() - in.start) +
-                      UncollectedText(list.Uncollected()) +
-                      UncountedFailuresText(outcome.failures.size(), outcome.counters);
+    outcome.summary =
+        SummaryText(context.texts, outcome.counters, report.copied_bytes,
+                    context.clock() - in.start) +
+        UncollectedText(list.Uncollected()) +
+        OtherFailuresText(StepsBesideTheErrorCount(outcome.failures, list, outcome.files));
 
     if (cancel) {
         outcome.cancelled = true;

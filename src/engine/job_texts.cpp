@@ -22,7 +22,38 @@ constexpr const char* kSkipsImportedPart = "取り込み済み%d個";
 constexpr const char* kSkipsDuplicatePart = "重複%d個";
 constexpr const char* kSkipsBreakdownText = "\nスキップのうち";
 constexpr const char* kReplacedText = "\n同名の後のファイルに置き換えられたコピー%d個";
-constexpr const char* kUncountedFailuresText = "\nその他のエラー%d個";
+constexpr const char* kOtherFailuresText = "\nコピー以外の失敗:";
+
+// A failed step as the line of other failures names it.
+const char* StepWord(FailureStep step) {
+    switch (step) {
+        case FailureStep::kCopy:
+            return "コピー";
+        case FailureStep::kFurtherCopy:
+            return "2番目以降の出力先へのコピー";
+        case FailureStep::kDeletion:
+            return "元ファイル削除";
+        case FailureStep::kRotation:
+            return "回転";
+        case FailureStep::kThumbnail:
+            return "サムネイル";
+        case FailureStep::kFolderCreation:
+            return "フォルダ作成";
+        case FailureStep::kUnreadableSource:
+            return "入力元の読み取り";
+        case FailureStep::kMissingSource:
+            return "入力元";
+        case FailureStep::kExport:
+            return "Lumex への引き渡し";
+        case FailureStep::kVerification:
+            return "コピーの照合";
+        case FailureStep::kHistory:
+            return "取り込み履歴";
+        case FailureStep::kNotReplaced:
+            return "上書き";
+    }
+    return "その他";
+}
 
 // Hours (modulo 24), minutes and seconds of a duration in seconds.
 std::vector<TextArg> Clock(std::int64_t seconds, std::vector<TextArg> before = {}) {
@@ -93,9 +124,15 @@ std::string UncollectedText(const std::map<std::string, int>& uncollected) {
     return text;
 }
 
-std::string UncountedFailuresText(std::size_t failures, const JobCounters& c) {
-    if (failures <= c.error_count) return {};
-    return FormatText(kUncountedFailuresText, {I{static_cast<I>(failures - c.error_count)}});
+std::string OtherFailuresText(const std::vector<FailureStep>& steps) {
+    if (steps.empty()) return {};
+    std::map<FailureStep, I> counts;
+    for (const FailureStep step : steps)
+        ++counts[step];
+    std::string text = kOtherFailuresText;
+    for (const auto& [step, count] : counts)
+        text += FormatText(std::string(" ") + StepWord(step) + "%d個", {I{count}});
+    return text;
 }
 
 std::string FinalMessageText(const TextTable& texts, const JobCounters& c, double written_bytes,

@@ -157,7 +157,7 @@ TEST_F(HistoryCli, ADamagedHistoryIsSaidOnceCountedAndFailsTheJobThatStillCopies
     // designed counts (whose error count holds failed copies only).
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_NE(r.out.find("エラー0個\nコピー終了"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\nその他のエラー1個\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nコピー以外の失敗: 取り込み履歴1個\n"), std::string::npos) << r.out;
     EXPECT_EQ(FilesBelow(world.Path("out")).size(), 7u);
     EXPECT_TRUE(fs::is_empty(dcim));
     EXPECT_EQ(Lines(r.err).size(), 2u) << r.err;  // the failure and its count

@@ -195,3 +195,29 @@ TEST_F(FileOutcomesTest, ACopyALaterFileOfTheJobReplacedIsToldAsReplaced) {
 
 }  // namespace
 }  // namespace tavio
+
+namespace tavio {
+namespace {
+
+// The summary's error count holds the files not copied, each with whatever of it failed; the
+// line after it names the other steps that failed, so that the two agree.
+TEST_F(FileOutcomesTest, TheErrorCountHoldsTheFilesNotCopiedAndTheOtherFailuresAreNamed) {
+    m_settings.b_add_serial = 0;
+    m_settings.b_nocopy = 0;
+    fs::create_directories(Out("230214_123456.JPG"));  // the first photo cannot take its name
+    fs::create_directories(m_temp / "thumbs/230214_123510.JPG");  // nor the fourth's thumbnail
+    const JobOutcome outcome = Run();
+    ASSERT_EQ(outcome.failures.size(), 2u);
+    EXPECT_EQ(outcome.failures[0].step, FailureStep::kCopy);
+    EXPECT_EQ(outcome.failures[1].step, FailureStep::kThumbnail);
+    EXPECT_EQ(outcome.counters.error_count, 1u);
+    EXPECT_NE(outcome.summary.find(" エラー1個\n"), std::string::npos) << outcome.summary;
+    // The failed copy is not named again beside the thumbnail.
+    const std::string line = "\nコピー以外の失敗: サムネイル1個";
+    ASSERT_GE(outcome.summary.size(), line.size());
+    EXPECT_EQ(outcome.summary.substr(outcome.summary.size() - line.size()), line)
+        << outcome.summary;
+}
+
+}  // namespace
+}  // namespace tavio

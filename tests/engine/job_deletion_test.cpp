@@ -191,7 +191,7 @@ TEST_F(JobDeletion, AnOriginalWhoseUnlinkFailsAfterItsChecksIsNotCountedAndIsRep
         EXPECT_EQ(reported, kept);
         // Beyond the designed error count, which holds failed copies only.
         EXPECT_NE(outcome.summary.find("エラー0個"), std::string::npos) << outcome.summary;
-        EXPECT_NE(outcome.summary.find("\nその他のエラー4個"), std::string::npos)
+        EXPECT_NE(outcome.summary.find("\nコピー以外の失敗: 元ファイル削除4個"), std::string::npos)
             << outcome.summary;
     }
 }

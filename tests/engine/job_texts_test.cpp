@@ -124,12 +124,20 @@ TEST(JobTexts, SummaryAndFinalMessage) {
     }
 }
 
+// The failures the error count does not hold get a line of their own that names their steps,
+// so that "エラー0個" and the line never read as a contradiction.
 TEST(JobTexts, TheFailuresTheErrorCountDoesNotHoldGetALineOfTheirOwn) {
-    JobCounters c;
-    c.error_count = 2;
-    EXPECT_EQ(UncountedFailuresText(0, c), "");
-    EXPECT_EQ(UncountedFailuresText(2, c), "");
-    EXPECT_EQ(UncountedFailuresText(50, c), "\nその他のエラー48個");
+    using S = FailureStep;
+    const std::pair<std::vector<S>, std::string> cases[] = {
+        {{}, ""},
+        {{S::kDeletion}, "\nコピー以外の失敗: 元ファイル削除1個"},
+        {{S::kThumbnail, S::kDeletion, S::kThumbnail, S::kHistory, S::kDeletion, S::kDeletion},
+         "\nコピー以外の失敗: 元ファイル削除3個 サムネイル2個 取り込み履歴1個"},
+        {{S::kExport, S::kRotation, S::kMissingSource, S::kVerification, S::kNotReplaced},
+         "\nコピー以外の失敗: 回転1個 入力元1個 Lumex への引き渡し1個 コピーの照合1個 上書き1個"},
+    };
+    for (const auto& [steps, text] : cases)
+        EXPECT_EQ(OtherFailuresText(steps), text);
 }
 
 TEST(JobTexts, UncollectedFilesMostFirst) {
