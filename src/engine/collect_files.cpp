@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -36,12 +37,25 @@ using FileId = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
 
 struct CDcimList::Collection {
     std::set<FileId> files;
+    // Files of several names (hard links): the name each was collected under.
+    std::map<FileId, std::string> linked;
     std::set<FileId> folders;
 };
 
 void CDcimList::AddFile(const std::string& dir, const std::string& name, const FileStatus& status,
                         Collection& seen) {
-    if (!seen.files.insert({status.device, status.inode}).second) return;  // met already
+    const FileId id{status.device, status.inode};
+    if (status.links > 1) {
+        // Collected once under the name met first; each other name of it in the sources is a
+        // file left uncollected, and says so (a folder may hold them, a card never does).
+        const auto [first, added] = seen.linked.try_emplace(id, dir + name);
+        if (!added) {
+            if (first->second != dir + name) CountUncollected(name);
+            return;
+        }
+    } else if (!seen.files.insert(id).second) {
+        return;  // met already: the same name reached twice
+    }
     DcimFile file;
     file.src_dir = dir;
     file.src_name = name;

@@ -29,6 +29,7 @@ FileStatus FileStatusOf(const struct stat& st) {
     status.permissions = static_cast<std::uint32_t>(st.st_mode & 07777);
     status.device = static_cast<std::uint64_t>(st.st_dev);
     status.inode = static_cast<std::uint64_t>(st.st_ino);
+    status.links = static_cast<std::uint64_t>(st.st_nlink);
     return status;
 }
 

@@ -19,6 +19,7 @@ struct FileStatus {
     std::uint32_t permissions = 0;  // the mode's permission bits (07777)
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::uint64_t links = 0;  // names the file has (hard links)
 };
 
 FileStatus ReadFileStatus(const std::string& path);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,34 @@ TEST(CollectFolders, AFileReachedTwiceIsCollectedOnceUnderItsRealPath) {
     list.CollectDropped({dir / "card/DCIM/100A/IMG_1.JPG", dir / "card/DCIM"}, nullptr);
     EXPECT_EQ(Sorted(Names(list)), (std::vector<std::string>{dir / "card/DCIM/100A/IMG_1.JPG",
                                                              dir / "card/DCIM/100A/IMG_2.JPG"}));
+}
+
+// A folder holding one file under several names (hard links) has it collected once; the other
+// names are counted as uncollected, wherever in the sources they lie. The same name reached
+// twice (a dropped file and its folder) is one name, not counted.
+TEST(CollectFolders, OtherNamesOfAHardLinkedFileAreCountedAsUncollected) {
+    TempFolder dir;
+    WriteTextFile(dir / "pics/100A/IMG_1.JPG", "1");
+    WriteTextFile(dir / "pics/100A/IMG_2.JPG", "2");
+    fs::create_hard_link(dir / "pics/100A/IMG_1.JPG", dir / "pics/100A/COPY_1.JPG");
+    fs::create_directories(dir / "pics/200B");
+    fs::create_hard_link(dir / "pics/100A/IMG_1.JPG", dir / "pics/200B/IMG_1.jpg");
+    fs::create_directories(dir / "elsewhere");
+    fs::create_hard_link(dir / "pics/100A/IMG_2.JPG", dir / "elsewhere/IMG_2.JPG");
+    CDcimList list;
+    list.CollectFolders(dir.Folder("pics"), nullptr);
+    ASSERT_EQ(list.GetCount(), 2);
+    std::set<std::string> contents;
+    for (int i = 0; i < list.GetCount(); ++i)
+        contents.insert(test::ReadTextFile(list.GetAt(i).src_dir + list.GetAt(i).src_name));
+    EXPECT_EQ(contents, (std::set<std::string>{"1", "2"}));
+    // IMG_1's two other names, whichever it was collected under; a name outside the sources is
+    // no concern of the job.
+    EXPECT_EQ(list.Uncollected(), (std::map<std::string, int>{{"JPG", 2}}));
+
+    list.CollectDropped({dir / "pics/100A/IMG_1.JPG", dir / "pics/100A"}, nullptr);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.Uncollected(), (std::map<std::string, int>{{"JPG", 1}}));  // COPY_1.JPG
 }
 
 // A source's files are the regular files in its tree. A symbolic link on a card, to a file
