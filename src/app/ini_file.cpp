@@ -14,16 +14,28 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
+void AppendLower(std::string& out, std::string_view text) {
+    const std::size_t from = out.size();
+    out += text;
+    for (std::size_t i = from; i < out.size(); ++i)
+        if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+}
+
 std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::string out;
+    out.reserve(text.size());
+    AppendLower(out, text);
     return out;
 }
 
-// The index's name of a key in a section: no two pairs of names share one.
-std::string KeyName(std::string_view section, std::string_view key) {
-    return std::to_string(section.size()) + ":" + Lower(section) + Lower(key);
+// The index's name of a key in a section. Neither name can hold a line break.
+std::string KeyName(std::string_view lower_section, std::string_view key) {
+    std::string name;
+    name.reserve(lower_section.size() + 1 + key.size());
+    name += lower_section;
+    name += '\n';
+    AppendLower(name, key);
+    return name;
 }
 
 // The section name of a "[name]" line, or nothing for any other line.
@@ -70,8 +82,9 @@ void IniDocument::Index() {
     std::optional<std::string> section;  // the section being read, unless it came before
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         if (const auto name = SectionOf(m_lines[i])) {
-            const bool first = m_sections.emplace(Lower(*name), i).second;
-            section = first ? std::optional<std::string>(*name) : std::nullopt;
+            std::string lower = Lower(*name);
+            const bool first = m_sections.emplace(lower, i).second;
+            section = first ? std::optional<std::string>(std::move(lower)) : std::nullopt;
             continue;
         }
         if (!section) continue;
@@ -79,8 +92,15 @@ void IniDocument::Index() {
     }
 }
 
+void IniDocument::InsertLine(std::size_t at, std::string line) {
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    for (auto* index : {&m_keys, &m_sections})
+        for (auto& [name, line_index] : *index)
+            if (line_index >= at) ++line_index;
+}
+
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
-    const auto found = m_keys.find(KeyName(section, key));
+    const auto found = m_keys.find(KeyName(Lower(section), key));
     if (found == m_keys.end()) return std::nullopt;
     return std::string(KeyValueOf(m_lines[found->second])->second);
 }
@@ -95,23 +115,33 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     line += end_of_line;
 
     m_final_newline = true;
-    if (const auto found = m_keys.find(KeyName(section, key)); found != m_keys.end()) {
+    const std::string lower_section = Lower(section);
+    if (const auto found = m_keys.find(KeyName(lower_section, key)); found != m_keys.end()) {
         m_lines[found->second] = line;  // names the same key: the index holds
         return;
     }
-    const auto header = m_sections.find(Lower(section));
+    const auto header = m_sections.find(lower_section);
     if (header == m_sections.end()) {
+        m_sections.emplace(lower_section, m_lines.size());
         m_lines.push_back("[" + std::string(section) + "]" + end_of_line);
         m_lines.push_back(line);
-        Index();
+        IndexKey(lower_section, m_lines.size() - 1);
         return;
     }
     std::size_t last = header->second;
     for (std::size_t i = header->second + 1; i < m_lines.size() && !SectionOf(m_lines[i]); ++i) {
         if (!Trim(m_lines[i]).empty()) last = i;
     }
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(last + 1), line);
-    Index();
+    InsertLine(last + 1, line);
+    IndexKey(lower_section, last + 1);
+}
+
+void IniDocument::IndexKey(const std::string& lower_section, std::size_t at) {
+    // Named as Index names it, from the line as written: an earlier line of the same name
+    // keeps the key, a later one gives it up.
+    const auto [found, added] =
+        m_keys.emplace(KeyName(lower_section, KeyValueOf(m_lines[at])->first), at);
+    if (!added && found->second > at) found->second = at;
 }
 
 std::string IniDocument::Text() const {

@@ -33,6 +33,10 @@ public:
 
 private:
     void Index();
+    // Inserts a line, moving the index's later lines down.
+    void InsertLine(std::size_t at, std::string line);
+    // Adds the key of line `at` of a section to the index.
+    void IndexKey(const std::string& lower_section, std::size_t at);
 
     std::vector<std::string> m_lines;  // without their "\n"; a "\r" before it stays
     // The line of each key's first occurrence in its section's first occurrence, by the section
