@@ -1,0 +1,106 @@
+// Drops made by a pointer on an X server from another program that offers Copy and Move, Move
+// being its default, as a file manager's drag within one disk is: the window answers Copy, so
+// that the source keeps its files, and ignores a drop it refuses during a job. Runs under
+// xvfb-run on the xcb platform (its own CTest entry); elsewhere it is skipped.
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <filesystem>
+
+#include "main_window_fixture.h"
+#include "support/files.h"
+
+namespace tavio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DropsFromAnotherProgram : public test::MainWindowFixture {
+protected:
+    // Drags `file` from a source program beside the window onto the window's centre; answers
+    // what the source heard from the window ("copy", "move", "ignore"), empty when the drag
+    // could not be made.
+    std::string DragOnto(QWidget* window, const std::string& file) {
+        const QRect frame = window->frameGeometry();
+        const QPoint source_at(frame.right() + 40, frame.top() + 40);
+        QProcess source;
+        source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        source.start(TAVIO_DRAG_SOURCE,
+                     {QString::number(source_at.x()), QString::number(source_at.y()),
+                      QString::fromStdString(file)});
+        if (!source.waitForStarted()) return {};
+        if (!test::WaitUntil([&] { return source.canReadLine(); }, 10000)) return {};
+        if (source.readLine().trimmed() != "ready") return {};
+        const QPoint press = source_at + QPoint(80, 60);
+        const QPoint target = window->mapToGlobal(window->rect().center());
+        const QPoint between = (press + target) / 2;
+        QProcess pointer;
+        const auto at = [](const QPoint& p) {
+            return QStringList{
+                "mousemove", "--sync", QString::number(p.x()), QString::number(p.y()),
+                "sleep",     "0.3"};
+        };
+        QStringList steps = at(press);
+        steps << "mousedown"
+              << "1"
+              << "sleep"
+              << "0.3";
+        steps << at(between) << at(target) << at(target + QPoint(3, 3));
+        steps << "mouseup"
+              << "1";
+        pointer.start(m_xdotool, steps);
+        if (!pointer.waitForStarted()) return {};
+        // The window handles the drag's events while the pointer moves.
+        test::WaitUntil([&] { return pointer.state() == QProcess::NotRunning; }, 20000);
+        test::WaitUntil([&] { return source.canReadLine(); }, 10000);
+        const std::string answer = source.readLine().trimmed().toStdString();
+        source.waitForFinished(5000);
+        return answer;
+    }
+
+    void SetUp() override {
+        m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || m_xdotool.isEmpty())
+            GTEST_SKIP() << "needs the xcb platform and xdotool";
+    }
+
+    QString m_xdotool;
+};
+
+TEST_F(DropsFromAnotherProgram, AreAnsweredAsCopiesAndIgnoredWhenRefused) {
+    const std::string photo = m_home / "IMG_0001.JPG";
+    ASSERT_TRUE(test::WriteTextFile(photo, "a photo"));
+    auto window = MakeWindow({"-autodetect", "off", "-indir", "/in/"});
+    test::HeldJob job;
+    std::vector<std::string> dropped;
+    window->SetJobFunction([&](JobSettings settings, const JobContext& context) {
+        dropped = context.sources.dropped;
+        return job.Function()(std::move(settings), context);
+    });
+    window->OnInitDialog();
+    window->move(20, 20);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    EXPECT_EQ(DragOnto(window.get(), photo), "copy");
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Running(); }));
+    EXPECT_TRUE(fs::exists(photo)) << "the source was told its file was moved";
+
+    // During the job the drop is refused and ignored. The window still takes the drag (to say
+    // why it refuses the drop), and a source that goes by the drag's answer hears Copy: never
+    // Move.
+    const std::string refused = DragOnto(window.get(), photo);
+    EXPECT_TRUE(refused == "ignore" || refused == "copy") << refused;
+    EXPECT_TRUE(fs::exists(photo));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].first, ResourceString(128));
+    job.release.set_value();
+    ASSERT_TRUE(test::WaitUntil([&] { return !window->JobThreadAlive(); }));
+    EXPECT_EQ(job.runs.load(), 1);
+    EXPECT_EQ(dropped, std::vector<std::string>{photo});
+}
+
+}  // namespace
+}  // namespace tavio
