@@ -215,11 +215,11 @@ FileStepResult CopyFileStep(const CopyLoopInputs& in, CopyLoopParts& parts, CDci
     const std::vector<std::string> copies = CopyPaths(f, target, outputs);
     // Said before anything is written, as the plan says it.
     for (const std::string& copy : copies) {
-        if (const std::string why = parts.name_limits.WhyTooLong(copy); !why.empty()) {
+        if (const std::optional<Reason> why = parts.name_limits.WhyTooLong(copy)) {
             parts.lamps.Use(f.src_dir);
             parts.lamps.Set(0);
             report.Fail(copy == copies.front() ? FailureStep::kCopy : FailureStep::kFurtherCopy,
-                        copy, why, ENAMETOOLONG, source);
+                        copy, *why, ENAMETOOLONG, source);
             report.files.Settle(i, FileFate::kFailed, FateReason::kNameTooLong);
             parts.group.KeepShot(f.shot);
             return FileStepResult::kFailed;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+
+#include "engine/reason.h"
 
 namespace tavio {
 
@@ -9,8 +12,8 @@ namespace tavio {
 class NameLimits {
 public:
     // Why the file system of `path`'s folder cannot hold its file name (the copy would fail);
-    // empty when it can.
-    std::string WhyTooLong(const std::string& path);
+    // nothing when it can.
+    std::optional<Reason> WhyTooLong(const std::string& path);
 
 private:
     std::map<std::string, long> m_limits;  // folder: the longest name in bytes

@@ -199,11 +199,11 @@ std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s,
                           : names.Exists(decision.target) ? FateReason::kReplacesFile
                                                           : FateReason::kNone;
         }
-        std::string too_long = limits.WhyTooLong(target);
+        std::optional<Reason> too_long = limits.WhyTooLong(target);
         for (const std::string& folder : p.further)
-            if (too_long.empty()) too_long = limits.WhyTooLong(folder + NameOf(target));
-        if (!too_long.empty()) {
-            p.detail = too_long;
+            if (!too_long) too_long = limits.WhyTooLong(folder + NameOf(target));
+        if (too_long) {
+            p.detail = too_long->English();
             settle(FileFate::kFailed, FateReason::kNameTooLong);
             continue;
         }

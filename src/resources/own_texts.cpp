@@ -63,6 +63,8 @@ constexpr TavioString kEnglish[] = {
     {kTextCopyChanged, "the copy %s no longer holds what was written to it"},
     {kTextReplacedByLaterFile,
      "a later file of the same name replaced this copy; the original was kept"},
+    {kTextNameTooLong,
+     "its name is %s bytes long; the file system there holds names of at most %s bytes"},
     {kTextToolNotStarted, "cannot start %s"},
     {kTextToolSignal, "%s was ended by signal %s (%s)"},
     {kTextToolStatus, "%s ended with status %s"},

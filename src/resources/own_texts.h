@@ -52,6 +52,7 @@ enum OwnText : int {
     kTextCopyDiffers = 253,
     kTextCopyChanged = 254,
     kTextReplacedByLaterFile = 255,
+    kTextNameTooLong = 256,
     kTextToolNotStarted = 260,
     kTextToolSignal = 261,
     kTextToolStatus = 262,

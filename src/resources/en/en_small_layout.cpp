@@ -290,6 +290,7 @@ constexpr TavioString kStrings[] = {
     {253, "the copy %s differs from its original %s"},
     {254, "the copy %s no longer holds what was written to it"},
     {255, "a later file of the same name replaced this copy; the original was kept"},
+    {256, "its name is %s bytes long; the file system there holds names of at most %s bytes"},
     {260, "cannot start %s"},
     {261, "%s was ended by signal %s (%s)"},
     {262, "%s ended with status %s"},
