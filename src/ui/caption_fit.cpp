@@ -30,44 +30,38 @@ bool TextFits(const QFont& font, const QString& text, const QSize& box, bool wra
 }
 
 // The fonts a text may take when the dialog font is too wide for its room: horizontally
-// condensed and, as a last resort, smaller, largest first. The Gothic fonts available here run
-// wider than the ones the layouts were drawn with; condensing keeps every text whole without
-// moving any control.
-std::vector<QFont> NarrowerFonts(const QFont& base) {
-    struct Candidate {
-        int px, stretch;
-    };
+// condensed at the dialog's size first, and only then, as a last resort, smaller (from
+// `largest_px` down), largest first. The Gothic fonts available here run wider than the ones the
+// layouts were drawn with; condensing keeps every text whole without moving any control, and
+// keeps neighbouring captions at one size.
+std::vector<QFont> NarrowerFonts(const QFont& base, int largest_px) {
     const int size = base.pixelSize();
-    std::vector<Candidate> candidates;
-    for (int px = size; px >= std::max(8, size - 4); --px)
-        for (int stretch = 95; stretch >= 60; stretch -= 5)
-            candidates.push_back({px, stretch});
-    std::stable_sort(candidates.begin(), candidates.end(), [](Candidate a, Candidate b) {
-        return double(a.px) * a.px * a.stretch > double(b.px) * b.px * b.stretch;
-    });
     std::vector<QFont> fonts;
-    for (const Candidate& c : candidates) {
-        QFont f = base;
-        f.setPixelSize(c.px);
-        f.setStretch(c.stretch);
-        fonts.push_back(f);
-    }
+    for (int px = std::min(size, largest_px); px >= std::max(8, size - 4); --px)
+        for (int stretch = px == size ? 95 : 100; stretch >= 60; stretch -= 5) {
+            QFont f = base;
+            f.setPixelSize(px);
+            f.setStretch(stretch);
+            fonts.push_back(f);
+        }
     return fonts;
 }
 
-// The first font with which `fits` holds: `base`, else the largest narrower one; the smallest
-// one, which shows the most, when none does.
+// The first font with which `fits` holds: `base`, else the largest narrower one no larger than
+// `largest_px`; the smallest one, which shows the most, when none does.
 template <typename Fits>
-QFont FirstFitting(const QFont& base, Fits fits) {
-    if (fits(base)) return base;
-    const std::vector<QFont> fonts = NarrowerFonts(base);
+QFont FirstFitting(const QFont& base, Fits fits, int largest_px = 1 << 20) {
+    if (largest_px >= base.pixelSize() && fits(base)) return base;
+    const std::vector<QFont> fonts = NarrowerFonts(base, largest_px);
     for (const QFont& f : fonts)
         if (fits(f)) return f;
     return fonts.empty() ? base : fonts.back();
 }
 
-QFont FitCaptionFont(const QFont& base, const QString& text, const QSize& box, bool wrap) {
-    return FirstFitting(base, [&](const QFont& f) { return TextFits(f, text, box, wrap); });
+QFont FitCaptionFont(const QFont& base, const QString& text, const QSize& box, bool wrap,
+                     int largest_px = 1 << 20) {
+    return FirstFitting(
+        base, [&](const QFont& f) { return TextFits(f, text, box, wrap); }, largest_px);
 }
 
 // Lays `text` out in lines of `width`; answers the height it takes.
@@ -114,12 +108,16 @@ QSize CaptionBox(QWidget* w, const QSize& size) {
 
 }  // namespace
 
-void FitCaption(QWidget* w, const TavioControl& c, const QString& text) {
-    if (text.isEmpty()) return;
-    const bool wrap = qobject_cast<QLabel*>(w) || (c.flags & TAVIO_MULTI_LINE);
+QFont CaptionFont(QWidget* w, const TavioControl& c, const QString& text, int largest_px) {
     const QFont base = w->font();
-    const QFont fitted = FitCaptionFont(base, text, CaptionBox(w, w->contentsRect().size()), wrap);
-    if (fitted != base) w->setFont(fitted);
+    if (text.isEmpty()) return base;
+    const bool wrap = qobject_cast<QLabel*>(w) || (c.flags & TAVIO_MULTI_LINE);
+    return FitCaptionFont(base, text, CaptionBox(w, w->contentsRect().size()), wrap, largest_px);
+}
+
+void FitCaption(QWidget* w, const TavioControl& c, const QString& text) {
+    const QFont fitted = CaptionFont(w, c, text);
+    if (fitted != w->font()) w->setFont(fitted);
 }
 
 void FitEditText(QLineEdit* edit, const QFont& base) {

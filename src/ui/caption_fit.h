@@ -19,6 +19,11 @@ namespace tavio {
 // whole without moving any control. Labels and multi-line controls wrap.
 void FitCaption(QWidget* control, const TavioControl& c, const QString& text);
 
+// The font FitCaption gives the caption, not set: condensed at the dialog font's size before it
+// is made any smaller, and never larger than `largest_px` pixels (the size its neighbours took).
+QFont CaptionFont(QWidget* control, const TavioControl& c, const QString& text,
+                  int largest_px = 1 << 20);
+
 // A narrow single-line edit (a number, a separator) shows its text whole: in the dialog font
 // where it fits, else in a condensed or smaller one. Set again on each change of the text.
 void FitEditText(QLineEdit* edit, const QFont& base);

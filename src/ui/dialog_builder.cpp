@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "ui/caption_fit.h"
@@ -89,6 +90,100 @@ void ClearCaptionRooms(const std::vector<QWidget*>& controls) {
     }
 }
 
+// Whether `r` may hold a label's text: it crosses no other control (abutting aside) and no
+// group box's frame line.
+bool RoomIsFree(const QRect& r, const QWidget* label, const std::vector<QWidget*>& controls) {
+    for (const QWidget* other : controls) {
+        if (other == label || other->isHidden()) continue;
+        if (const auto* group = qobject_cast<const TemplateGroupBox*>(other)) {
+            const QRect f = group->FrameRect().translated(group->pos());
+            const QRect inner = f.adjusted(TemplateGroupBox::kFrameLineWidth,
+                                           TemplateGroupBox::kFrameLineWidth, -1, -1);
+            // Wholly inside the frame, or wholly outside it.
+            if (!inner.contains(r) && f.intersects(r)) return false;
+            continue;
+        }
+        const QRect overlap = other->geometry().intersected(r);
+        if (overlap.width() > kAbuttingOverlap && overlap.height() > kAbuttingOverlap) return false;
+    }
+    return true;
+}
+
+// A label whose lines are taller than its room takes the free rows above and below it (the
+// layout's own spacing), centred where it can, before its text is made any smaller.
+void MakeRoomForLabels(const std::vector<QWidget*>& controls) {
+    for (QWidget* w : controls) {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label || label->text().isEmpty() || w->isHidden()) continue;
+        const QRect r = w->geometry();
+        const QFontMetrics fm(w->font());
+        // Its lines as the template breaks them; a line too wide is condensed, not wrapped.
+        const int need =
+            fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextShowMnemonic, label->text())
+                .height();
+        const int extra = need - r.height();
+        if (extra <= 0 || extra > r.height()) continue;
+        for (const int above : {extra / 2 + extra % 2, 0, extra}) {
+            const QRect grown = r.adjusted(0, -above, 0, extra - above);
+            if (RoomIsFree(grown, w, controls)) {
+                w->setGeometry(grown);
+                break;
+            }
+        }
+    }
+}
+
+// The group box a control lies in (the smallest whose frame holds its centre), or nullptr.
+const QWidget* GroupOf(const QWidget* w, const std::vector<QWidget*>& controls) {
+    const QWidget* group = nullptr;
+    int area = 0;
+    for (const QWidget* other : controls) {
+        const auto* box = qobject_cast<const TemplateGroupBox*>(other);
+        if (!box || box == w) continue;
+        const QRect frame = box->FrameRect().translated(box->pos());
+        const int a = frame.width() * frame.height();
+        if (frame.contains(w->geometry().center()) && (!group || a < area)) {
+            group = box;
+            area = a;
+        }
+    }
+    return group;
+}
+
+// Every caption fits its room, condensed where it must; a caption that must also be smaller
+// takes its whole group (the controls of its group box, or those outside any) down to its size
+// with it, so that neighbours are never drawn at two sizes.
+void FitCaptions(const std::vector<QWidget*>& made,
+                 const std::vector<const TavioControl*>& templated) {
+    std::vector<size_t> captioned;
+    std::vector<QFont> fonts;
+    std::map<const QWidget*, int> group_px;
+    for (size_t i = 0; i < made.size(); ++i) {
+        QWidget* w = made[i];
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            FitComboItems(combo);
+            continue;
+        }
+        if (templated[i]->kind == TAVIO_ICON || qobject_cast<FittedText*>(w)) continue;
+        const QString text = QString::fromUtf8(templated[i]->text);
+        if (text.isEmpty()) continue;
+        captioned.push_back(i);
+        fonts.push_back(CaptionFont(w, *templated[i], text));
+        const QWidget* group = GroupOf(w, made);
+        const auto [at, fresh] = group_px.emplace(group, fonts.back().pixelSize());
+        if (!fresh) at->second = std::min(at->second, fonts.back().pixelSize());
+    }
+    for (size_t k = 0; k < captioned.size(); ++k) {
+        QWidget* w = made[captioned[k]];
+        const int px = group_px[GroupOf(w, made)];
+        QFont font = fonts[k];
+        if (font.pixelSize() > px)
+            font = CaptionFont(w, *templated[captioned[k]],
+                               QString::fromUtf8(templated[captioned[k]]->text), px);
+        if (font != w->font()) w->setFont(font);
+    }
+}
+
 // The first control of a template is topmost, as dialogs stack them. A group box only
 // frames what it surrounds: it lets every click through and lies beneath all other controls,
 // wherever the template lists it, so neither its area nor its frame covers a control.
@@ -143,15 +238,9 @@ bool PopulateDialog(QDialog& dialog, const ResourceSet& set, int dialogId) {
         factory.previous = w;
     }
     // Captions fit the room the other controls leave them, so all are placed first.
+    MakeRoomForLabels(made);
     ClearCaptionRooms(made);
-    for (size_t i = 0; i < made.size(); ++i) {
-        QWidget* w = made[i];
-        if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            FitComboItems(combo);
-        } else if (templated[i]->kind != TAVIO_ICON && !qobject_cast<FittedText*>(w)) {
-            FitCaption(w, *templated[i], QString::fromUtf8(templated[i]->text));
-        }
-    }
+    FitCaptions(made, templated);
     StackAsTemplated(made);
     return true;
 }

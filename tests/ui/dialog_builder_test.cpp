@@ -20,7 +20,9 @@
 #include <QTreeView>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "layout_params.h"
@@ -334,6 +336,48 @@ TEST_P(Layouts, CaptionsFitTheirControls) {
             EXPECT_LE(need.width(), room) << id << ": " << text.toStdString();
             EXPECT_LE(need.height(), w->contentsRect().height())
                 << id << ": " << text.toStdString();
+        }
+    }
+}
+
+// Captions that do not fit are condensed at the dialog's size before any is made smaller, and a
+// caption made smaller takes its group box's captions with it: neighbours never show at two
+// sizes, and the options dialog, whose captions all fit when condensed, shows one size.
+TEST_P(Layouts, NeighbouringCaptionsShowAtOneSize) {
+    for (int id : kDialogIds) {
+        auto dialog = Build(id);
+        ASSERT_TRUE(dialog);
+        const QList<QWidget*> controls = dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        std::map<const QWidget*, std::set<int>> sizes;  // by group box, nullptr outside any
+        std::set<int> all;
+        for (QWidget* w : controls) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+            if (auto* group = qobject_cast<QGroupBox*>(w)) text = group->title();
+            if (text.isEmpty() || qobject_cast<FittedText*>(w)) continue;
+            const QWidget* in = nullptr;
+            int area = 0;
+            for (QWidget* other : controls) {
+                const auto* box = qobject_cast<TemplateGroupBox*>(other);
+                if (!box || box == w) continue;
+                const QRect frame = box->FrameRect().translated(box->pos());
+                if (frame.contains(w->geometry().center()) &&
+                    (!in || frame.width() * frame.height() < area)) {
+                    in = box;
+                    area = frame.width() * frame.height();
+                }
+            }
+            sizes[in].insert(w->font().pixelSize());
+            all.insert(w->font().pixelSize());
+        }
+        for (const auto& [group, px] : sizes)
+            EXPECT_EQ(px.size(), 1u)
+                << "dialog " << id << ", group "
+                << (group ? qobject_cast<const QGroupBox*>(group)->title().toStdString() : "-")
+                << ": " << px.size() << " sizes, from " << *px.begin() << " px";
+        if (id == 103) {
+            EXPECT_EQ(all, std::set<int>{dialog->font().pixelSize()}) << "options dialog";
         }
     }
 }
