@@ -5,6 +5,8 @@
 
 #include "naming/escaped_text.h"
 #include "platform/terminal.h"
+#include "resources/format_text.h"
+#include "resources/own_texts.h"
 #include "resources/resource_library.h"
 
 namespace tavio {
@@ -87,7 +89,8 @@ void TerminalObserver::DrawBar() {
                   m_progress.count, m_percent, Megabytes(m_progress.copied_bytes).c_str(),
                   Megabytes(m_progress.total_bytes).c_str(), ClockText(m_progress.elapsed).c_str());
     std::string tail = figures;
-    if (m_progress.remaining >= 0) tail += " 残り " + ClockText(m_progress.remaining);
+    if (m_progress.remaining >= 0)
+        tail += FormatText(ResourceString(kTextTimeLeft), {ClockText(m_progress.remaining)});
     const int width = std::clamp(columns - 50, 10, 40);
     const int filled = std::clamp(static_cast<int>(m_percent / 100.0 * width + 0.5), 0, width);
     const std::string bar = "[" + std::string(filled, '#') + std::string(width - filled, '.') + "]";
@@ -149,7 +152,7 @@ void TerminalObserver::ShowPlan(const std::vector<PlanRow>& plan) {
                        ResourceString(144) + "\t" + ResourceString(145) + "\n";
     for (const PlanRow& row : plan)
         text += PlanLine(row);
-    text += "続行すると以下のようにファイルを処理します。よろしいですか? [y/N] ";
+    text += ResourceString(kTextConfirmPrompt);
     WriteStream(Stream::kOutput, text);
     const auto line = ReadInputLine();
     if (!line) WriteStream(Stream::kOutput, "\n");

@@ -294,11 +294,11 @@ JobOutcome CopyJobThread(JobSettings s, const JobContext& context) {
     outcome.files = report.files.All();
     outcome.lookup_hashes = report.lookup_hashes;
     // The designed summary, then what its error count does not hold.
-    outcome.summary =
-        SummaryText(context.texts, outcome.counters, report.copied_bytes,
-                    context.clock() - in.start) +
-        UncollectedText(list.Uncollected()) +
-        OtherFailuresText(StepsBesideTheErrorCount(outcome.failures, list, outcome.files));
+    outcome.summary = SummaryText(context.texts, outcome.counters, report.copied_bytes,
+                                  context.clock() - in.start) +
+                      UncollectedText(context.texts, list.Uncollected()) +
+                      OtherFailuresText(context.texts, StepsBesideTheErrorCount(
+                                                           outcome.failures, list, outcome.files));
 
     if (cancel) {
         outcome.cancelled = true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "resources/format_text.h"
+#include "resources/own_texts.h"
 #include "resources/resource_library.h"
 
 namespace tavio {
@@ -14,45 +15,35 @@ namespace {
 using I = std::int64_t;
 constexpr double kMega = 1024.0 * 1024.0;
 
-// Texts beside the designed ones, in their style.
-constexpr const char* kImportedSkipText = "%d個の取り込み済みファイルをスキップしました\n";
-constexpr const char* kDuplicateSkipText = "%d個の重複ファイルをスキップしました\n";
-// What the skips of text 119 hold besides same-name clashes, each part only when it is not 0.
-constexpr const char* kSkipsImportedPart = "取り込み済み%d個";
-constexpr const char* kSkipsDuplicatePart = "重複%d個";
-constexpr const char* kSkipsBreakdownText = "\nスキップのうち";
-constexpr const char* kReplacedText = "\n同名の後のファイルに置き換えられたコピー%d個";
-constexpr const char* kOtherFailuresText = "\nコピー以外の失敗:";
-
-// A failed step as the line of other failures names it.
-const char* StepWord(FailureStep step) {
+// The text that names a failed step in the line of other failures.
+int StepWordText(FailureStep step) {
     switch (step) {
         case FailureStep::kCopy:
-            return "コピー";
+            return kTextStepWordCopy;
         case FailureStep::kFurtherCopy:
-            return "2番目以降の出力先へのコピー";
+            return kTextStepWordFurtherCopy;
         case FailureStep::kDeletion:
-            return "元ファイル削除";
+            return kTextStepWordDeletion;
         case FailureStep::kRotation:
-            return "回転";
+            return kTextStepWordRotation;
         case FailureStep::kThumbnail:
-            return "サムネイル";
+            return kTextStepWordThumbnail;
         case FailureStep::kFolderCreation:
-            return "フォルダ作成";
+            return kTextStepWordFolderCreation;
         case FailureStep::kUnreadableSource:
-            return "入力元の読み取り";
+            return kTextStepWordUnreadableSource;
         case FailureStep::kMissingSource:
-            return "入力元";
+            return kTextStepWordMissingSource;
         case FailureStep::kExport:
-            return "Lumex への引き渡し";
+            return kTextStepWordExport;
         case FailureStep::kVerification:
-            return "コピーの照合";
+            return kTextStepWordVerification;
         case FailureStep::kHistory:
-            return "取り込み履歴";
+            return kTextStepWordHistory;
         case FailureStep::kNotReplaced:
-            return "上書き";
+            return kTextStepWordNotReplaced;
     }
-    return "その他";
+    return kTextStepWordOther;
 }
 
 // Hours (modulo 24), minutes and seconds of a duration in seconds.
@@ -101,37 +92,46 @@ std::string SummaryText(const TextTable& texts, const JobCounters& c, double cop
         text += FormatText(texts.Get(118), {I{c.serial_count}, I{c.thumb_serial_count}});
     if (c.skip_count != 0) text += FormatText(texts.Get(119), {I{c.skip_count}});
     if (c.imported_count != 0 || c.duplicate_count != 0) {
-        text += kSkipsBreakdownText;
-        if (c.imported_count != 0) text += FormatText(kSkipsImportedPart, {I{c.imported_count}});
+        // What the skips of text 119 hold besides same-name clashes, each part only when it is
+        // not 0.
+        text += texts.Get(kTextSkipsBreakdown);
+        if (c.imported_count != 0)
+            text += FormatText(texts.Get(kTextSkipsImported), {I{c.imported_count}});
         if (c.duplicate_count != 0)
             text += (c.imported_count != 0 ? " " : "") +
-                    FormatText(kSkipsDuplicatePart, {I{c.duplicate_count}});
+                    FormatText(texts.Get(kTextSkipsDuplicate), {I{c.duplicate_count}});
     }
-    if (c.replaced_count != 0) text += FormatText(kReplacedText, {I{c.replaced_count}});
+    if (c.replaced_count != 0)
+        text += FormatText(texts.Get(kTextReplacedCopies), {I{c.replaced_count}});
     return text;
 }
 
-std::string UncollectedText(const std::map<std::string, int>& uncollected) {
+std::string UncollectedText(const TextTable& texts, const std::map<std::string, int>& uncollected) {
     if (uncollected.empty()) return {};
     std::vector<std::pair<std::string, int>> counts(uncollected.begin(), uncollected.end());
     std::stable_sort(counts.begin(), counts.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
-    std::string text = "\n未収集: ";
+    std::string text = texts.Get(kTextUncollected);
     for (std::size_t i = 0; i < counts.size(); ++i) {
         if (i > 0) text += ", ";
-        text += counts[i].first + " " + std::to_string(counts[i].second) + "個";
+        text += FormatText(texts.Get(kTextUncollectedKind), {counts[i].first, I{counts[i].second}});
     }
     return text;
 }
 
-std::string OtherFailuresText(const std::vector<FailureStep>& steps) {
+std::string OtherFailuresText(const TextTable& texts, const std::vector<FailureStep>& steps) {
     if (steps.empty()) return {};
     std::map<FailureStep, I> counts;
     for (const FailureStep step : steps)
         ++counts[step];
-    std::string text = kOtherFailuresText;
-    for (const auto& [step, count] : counts)
-        text += FormatText(std::string(" ") + StepWord(step) + "%d個", {I{count}});
+    std::string text = texts.Get(kTextOtherFailures);
+    bool first = true;
+    for (const auto& [step, count] : counts) {
+        if (!first) text += texts.Get(kTextOtherFailureSeparator);
+        first = false;
+        text +=
+            FormatText(texts.Get(kTextOtherFailureKind), {texts.Get(StepWordText(step)), I{count}});
+    }
     return text;
 }
 
@@ -146,8 +146,10 @@ std::string FinalMessageText(const TextTable& texts, const JobCounters& c, doubl
     const unsigned other = c.imported_count + c.duplicate_count;
     const unsigned same_name = c.skip_count - std::min(other, c.skip_count);
     if (same_name != 0) text += FormatText(texts.Get(123), {I{same_name}});
-    if (c.imported_count != 0) text += FormatText(kImportedSkipText, {I{c.imported_count}});
-    if (c.duplicate_count != 0) text += FormatText(kDuplicateSkipText, {I{c.duplicate_count}});
+    if (c.imported_count != 0)
+        text += FormatText(texts.Get(kTextImportedSkips), {I{c.imported_count}});
+    if (c.duplicate_count != 0)
+        text += FormatText(texts.Get(kTextDuplicateSkips), {I{c.duplicate_count}});
     if (c.skip_count != 0 && eject == 0) text += texts.Get(124);
     return text;
 }

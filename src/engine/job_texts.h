@@ -67,13 +67,13 @@ std::string SummaryText(const TextTable& texts, const JobCounters& counters, dou
 // The line after the summary that counts the files under the sources that no extension list
 // collects, by extension, most first ("\n未収集: CR2 120個, MP4 3個"); empty when there are none,
 // so that a RAW shooter whose list holds JPG alone learns that the RAW files stayed behind.
-std::string UncollectedText(const std::map<std::string, int>& uncollected);
+std::string UncollectedText(const TextTable& texts, const std::map<std::string, int>& uncollected);
 
 // The line after the summary that says what the failures its error count does not hold were, by
 // step, in the order of the steps ("\nコピー以外の失敗: 元ファイル削除3個 サムネイル2個"): the
 // error count counts the files not copied, and this line the other steps that failed, so that
 // the two never read as a contradiction. `steps` are those failures' steps; empty gives nothing.
-std::string OtherFailuresText(const std::vector<FailureStep>& steps);
+std::string OtherFailuresText(const TextTable& texts, const std::vector<FailureStep>& steps);
 
 // The final message of a finished job: text 120 with the bytes written (+ 121 when the cards
 // were ejected, `eject` 0) when something was copied (CopiedAnything), else text 122 (+ 123 with

@@ -9,12 +9,12 @@
 #include <QWidget>
 
 #include "progress/scene_view_window.h"
+#include "resources/own_texts.h"
+#include "resources/resource_library.h"
 
 namespace tavio {
 
 namespace {
-
-constexpr char kInitFailed[] = "OpenGLの初期化に失敗しました";
 
 // Whether a context for fixed-function drawing can be made: created, made current, and not a
 // core profile or OpenGL ES (neither has the fixed-function pipeline).
@@ -58,7 +58,8 @@ bool CglType::Init(QWidget* control) {
     // as nobody could see one.
     if (QGuiApplication::platformName() == "offscreen") return false;
     if (!CanMakeSceneContext()) {
-        if (!m_failureShown && m_report) m_report(QString::fromUtf8(kInitFailed));
+        if (!m_failureShown && m_report)
+            m_report(QString::fromStdString(ResourceString(kTextOpenGlFailed)));
         m_failureShown = true;
         return false;
     }

@@ -1,8 +1,9 @@
 #pragma once
 
 // Numbers of Tavio's own texts beside the designed ones (101 to 148): what the failure list
-// says, the step that failed and why. Every resource set holds them in its language, as it holds
-// the designed texts; a number keeps its meaning for good, since libraries built apart carry
+// says, the step that failed and why; the summary's, the window's, tavio-cli's and the start
+// check's texts that the design leaves out. Every resource set holds them in its language, as it
+// holds the designed texts; a number keeps its meaning for good, since libraries built apart carry
 // them.
 
 namespace tavio {
@@ -84,11 +85,52 @@ enum OwnText : int {
     kTextImportNotRecorded = 293,
     kTextWithoutHistory = 294,
     kTextNotHashed = 295,
+    // The summary's, the window's, tavio-cli's and the start check's texts beyond the design.
+    kTextImportedSkips = 300,
+    kTextDuplicateSkips = 301,
+    kTextSkipsBreakdown = 302,
+    kTextSkipsImported = 303,
+    kTextSkipsDuplicate = 304,
+    kTextOtherFailures = 305,
+    kTextUncollected = 306,
+    kTextUncollectedKind = 307,
+    kTextTimeLeft = 308,
+    kTextConfirmPrompt = 309,
+    kTextWebPage = 310,
+    kTextSkipImportedEntry = 311,
+    kTextHelpNotOpened = 312,
+    kTextOpenGlFailed = 313,
+    kTextReplacedCopies = 314,
+    kTextOtherFailureKind = 315,
+    kTextOtherFailureSeparator = 316,
+    kTextStepWordCopy = 330,
+    kTextStepWordFurtherCopy = 331,
+    kTextStepWordDeletion = 332,
+    kTextStepWordRotation = 333,
+    kTextStepWordThumbnail = 334,
+    kTextStepWordFolderCreation = 335,
+    kTextStepWordUnreadableSource = 336,
+    kTextStepWordMissingSource = 337,
+    kTextStepWordExport = 338,
+    kTextStepWordVerification = 339,
+    kTextStepWordHistory = 340,
+    kTextStepWordNotReplaced = 341,
+    kTextStepWordOther = 342,
+    kTextNotAbsolute = 320,
+    kTextDotPartInFolder = 321,
+    kTextDotPartInNaming = 322,
+    kTextSlashInSerialText = 323,
+    kTextSourceFolders = 324,
+    kTextOutputFolders = 325,
+    kTextVideoFolders = 326,
+    kTextThumbnailFolder = 327,
+    kTextOutputFileName = 328,
+    kTextThumbnailFileName = 329,
 };
 
 // The own texts' first and last numbers.
 inline constexpr int kOwnTextFirst = 200;
-inline constexpr int kOwnTextLast = 299;
+inline constexpr int kOwnTextLast = 349;
 
 // Own text `id` in English, for terminal lines and logs; empty for other numbers.
 const char* EnglishOwnText(int id);

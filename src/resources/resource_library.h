@@ -37,7 +37,7 @@ private:
     std::filesystem::path m_libraryPath;
 };
 
-// The text table: strings 102 to 149 of the current module and Tavio's own texts (200 to 299,
+// The text table: strings 102 to 149 of the current module and Tavio's own texts (200 to 349,
 // resources/own_texts.h), copied so they outlive it. A string the module lacks (149 always)
 // reads empty.
 class TextTable {

@@ -6,16 +6,9 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "resources/own_texts.h"
+
 namespace tavio {
-
-namespace {
-
-// The text of entry 82, whose address the design leaves open: it opens Tavio's help page.
-constexpr const char kWebPageText[] = "Tavio のホームページ";
-// The check-mark entry of m_SKIP_IMPORTED, which the design's string table does not hold.
-constexpr const char kSkipImportedText[] = "取り込み済みの写真をスキップ";
-
-}  // namespace
 
 const std::vector<ContextMenuEntry>& ContextMenuEntries() {
     static const std::vector<ContextMenuEntry> entries = {
@@ -27,11 +20,12 @@ const std::vector<ContextMenuEntry>& ContextMenuEntries() {
         {},
         {81, 146},  // ウィンドウサイズ変更...
         {},
-        {82, 0, kWebPageText},
+        // Entry 82, whose address the design leaves open, opens Tavio's help page.
+        {82, kTextWebPage},
         {16, 101},  // Tavio について(&A)...
         // Beyond the designed entries: skip files whose content the import history knows.
         {},
-        {83, 0, kSkipImportedText, &JobSettings::m_SKIP_IMPORTED},
+        {83, kTextSkipImportedEntry, nullptr, &JobSettings::m_SKIP_IMPORTED},
     };
     return entries;
 }

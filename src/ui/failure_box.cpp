@@ -64,7 +64,10 @@ QString FailureLine(const JobFailure& failure, const MessageCatalogue* systemTex
 }
 
 QString FailureDetails(const std::vector<JobFailure>& failures) {
-    const std::optional<MessageCatalogue> systemTexts = LoadSystemCatalogue("ja");
+    // The system's error texts in Japanese beside Japanese texts only: English texts keep the
+    // C library's English.
+    const std::optional<MessageCatalogue> systemTexts =
+        AppResources().module.Set().TextsAreJapanese() ? LoadSystemCatalogue("ja") : std::nullopt;
     QStringList lines;
     for (const JobFailure& failure : failures)
         lines << FailureLine(failure, systemTexts ? &*systemTexts : nullptr);

@@ -23,7 +23,7 @@ QString FailureLine(const JobFailure& failure, const MessageCatalogue* systemTex
                     const TextTable& texts = AppResources().texts);
 
 // The failures of a job, one line each, in the order they happened, with the system's error
-// texts from its Japanese catalogue where one is installed.
+// texts from its Japanese catalogue where one is installed and the texts are Japanese.
 QString FailureDetails(const std::vector<JobFailure>& failures);
 
 // The box ShowTavioBox shows, not yet shown: OK is its default button, which Return and Enter

@@ -5,6 +5,7 @@
 
 #include "engine/card_ejector.h"
 #include "naming/normalize.h"
+#include "resources/own_texts.h"
 #include "resources/resource_library.h"
 #include "ui/dialog_builder.h"
 #include "ui/folder_picker.h"
@@ -123,8 +124,7 @@ void CTavioDlg::OnHelp() {
 }
 
 void CTavioDlg::ReportHelpNotOpened(const std::string& error) {
-    ShowMessageBox(QStringLiteral("ヘルプを開けませんでした\n") + QString::fromStdString(error),
-                   MessageIcon::kWarning);
+    ShowMessageBox(Text(kTextHelpNotOpened) + QString::fromStdString(error), MessageIcon::kWarning);
 }
 
 void CTavioDlg::OnEject() {

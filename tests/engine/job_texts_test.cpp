@@ -137,13 +137,13 @@ TEST(JobTexts, TheFailuresTheErrorCountDoesNotHoldGetALineOfTheirOwn) {
          "\nコピー以外の失敗: 回転1個 入力元1個 Lumex への引き渡し1個 コピーの照合1個 上書き1個"},
     };
     for (const auto& [steps, text] : cases)
-        EXPECT_EQ(OtherFailuresText(steps), text);
+        EXPECT_EQ(OtherFailuresText(Texts(), steps), text);
 }
 
 TEST(JobTexts, UncollectedFilesMostFirst) {
-    EXPECT_EQ(UncollectedText({}), "");
-    EXPECT_EQ(UncollectedText({{"MP4", 3}, {"CR2", 120}}), "\n未収集: CR2 120個, MP4 3個");
-    EXPECT_EQ(UncollectedText({{"XMP", 2}, {"NEF", 2}, {"WAV", 7}}),
+    EXPECT_EQ(UncollectedText(Texts(), {}), "");
+    EXPECT_EQ(UncollectedText(Texts(), {{"MP4", 3}, {"CR2", 120}}), "\n未収集: CR2 120個, MP4 3個");
+    EXPECT_EQ(UncollectedText(Texts(), {{"XMP", 2}, {"NEF", 2}, {"WAV", 7}}),
               "\n未収集: WAV 7個, NEF 2個, XMP 2個");
 }
 

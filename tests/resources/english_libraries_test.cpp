@@ -12,6 +12,7 @@
 
 #include "platform/environment.h"
 #include "resources/normal_layout.h"
+#include "resources/own_texts.h"
 #include "resources/resource_library.h"
 #include "resources_test_support.h"
 #include "support/temp_folder.h"
@@ -118,7 +119,9 @@ bool HasJapanese(const std::string& text) {
 }
 
 // Every text of the Japanese set has its English one, with the same conversions in the same
-// order and the same spaces and line breaks at both ends, and no Japanese left in it.
+// order and the same line breaks at both ends, and no Japanese left in it. The designed texts
+// keep their spaces at both ends too (109, 110, 112 and 116 are followed or preceded by text);
+// Tavio's own ones put theirs where English wants them (after a colon, where Japanese has none).
 TEST(EnglishLibraries, TranslateEveryTextWithTheSameConversions) {
     for (const Pair& pair : kPairs) {
         SCOPED_TRACE(pair.english);
@@ -137,19 +140,22 @@ TEST(EnglishLibraries, TranslateEveryTextWithTheSameConversions) {
             if (id != 147) {
                 EXPECT_EQ(Conversions(e), Conversions(j));
             }
-            auto edge = [](const std::string& s, bool front) {
+            const bool designed = id < kOwnTextFirst;
+            auto edge = [designed](const std::string& s, bool front) {
+                auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\r'; };
                 std::string out;
                 if (front) {
                     for (char c : s) {
-                        if (c != ' ' && c != '\n' && c != '\r') break;
+                        if (!blank(c)) break;
                         out += c;
                     }
                 } else {
                     for (auto it = s.rbegin(); it != s.rend(); ++it) {
-                        if (*it != ' ' && *it != '\n' && *it != '\r') break;
+                        if (!blank(*it)) break;
                         out += *it;
                     }
                 }
+                if (!designed) std::erase(out, ' ');
                 return out;
             };
             EXPECT_EQ(edge(e, true), edge(j, true));

@@ -258,5 +258,24 @@ TEST(FailureLines, ANameWithALineBreakStaysOnItsLine) {
         "(デバイスに空き領域がありません)");
 }
 
+// Beside English texts (an English resource library) the failure list is English throughout:
+// the steps from the library and the system's error texts as the C library gives them, though
+// its Japanese catalogue is installed.
+TEST(FailureLines, EnglishTextsKeepTheSystemsEnglishErrorTexts) {
+    AppResourceState& app = AppResources();
+    std::string error;
+    ASSERT_TRUE(app.module.LoadLibrary(TAVIO_EN_LIBRARY, &error)) << error;
+    LoadResourceStrings(app);
+    const QString details =
+        FailureDetails({{FailureStep::kDeletion, "/card/a.JPG", "Read-only file system", EROFS}});
+    // Back to the program's own set for the tests that follow in this process.
+    app.module = ResourceModule();
+    LoadResourceStrings(app);
+    ASSERT_TRUE(LoadSystemCatalogue("ja")) << "the Japanese catalogue must be there to skip";
+    EXPECT_EQ(details.toStdString(),
+              "/card/a.JPG: " + std::string(EnglishOwnText(StepTextId(FailureStep::kDeletion))) +
+                  " (Read-only file system)");
+}
+
 }  // namespace
 }  // namespace tavio
