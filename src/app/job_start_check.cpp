@@ -8,6 +8,9 @@
 #include "app/settings.h"
 #include "naming/lists.h"
 #include "naming/pattern.h"
+#include "resources/format_text.h"
+#include "resources/own_texts.h"
+#include "resources/resource_library.h"
 
 namespace tavio {
 namespace {
@@ -39,9 +42,9 @@ std::optional<std::string> FirstRelative(const std::string& list, const std::str
     return std::nullopt;
 }
 
-std::string NotAbsolute(const char* what, const std::string& folder) {
-    return std::string(what) + "は / で始まる絶対パスで指定してください: [" + TextHead(folder) +
-           "]\n";
+// A refusal: text `id` with the text `what` that names the setting and the start of its value.
+std::string Refusal(int id, int what, const std::string& value) {
+    return FormatText(ResourceString(id), {ResourceString(what), TextHead(value)});
 }
 
 }  // namespace
@@ -49,7 +52,7 @@ std::string NotAbsolute(const char* what, const std::string& folder) {
 std::string JobStartProblem(const JobSettings& s, bool manual_sources, const JobSettings* typed) {
     const JobSettings& t = typed ? *typed : s;
     struct Folder {
-        const char* what;
+        int what;  // the text that names it
         const std::string& text;
         const std::string& typed;
         bool used;
@@ -57,40 +60,36 @@ std::string JobStartProblem(const JobSettings& s, bool manual_sources, const Job
         bool output;
     };
     const Folder folders[] = {
-        {"入力元ディレクトリ", s.indir, t.indir, manual_sources && s.b_manual_detect != 0, true,
+        {kTextSourceFolders, s.indir, t.indir, manual_sources && s.b_manual_detect != 0, true,
          false},
-        {"出力ディレクトリ", s.outdir, t.outdir, true, true, true},
-        {"動画出力ディレクトリ", s.video_dir, t.video_dir, s.b_video_dir != 0, true, true},
-        {"サムネイル出力ディレクトリ", s.thumbdir, t.thumbdir, s.b_thumb != 0, false, true},
+        {kTextOutputFolders, s.outdir, t.outdir, true, true, true},
+        {kTextVideoFolders, s.video_dir, t.video_dir, s.b_video_dir != 0, true, true},
+        {kTextThumbnailFolder, s.thumbdir, t.thumbdir, s.b_thumb != 0, false, true},
     };
     for (const Folder& f : folders) {
         if (!f.used) continue;
         if (const auto relative = FirstRelative(f.text, f.typed, f.is_list, f.output))
-            return NotAbsolute(f.what, *relative);
+            return Refusal(kTextNotAbsolute, f.what, *relative);
         // A part "." or ".." would put copies beside or above the folder named, wherever the
         // text comes from (the command line refuses it as an option).
         if (f.is_list ? FolderListHasDotPart(f.text) : HasDotPart(f.text))
-            return std::string(f.what) + "に \".\" や \"..\" は使えません: [" + TextHead(f.typed) +
-                   "]\n";
+            return Refusal(kTextDotPartInFolder, f.what, f.typed);
     }
     struct Pattern {
-        const char* what;
+        int what;
         const std::string& text;
         bool used;
     };
     const Pattern patterns[] = {
-        {"出力ファイル名", s.naming, true},
-        {"サムネイルファイル名", s.thumbnaming, s.b_thumb != 0},
+        {kTextOutputFileName, s.naming, true},
+        {kTextThumbnailFileName, s.thumbnaming, s.b_thumb != 0},
     };
     for (const Pattern& p : patterns)
-        if (p.used && HasDotPart(p.text))
-            return std::string(p.what) + "の命名規則に \".\" や \"..\" は使えません: [" +
-                   TextHead(p.text) + "]\n";
+        if (p.used && HasDotPart(p.text)) return Refusal(kTextDotPartInNaming, p.what, p.text);
     // It goes between a name and its number: a "/" would make the number a file of a folder
     // named after the photo, or climb out of the output folder.
     if (s.m_serialChar.find('/') != std::string::npos)
-        return "シリアル番号の前に付ける文字に / は使えません: [" + TextHead(s.m_serialChar) +
-               "]\n";
+        return FormatText(ResourceString(kTextSlashInSerialText), {TextHead(s.m_serialChar)});
     return {};
 }
 
