@@ -34,13 +34,16 @@ bool SpendsItsBudget(const fs::path& path, std::uint64_t budget) {
     auto* bounded = new BoundedIo(path.string(), budget, std::chrono::seconds(20));
     Exiv2::BasicIo::AutoPtr io(bounded);
     try {
+        // The image owns the reader: asked while the image lives.
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
-        if (image.get()) image->readMetadata();
+        if (!image.get()) return false;
+        image->readMetadata();
+        return bounded->Spent();
     } catch (const Exiv2BudgetSpent&) {
         return true;
     } catch (const std::exception&) {
+        return false;  // the library gave up on the file by itself
     }
-    return bounded->Spent();
 }
 
 // The damaged videos of the regression folder send libexiv2's QuickTime reader into a loop of
