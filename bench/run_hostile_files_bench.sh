@@ -47,11 +47,11 @@ for spec in "$@"; do
                 add "$f" "${list[$((byte % ${#list[@]}))]}" 1
                 unset -n list
                 ;;
-            exif | exif_fallback | jpeg) add "$f" JPG 0 ;;
+            exif | exif_fallback | jpeg | jpeg_dates) add "$f" JPG 0 ;;
             iso_media) add "$f" MP4 0 && add "$f" HEIC 0 ;;
             riff) add "$f" AVI 0 ;;
             avchd) add "$f" MTS 0 ;;
-            tiff_walk) add "$f" NEF 0 ;;
+            tiff_walk | tiff_file) add "$f" NEF 0 ;;
             *) echo "unknown target $target" >&2; exit 2 ;;
         esac
     done
@@ -76,9 +76,9 @@ for f in "$all"/*; do
         "$(basename "$f") $(stat -c %s "$f") B" >> "$work/plans.tsv"
 done
 echo "--plan, the ten slowest (seconds, peak KB, file):"
-sort -rn "$work/plans.tsv" | head -10
+sort -rn "$work/plans.tsv" | head -10 || true
 echo "--plan, the ten largest peaks:"
-sort -t$'\t' -k2,2rn "$work/plans.tsv" | head -10
+sort -t$'\t' -k2,2rn "$work/plans.tsv" | head -10 || true
 awk -F'\t' '{ if ($1 > t) t = $1; if ($2 > m) m = $2 } END { printf "--plan maxima: %.2f s, %d KB\n", t, m }' "$work/plans.tsv"
 /usr/bin/time -f "%e\t%M" -o "$work/t" "$cli" -autodetect off -indir "$work/all/DCIM/" \
     -outdir "$work/imported/" -accept "$exts" -makethumbnails on -thumbnailoutdir "$work/thumbs/" \
