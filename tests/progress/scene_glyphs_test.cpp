@@ -237,6 +237,55 @@ TEST(SceneGlyphsTest, TheCapacityUnitReadsAsNoDigit) {
     EXPECT_NEAR(b.max_y - b.min_y, 1.0, 1e-9);
 }
 
+// How much of each of `cols` x `rows` pixels over the glyph's bounding box its blocks cover
+// (0 to 1), as a small view draws it.
+std::vector<std::vector<double>> Coverage(const SceneGlyph& g, int cols, int rows) {
+    constexpr int kFine = 16;
+    const std::vector<std::string> fine = Raster(g, cols * kFine, rows * kFine);
+    std::vector<std::vector<double>> cover(size_t(rows), std::vector<double>(size_t(cols), 0.0));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            int covered = 0;
+            for (int y = 0; y < kFine; ++y)
+                for (int x = 0; x < kFine; ++x)
+                    covered += fine[size_t(r * kFine + y)][size_t(c * kFine + x)] == '#';
+            cover[size_t(r)][size_t(c)] = double(covered) / (kFine * kFine);
+        }
+    return cover;
+}
+
+// In the small window a capacity text ("32G") stands about 6 pixels high and 4 wide a
+// character. There the G keeps what tells it from the digits: its upper right stays open (a
+// pixel of the right column in the upper half is nearly empty, unlike 0, 8 and 9), and no bar
+// crosses its middle where the 6 has one (the pixels left of its middle stay dark).
+TEST(SceneGlyphsTest, TheCapacityUnitReadsAsAGAtSixPixels) {
+    for (const auto& [cols, rows] : {std::pair{4, 6}, std::pair{5, 7}}) {
+        SCOPED_TRACE(std::to_string(cols) + "x" + std::to_string(rows));
+        const auto open_right = [&](char code) {
+            const auto cover =
+                Coverage(*FindSceneGlyph(static_cast<unsigned char>(code)), cols, rows);
+            double least = 1;
+            for (int r = 1; r < rows / 2 + 1; ++r)
+                least = std::min(least, cover[size_t(r)][size_t(cols - 1)]);
+            return least;
+        };
+        const auto middle_left = [&](char code) {
+            const auto cover =
+                Coverage(*FindSceneGlyph(static_cast<unsigned char>(code)), cols, rows);
+            double most = 0;
+            for (int r = (rows - 1) / 2; r <= rows / 2; ++r)
+                most = std::max(most, cover[size_t(r)][1]);
+            return most;
+        };
+        EXPECT_LT(open_right('G'), 0.25);
+        EXPECT_LT(middle_left('G'), 0.1);
+        // What the two measures tell apart.
+        for (const char digit : {'0', '8', '9'})
+            EXPECT_GT(open_right(digit), 0.5) << digit;
+        EXPECT_GT(middle_left('6'), 0.3);
+    }
+}
+
 TEST(SceneDateFontTest, ColumnsBecomeRowsBottomFirstLeftmostBitHigh) {
     const auto& font = DateFont();
     // "1": columns 00 42 7F 40 00. Row byte 7 is the top row (bit 0 of each column).

@@ -70,10 +70,11 @@ const std::vector<Pattern>& Patterns() {
         {'D', 0.7, 1.05, {"....#", "....#", "#####", "#...#", "#...#", "#...#", "#####"}},
         {'E', 0.7, 0.8, {"#####", "#...#", "#####", "#....", "#####"}},
         {'F', 0.7, 1.05, {"..###", "..#..", "#####", "..#..", "..#..", "..#..", "..#.."}},
-        // The unit of the capacity texts ("32G"): a capital at the digits' height, open at the
-        // top right with a bar turned in, a shape no digit has (a small g is a 9 here, without
-        // a baseline to hang from).
-        {'G', 0.7, 1.0, {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."}},
+        // The unit of the capacity texts ("32G"): a capital at the digits' height (a small g
+        // is a 9 here, without a baseline to hang from). Its right side stays open down to the
+        // middle and its bar turned in stops two blocks short of the left stroke, so that drawn
+        // 6 pixels high it shows neither the 6's bar across the middle nor the 0's closed side.
+        {'G', 0.7, 1.0, {".####", "#....", "#....", "#..##", "#...#", "#...#", ".###."}},
         {'H', 0.7, 1.05, {"#....", "#....", "#####", "#...#", "#...#", "#...#", "#...#"}},
         {'I', 0.42, 1.05, {".#.", "...", "##.", ".#.", ".#.", ".#.", "###"}},
         {'J', 0.42, 1.05, {"..#", "...", ".##", "..#", "..#", "..#", "###"}},
