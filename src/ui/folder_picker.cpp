@@ -1,12 +1,18 @@
 #include "ui/folder_picker.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QStyle>
+#include <QTreeView>
+#include <algorithm>
 
 namespace tavio {
 
@@ -50,6 +56,35 @@ private:
     static constexpr int kDateColumn = 3;
 };
 
+// The widest text the date column shows: two-digit months, days and hours.
+QString WidestDate(const QFontMetrics& fm) {
+    QString widest;
+    for (const int hour : {10, 11, 12, 20, 22, 23}) {
+        const QString text = QLocale().toString(QDateTime(QDate(2028, 12, 28), QTime(hour, 58)),
+                                                QLocale::ShortFormat);
+        if (fm.horizontalAdvance(text) > fm.horizontalAdvance(widest)) widest = text;
+    }
+    return widest;
+}
+
+// The date column as wide as its widest date (Qt gives it a fixed width, which cuts a date in
+// the middle), the kind column as wide as its text.
+void FitListColumns(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view) return;
+    QHeaderView* header = view->header();
+    const QFontMetrics fm(view->font());
+    // The item's margins on either side and a little air, as the view pads a cell.
+    const int padding =
+        2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) +
+        fm.horizontalAdvance(QLatin1Char(' ')) * 2;
+    const int date = fm.horizontalAdvance(WidestDate(fm)) + padding;
+    header->resizeSection(3, std::max(header->sectionSize(3), date));
+    const int kind =
+        fm.horizontalAdvance(QCoreApplication::translate("QFileDialog", "Folder")) + padding;
+    header->resizeSection(2, std::max(header->sectionSize(2), kind));
+}
+
 std::string ShowFolderDialog(QWidget* parent, const QString& title, const std::string& initial) {
     const std::unique_ptr<QFileDialog> dialog = MakeFolderDialog(parent, title, initial);
     if (dialog->exec() != QDialog::Accepted) return {};
@@ -66,6 +101,7 @@ std::unique_ptr<QFileDialog> MakeFolderDialog(QWidget* parent, const QString& ti
     dialog->setOption(QFileDialog::ShowDirsOnly, true);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setProxyModel(new FolderListTexts(dialog.get()));
+    FitListColumns(*dialog);
     return dialog;
 }
 

@@ -11,6 +11,7 @@
 #include <QFileSystemModel>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QTranslator>
+#include <QTreeView>
 #include <memory>
 
 #include "main_window_fixture.h"
@@ -75,6 +77,17 @@ TEST(QtTexts, QtsOwnDialogsSpeakJapaneseWhateverTheLanguageOfTheEnvironment) {
     EXPECT_TRUE(HasJapanese(kind)) << kind.toStdString();
     EXPECT_TRUE(QRegularExpression("^\\d{4}/\\d{2}/\\d{2} \\d{1,2}:\\d{2}$").match(date).hasMatch())
         << date.toStdString();
+    // The date column shows a date of two-digit hours whole, as the kind column its kind.
+    picker->show();
+    auto* view = picker->findChild<QTreeView*>("treeView");
+    ASSERT_TRUE(view);
+    const QFontMetrics fm(view->font());
+    const QString late =
+        QLocale().toString(QDateTime(QDate(2027, 12, 28), QTime(23, 58)), QLocale::ShortFormat);
+    EXPECT_EQ(late, "2027/12/28 23:58");
+    EXPECT_GT(view->header()->sectionSize(3), fm.horizontalAdvance(late) + 6)
+        << view->header()->sectionSize(3);
+    EXPECT_GT(view->header()->sectionSize(2), fm.horizontalAdvance(kind) + 6);
 
     QColorDialog colours;
     colours.setOption(QColorDialog::DontUseNativeDialog);
