@@ -80,9 +80,29 @@ qreal LayOut(QTextLayout& layout, int width) {
     return y;
 }
 
-QString WithLineSeparators(QString text) {
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
+// Japanese text may break between any two of its characters; a line of counts ("正常1個
+// エラー0個") breaks only at its blanks, so that a count stays whole: a word joiner goes between
+// two characters that are not blanks where one of them is Japanese.
+bool IsJapanese(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x3000 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) ||
+           (u >= 0xFF00 && u <= 0xFFEF);
+}
+
+QString WithLineSeparators(const QString& text) {
+    constexpr QChar kWordJoiner(0x2060);
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        out += c == QLatin1Char('\n') ? QChar(QChar::LineSeparator) : c;
+        if (i + 1 == text.size()) break;
+        const QChar next = text[i + 1];
+        if (!c.isSpace() && !next.isSpace() && !c.isSurrogate() && !next.isSurrogate() &&
+            (IsJapanese(c) || IsJapanese(next)))
+            out += kWordJoiner;
+    }
+    return out;
 }
 
 // Room a control leaves for its caption.
@@ -140,6 +160,20 @@ void FitComboItems(QComboBox* combo) {
     const QSize box(combo->width() - arrow - 10, combo->height());
     const QFont fitted = FitCaptionFont(combo->font(), longest, box, false);
     if (fitted != combo->font()) combo->setFont(fitted);
+}
+
+QStringList WrappedLines(const QFont& font, const QString& text, int width) {
+    const QString laid = WithLineSeparators(text);
+    QTextLayout layout(laid, font);
+    LayOut(layout, width);
+    QStringList lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        QString line = laid.mid(layout.lineAt(i).textStart(), layout.lineAt(i).textLength());
+        line.remove(QChar(0x2060));
+        line.remove(QChar(QChar::LineSeparator));
+        lines << line;
+    }
+    return lines;
 }
 
 QSize WrappedTextSize(const QFont& font, const QString& text, int width) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include "resources/resource_data.h"
 
@@ -32,8 +33,11 @@ void FitEditText(QLineEdit* edit, const QFont& base);
 void FitComboItems(QComboBox* combo);
 
 // Text laid out as the program's status texts show it: explicit line breaks kept, lines
-// wrapped at word boundaries and, where one word is wider than the room (a path), anywhere.
+// wrapped at word boundaries (a Japanese run between blanks is one word: a count such as
+// "エラー1個" is never split) and, where one word is wider than the room (a path), anywhere.
 QSize WrappedTextSize(const QFont& font, const QString& text, int width);
+// The lines of that layout, as they are shown.
+QStringList WrappedLines(const QFont& font, const QString& text, int width);
 void DrawWrappedText(QPainter& painter, const QRect& room, const QString& text,
                      Qt::Alignment alignment);
 

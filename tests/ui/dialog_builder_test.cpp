@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStyle>
 #include <QTreeView>
@@ -380,6 +381,38 @@ TEST_P(Layouts, NeighbouringCaptionsShowAtOneSize) {
             EXPECT_EQ(all, std::set<int>{dialog->font().pixelSize()}) << "options dialog";
         }
     }
+}
+
+// The summary wraps where its counts meet, at a blank, never inside a count ("エラー" on one
+// line and "1個" on the next), whatever the counts.
+TEST_P(Layouts, TheSummaryWrapsAtTheEdgesOfItsCounts) {
+    auto dialog = Build(102);
+    ASSERT_TRUE(dialog);
+    auto* status = FindControlAs<FittedText>(dialog.get(), 1006);
+    ASSERT_NE(status, nullptr);
+    int wrapped = 0;
+    const std::string formats[] = {Set().String(117), Set().String(117) + Set().String(119),
+                                   Set().String(117) + Set().String(118) + Set().String(119)};
+    for (const std::string& format : formats) {
+        for (const int n : {1, 12, 1234, 99999}) {
+            char buffer[1024];
+            std::snprintf(buffer, sizeof buffer, format.c_str(), n, n, n, n, n, 12.3, 0, 1, 2, n, n,
+                          n);
+            const QString summary = QString::fromUtf8(buffer);
+            SCOPED_TRACE(summary.toStdString());
+            status->setText(summary);
+            const QStringList lines =
+                WrappedLines(status->ShownFont(), summary, status->contentsRect().width());
+            const QStringList items = summary.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+            QStringList shown;
+            for (const QString& line : lines)
+                shown << line.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+            EXPECT_EQ(shown, items) << lines.join(" | ").toStdString();
+            wrapped += lines.size() > summary.count('\n') + 1;
+        }
+    }
+    // The counts did need wrapping somewhere, or this would show nothing.
+    EXPECT_GT(wrapped, 0);
 }
 
 // The end-of-job summary with every addition and large counts: each of its lines shows whole in
