@@ -26,7 +26,7 @@ trap 'rm -rf "$home"' EXIT
 # The English program folder: the programs as built, the English libraries beside them.
 english=$home/programs-en
 mkdir -p "$english"
-cp "$bin/tavio" "$bin/jpgrotw" "$bin/tavio_jp_small.so" "$bin/tavio-help.html" "$english/"
+cp "$bin/tavio" "$bin/jpgrotw" "$bin"/*.so "$bin/tavio-help.html" "$english/"
 cp "$bin/../l10n-en/tavio_en.so" "$bin/../l10n-en/tavio_en_small.so" \
     "$bin/../l10n-en/tavio-help-en.html" "$english/"
 

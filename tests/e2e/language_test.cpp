@@ -26,8 +26,8 @@ protected:
         if (fs::exists(folder)) return folder;
         fs::create_directories(folder);
         const fs::path built = fs::path(TAVIO_CLI).parent_path();
-        for (const char* name : {"tavio-cli", "jpgrotw", "tavio_jp_small.so"})
-            fs::copy_file(built / name, folder / name);
+        for (const char* name : {"tavio-cli", "jpgrotw", "tavio_jp_small.so", "tavio_exiv2.so"})
+            if (fs::exists(built / name)) fs::copy_file(built / name, folder / name);
         if (english) {
             fs::copy_file(TAVIO_EN_LIBRARY, folder / "tavio_en.so");
             fs::copy_file(TAVIO_EN_SMALL_LIBRARY, folder / "tavio_en_small.so");
@@ -36,7 +36,7 @@ protected:
     }
     CliWorld::Result Run(const fs::path& programs,
                          const std::vector<std::pair<std::string, std::string>>& locale,
-                         const std::string& tag) {
+                         const std::string& tag, std::vector<std::string> args = {}) {
         SpawnOptions options = world.Options(tag);
         for (auto& [name, value] : options.environment)
             if (name == "LC_ALL") value.clear();  // unset unless the case sets it
@@ -46,10 +46,11 @@ protected:
                 if (entry.first == name) entry.second = value, set = true;
             if (!set) options.environment.emplace_back(name, value);
         }
-        const std::vector<std::string> args = {"-autodetect", "off",
-                                               "-indir",      world.Folder("card/DCIM"),
-                                               "-outdir",     world.Folder("out-" + tag),
-                                               "-ow_addsn"};
+        if (args.empty())
+            args = {"-autodetect", "off",
+                    "-indir",      world.Folder("card/DCIM"),
+                    "-outdir",     world.Folder("out-" + tag),
+                    "-ow_addsn"};
         CliWorld::Result result;
         if (const auto exit = RunToEnd((programs / "tavio-cli").string(), args, options,
                                        std::chrono::seconds(120))) {
@@ -107,6 +108,28 @@ TEST_F(LanguageTest, TheSummaryFollowsTheLocaleWhereTheEnglishLibrariesAre) {
                   std::string::npos)
             << r.out;
         EXPECT_EQ(FilesBelow(world.Path("out-" + std::string(c.name))).size(), 7u);
+    }
+}
+
+// A job the start check refuses says why in the same language.
+TEST_F(LanguageTest, RefusalsFollowTheLocaleToo) {
+    const struct {
+        const char* lang;
+        const char* refusal;
+    } cases[] = {
+        {"en_US.UTF-8",
+         "tavio-cli: The output folder must be an absolute path starting with /: [relative/]\n"},
+        {"ja_JP.UTF-8",
+         "tavio-cli: 出力ディレクトリは / で始まる絶対パスで指定してください: [relative/]\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        world.WriteSettings({{"outdir", "relative/"}});
+        const auto r = Run(Programs(true), {{"LANG", c.lang}}, std::string("refused-") + c.lang,
+                           {"-autodetect", "off", "-indir", world.Folder("card/DCIM")});
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, c.refusal);
     }
 }
 

@@ -2,8 +2,10 @@
 // libraries beside the program it shows their English texts, under a Japanese one the Japanese
 // texts, and without the libraries Japanese in any locale.
 
+#include <QAction>
 #include <QDialog>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <filesystem>
 #include <optional>
@@ -44,16 +46,20 @@ TEST_F(WindowLanguage, TitlesAndCaptionsFollowTheLocale) {
         const char* sourceGroup;
         const char* optionsTitle;
         const char* rulesTitle;
+        const char* webPageEntry;
     } cases[] = {
-        {nullptr, "en_US.UTF-8", true, false, "&Copy", "Source", "Options", "Naming rules"},
-        {nullptr, "en_US.UTF-8", true, true, "&Copy", "Source", "Options", "Naming rules"},
-        {"C.UTF-8", "ja_JP.UTF-8", true, false, "&Copy", "Source", "Options", "Naming rules"},
+        {nullptr, "en_US.UTF-8", true, false, "&Copy", "Source", "Options", "Naming rules",
+         "Tavio home page"},
+        {nullptr, "en_US.UTF-8", true, true, "&Copy", "Source", "Options", "Naming rules",
+         "Tavio home page"},
+        {"C.UTF-8", "ja_JP.UTF-8", true, false, "&Copy", "Source", "Options", "Naming rules",
+         "Tavio home page"},
         {nullptr, "ja_JP.UTF-8", true, false, "実行(&C)", "ファイル入力元", "オプション",
-         "命名規則とは?"},
+         "命名規則とは?", "Tavio のホームページ"},
         {"ja_JP.UTF-8", "en_US.UTF-8", true, true, "実行(&C)", "ファイル入力元", "オプション",
-         "命名規則とは"},
+         "命名規則とは", "Tavio のホームページ"},
         {nullptr, "en_US.UTF-8", false, false, "実行(&C)", "ファイル入力元", "オプション",
-         "命名規則とは?"},
+         "命名規則とは?", "Tavio のホームページ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + c.lang +
@@ -90,6 +96,13 @@ TEST_F(WindowLanguage, TitlesAndCaptionsFollowTheLocale) {
         ASSERT_NE(window->NamingRulesWindow(), nullptr);
         EXPECT_EQ(window->NamingRulesWindow()->windowTitle(), QString::fromUtf8(c.rulesTitle));
         EXPECT_EQ(state.texts.Get(126), c.execute[0] == '&' ? "Stopped" : "中止しました");
+        // The menu of the window's background: its own entries come from the set too.
+        QStringList entries;
+        for (QMenu* menu : window->findChildren<QMenu*>())
+            for (QAction* action : menu->actions())
+                entries << action->text();
+        EXPECT_TRUE(entries.contains(QString::fromUtf8(c.webPageEntry)))
+            << entries.join("|").toStdString();
     }
 }
 
