@@ -78,6 +78,9 @@ std::string PlanWords(const PlannedCopy& p) {
                 default:
                     return "copy";
             }
+        case FileFate::kReplaced:
+            return "copy, then replaced by a later file of this plan with the same name (" +
+                   p.detail + "); the original stays";
         case FileFate::kFailed:
             return "fail: " + p.detail;
         case FileFate::kDuplicate:
@@ -123,6 +126,7 @@ std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s,
     contents.Start(list);
     NameLimits limits;
     const auto planned_here = [&names](const std::string& path) { return names.Planned(path); };
+    std::map<std::string, int> last_writer;  // overwrite mode: the plan's copies, by name
     std::vector<PlannedCopy> plan;
     for (int i = 0; i < list.GetCount(); ++i) {
         const DcimFile& f = list.GetAt(i);
@@ -209,6 +213,21 @@ std::vector<PlannedCopy> PlanCopies(const CDcimList& list, const JobSettings& s,
         }
         names.Take(target, source);
         contents.Add(list, i, target);
+        if (clash.mode == ClashMode::kOverwrite) {
+            // As the job tells it: the earlier copy of this name is replaced, not copied.
+            const auto [writer, first] = last_writer.try_emplace(target, i);
+            if (!first) {
+                PlannedCopy& earlier = plan.at(static_cast<std::size_t>(writer->second));
+                if (earlier.outcome.fate == FileFate::kCopied) {
+                    report.files.Settle(writer->second, FileFate::kReplaced);
+                    report.files.At(writer->second).other = i;
+                    earlier.outcome = report.files.At(writer->second);
+                    earlier.detail = source;
+                    earlier.what = PlanWords(earlier);
+                }
+                writer->second = i;
+            }
+        }
         settle(FileFate::kCopied, copy_reason);
     }
     return plan;

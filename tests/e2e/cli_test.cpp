@@ -224,7 +224,8 @@ TEST_F(CliTest, PlanShowsWhatTheJobWillDoAndCopiesNothing) {
         const char* what;
         std::map<std::string, std::string> settings;
         std::vector<std::string> args;
-        std::string third, fourth;  // the lines of IMG_0003 and IMG_0004
+        std::string third, fourth;    // the lines of IMG_0003 and IMG_0004
+        std::string second = "copy";  // what IMG_0002 comes to
     } cases[] = {
         {"do not copy",
          {},
@@ -241,7 +242,10 @@ TEST_F(CliTest, PlanShowsWhatTheJobWillDoAndCopiesNothing) {
          {{"b_add_serial", "0"}, {"b_nocopy", "0"}, {"b_overwrite", "1"}},
          {},
          line("IMG_0003.JPG", "230214_123503.JPG", "replace the file there"),
-         line("IMG_0004.JPG", "230214_123510.JPG", "replace the file there")},
+         line("IMG_0004.JPG", "230214_123510.JPG", "replace the file there"),
+         // Replaced by the next file of the plan, as the job tells it.
+         "copy, then replaced by a later file of this plan with the same name (" + dir +
+             "IMG_0003.JPG); the original stays"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -254,7 +258,7 @@ TEST_F(CliTest, PlanShowsWhatTheJobWillDoAndCopiesNothing) {
         const auto r = world.Run(args);
         EXPECT_EQ(r.code, 0) << r.err;
         const std::string expected = line("IMG_0001.JPG", "230214_123456.JPG", imported) +
-                                     line("IMG_0002.JPG", "230214_123503.JPG", "copy") + c.third +
+                                     line("IMG_0002.JPG", "230214_123503.JPG", c.second) + c.third +
                                      c.fourth;
         EXPECT_EQ(r.out.substr(0, expected.size()), expected);
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 7);

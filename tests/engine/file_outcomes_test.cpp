@@ -8,6 +8,7 @@
 
 #include "engine/copy_job.h"
 #include "engine/file_outcome.h"
+#include "engine/plan_copies.h"
 #include "support/files.h"
 #include "support/sample_card_job.h"
 
@@ -217,6 +218,51 @@ TEST_F(FileOutcomesTest, TheErrorCountHoldsTheFilesNotCopiedAndTheOtherFailuresA
     ASSERT_GE(outcome.summary.size(), line.size());
     EXPECT_EQ(outcome.summary.substr(outcome.summary.size() - line.size()), line)
         << outcome.summary;
+}
+
+}  // namespace
+}  // namespace tavio
+
+namespace tavio {
+namespace {
+
+// The plan gives each file the record the job then gives it: the same fate, the same serial
+// number, the same other file named, in every clash mode, on a fresh output and on one an
+// earlier job left.
+TEST_F(FileOutcomesTest, ThePlanGivesEachFileTheRecordTheJobGivesIt) {
+    for (const ClashCase& mode : kClashModes) {
+        for (const bool again : {false, true}) {
+            SCOPED_TRACE(std::string(mode.what) + (again ? ", after a job" : ""));
+            m_settings.b_add_serial = mode.add_serial;
+            m_settings.b_nocopy = mode.nocopy;
+            m_settings.m_SMARTREPLACE = mode.smart;
+            Fresh();
+            fs::copy(Dcim(), m_temp / "card/DCIM/101A");
+            if (again) {
+                Run();
+                test::WriteTextFile(m_temp / "card/DCIM/101A/IMG_0009.JPG",
+                                    test::ReadTextFile(Dcim() / "IMG_0002.JPG") + "9");
+            }
+            CDcimList list;
+            ASSERT_TRUE(CollectAndName(m_settings, m_context, list));
+            std::vector<JobFailure> failures;
+            const std::vector<PlannedCopy> plan =
+                PlanCopies(list, m_settings, m_context.history_path, m_recorder, failures);
+            const JobOutcome outcome = Run();
+            ASSERT_EQ(plan.size(), outcome.files.size());
+            for (std::size_t i = 0; i < plan.size(); ++i) {
+                SCOPED_TRACE(plan[i].row.src_dir + plan[i].row.src_name + ": " + plan[i].what);
+                const FileOutcome& planned = plan[i].outcome;
+                const FileOutcome& done = outcome.files[i];
+                EXPECT_EQ(planned.fate, done.fate);
+                EXPECT_EQ(planned.target_numbered, done.target_numbered);
+                EXPECT_EQ(planned.other, done.other);
+                if (planned.fate == FileFate::kImported) {
+                    EXPECT_EQ(planned.reason, done.reason);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
