@@ -9,6 +9,7 @@
 
 #include "cli_driver.h"
 #include "platform/file_system_persistence.h"
+#include "platform/process.h"
 
 namespace tavio::test {
 namespace {
@@ -109,6 +110,40 @@ TEST(MemoryFileSystemCli, SkipImportedTakesNoCopyThatARestartTook) {
         EXPECT_EQ(FilesBelow(out).size(), in_memory ? 7u : 0u) << r.out;
         EXPECT_NE(r.out.find(in_memory ? "正常7個" : "正常0個"), std::string::npos) << r.out;
     }
+}
+
+// An ext4 file system whose disk is an image on /dev/shm is held in memory too: the copies on it
+// keep their originals, and the reason names the image. Needs the right to mount (root).
+TEST(MemoryFileSystemCli, CopiesOnALoopDeviceBackedByMemoryKeepTheirOriginals) {
+    const MemoryFolder memory;
+    if (memory.path().empty()) GTEST_SKIP() << "no tmpfs at /dev/shm to copy to";
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a loop device needs root";
+    CliWorld world;
+    const fs::path card = world.Path("card");
+    if (!MakeSampleCard(card)) GTEST_SKIP() << "sample-card tool not built";
+    const std::string image = (memory.path() / "disk.img").string();
+    const fs::path mount = world.Path("mnt");
+    fs::create_directories(mount);
+    const ProcessResult made = RunProcess(
+        "/bin/sh", {"-c", "truncate -s 16M \"$1\" && mkfs.ext4 -q -F \"$1\"", "sh", image}, "/");
+    ASSERT_TRUE(made.Succeeded()) << made.error_output;
+    if (!RunProcess("/bin/mount", {"-o", "loop", image, mount.string()}, "/").Succeeded())
+        GTEST_SKIP() << "cannot mount a loop device here";
+    const std::vector<std::string> originals = FilesBelow(card);
+    const auto r = world.Run({"-autodetect", "off", "-indir", world.Folder("card/DCIM"), "-outdir",
+                              mount.string() + "/out/", "-ow_addsn", "-deleteorg", "on"});
+    const std::size_t copies = FilesBelow(mount / "out").size();
+    const ProcessResult unmounted = RunProcess("/bin/umount", {mount.string()}, "/");
+    EXPECT_TRUE(unmounted.Succeeded()) << unmounted.error_output;
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.code, 1) << r.out << r.err;
+    EXPECT_EQ(copies, originals.size());
+    EXPECT_EQ(FilesBelow(card), originals);
+    EXPECT_NE(r.err.find("is on a loop device whose image " + image +
+                         " is on tmpfs, a file system held in memory that does not survive a "
+                         "restart; the original was kept"),
+              std::string::npos)
+        << r.err;
 }
 
 }  // namespace
