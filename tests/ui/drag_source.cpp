@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 
 namespace {
@@ -58,9 +59,14 @@ int main(int argc, char** argv) {
     Source source(args.mid(3));
     source.setGeometry(args[1].toInt(), args[2].toInt(), 160, 120);
     source.show();
-    QTimer::singleShot(300, [] {
+    // Ready once the window is on the screen, where the pointer's press will find it.
+    QTimer ready;
+    QObject::connect(&ready, &QTimer::timeout, [&] {
+        if (!source.windowHandle() || !source.windowHandle()->isExposed()) return;
+        ready.stop();
         std::printf("ready\n");
         std::fflush(stdout);
     });
+    ready.start(100);
     return app.exec();
 }
