@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DropsFromAnotherProgram : public test::MainWindowFixture {
+class DropsFromAnotherProgram : public test::MainWindowFixture, public QObject {
 protected:
     // Drags `file` from a source program beside the window onto the window's centre; answers
     // what the source heard from the window ("copy", "move", "ignore"), empty when the drag
@@ -38,7 +38,6 @@ protected:
         const QPoint press = source_at + QPoint(80, 60);
         const QPoint target = window->mapToGlobal(window->rect().center());
         const QPoint between = (press + target) / 2;
-        QProcess pointer;
         const auto at = [](const QPoint& p) {
             return QStringList{
                 "mousemove", "--sync", QString::number(p.x()), QString::number(p.y()),
@@ -49,21 +48,34 @@ protected:
               << "1"
               << "sleep"
               << "0.3";
-        // Slow enough for a loaded machine: the source drops only once the window has answered
-        // its last position.
         steps << at(between) << at(target) << at(target + QPoint(3, 3));
-        steps << "sleep"
-              << "1"
-              << "mouseup"
-              << "1";
-        pointer.start(m_xdotool, steps);
-        if (!pointer.waitForStarted()) return {};
-        // The window handles the drag's events while the pointer moves.
-        test::WaitUntil([&] { return pointer.state() == QProcess::NotRunning; }, 20000);
+        m_positions = 0;
+        if (!Pointer(steps)) return {};
+        // The button goes up once the window has answered a position over it, and its answer
+        // had time to reach the source: a source that drops before it knows the answer goes
+        // by its own default, Move, whatever the window says.
+        test::WaitUntil([&] { return m_positions > 0; }, 10000);
+        QTest::qWait(1000);
+        if (!Pointer({"mouseup", "1"})) return {};
         test::WaitUntil([&] { return source.canReadLine(); }, 10000);
         const std::string answer = source.readLine().trimmed().toStdString();
         source.waitForFinished(5000);
         return answer;
+    }
+
+    // Runs xdotool with `steps` to its end; the window handles events meanwhile.
+    bool Pointer(const QStringList& steps) {
+        QProcess pointer;
+        pointer.start(m_xdotool, steps);
+        if (!pointer.waitForStarted()) return false;
+        test::WaitUntil([&] { return pointer.state() == QProcess::NotRunning; }, 20000);
+        return pointer.state() == QProcess::NotRunning && pointer.exitCode() == 0;
+    }
+
+    // Counts the drag positions the window has answered.
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::DragMove || event->type() == QEvent::DragEnter) ++m_positions;
+        return false;
     }
 
     void SetUp() override {
@@ -73,6 +85,7 @@ protected:
     }
 
     QString m_xdotool;
+    int m_positions = 0;
 };
 
 TEST_F(DropsFromAnotherProgram, AreAnsweredAsCopiesAndIgnoredWhenRefused) {
@@ -92,6 +105,7 @@ TEST_F(DropsFromAnotherProgram, AreAnsweredAsCopiesAndIgnoredWhenRefused) {
             }
         });
     window->OnInitDialog();
+    window->installEventFilter(this);
     window->move(20, 20);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
