@@ -181,9 +181,15 @@ std::optional<std::size_t> JpegPictureEnd(const std::uint8_t* data, std::size_t 
     }
 }
 
-bool CarryTrailer(const std::uint8_t* original, std::size_t original_size, std::size_t original_end,
-                  std::vector<std::uint8_t>& picture, std::string* error) {
+bool MoveMpfIndex(const std::uint8_t* original, std::size_t original_size, std::size_t original_end,
+                  std::uint8_t* picture_data, std::size_t picture_size, std::string* error) {
     if (original_end > original_size) return Refuse(error, "the picture ends past the file");
+    struct {
+        std::uint8_t* data() const { return d; }
+        std::size_t size() const { return n; }
+        std::uint8_t* d;
+        std::size_t n;
+    } picture{picture_data, picture_size};
     const MpfIndex old_index = FindMpfIndex(original, original_end);
     // The index's new values, checked all before any is written.
     struct Patch {
@@ -228,6 +234,13 @@ bool CarryTrailer(const std::uint8_t* original, std::size_t original_size, std::
     }
     for (const Patch& p : patches)
         Put32(picture.data() + p.at, p.value, index.big_endian);
+    return true;
+}
+
+bool CarryTrailer(const std::uint8_t* original, std::size_t original_size, std::size_t original_end,
+                  std::vector<std::uint8_t>& picture, std::string* error) {
+    if (!MoveMpfIndex(original, original_size, original_end, picture.data(), picture.size(), error))
+        return false;
     picture.insert(picture.end(), original + original_end, original + original_size);
     return true;
 }

@@ -24,4 +24,10 @@ std::optional<std::size_t> JpegPictureEnd(const std::uint8_t* data, std::size_t 
 bool CarryTrailer(const std::uint8_t* original, std::size_t original_size, std::size_t original_end,
                   std::vector<std::uint8_t>& picture, std::string* error);
 
+// The MPF part of CarryTrailer, in place: the index of `picture` (`picture_size` bytes) is made
+// to point at the original's further pictures as they will follow it. False, with nothing
+// changed, where CarryTrailer refuses.
+bool MoveMpfIndex(const std::uint8_t* original, std::size_t original_size, std::size_t original_end,
+                  std::uint8_t* picture, std::size_t picture_size, std::string* error);
+
 }  // namespace tavio

@@ -132,11 +132,17 @@ int main(int argc, char** argv) {
     TjBuffer out;
     if (Turn(tj.h, source, *end, transform, out) != 0)
         return Fail(path + ": " + tjGetErrorStr2(tj.h));
-    std::vector<std::uint8_t> turned(out.data, out.data + out.size);
-    if (!tavio::CarryTrailer(source.data(), source.size(), *end, turned, &error))
+    if (!tavio::MoveMpfIndex(source.data(), source.size(), *end, out.data, out.size, &error))
         return Fail(path + ": " + error + "; not turned, to keep what follows the picture");
-    if (!tavio::ReplaceFileContents(path, turned.data(), turned.size(), durable, &error)) {
-        return Fail(error);
+    bool written;
+    if (*end == source.size()) {
+        written = tavio::ReplaceFileContents(path, out.data, out.size, durable, &error);
+    } else {
+        // Only a file that goes on after its picture needs the turned one copied to append it.
+        std::vector<std::uint8_t> whole(out.data, out.data + out.size);
+        whole.insert(whole.end(), source.begin() + static_cast<std::ptrdiff_t>(*end), source.end());
+        written = tavio::ReplaceFileContents(path, whole.data(), whole.size(), durable, &error);
     }
+    if (!written) return Fail(error);
     return 0;
 }
