@@ -32,10 +32,10 @@ constexpr std::size_t kFlirDateAt = 0x384;
 constexpr std::uint32_t kMaxFlirEntries = 4096;
 constexpr std::size_t kMaxFlirBlock = 1u << 20;
 
-// What the segments hold, each kind in the order of the dates' rank.
+// What the segments hold; ReadJpegOtherDate ranks it.
 struct Found {
-    std::optional<ShotTime> exif;        // an Exif block after other segments, by our own walk
-    std::optional<ShotTime> maker_note;  // a trail camera's, from the Exif block
+    std::optional<ShotTime> exif;                // an Exif block's dates, by our own walk
+    std::optional<ShotTime> maker_note;          // a trail camera's, from the Exif block
     std::array<std::optional<ShotTime>, 3> xmp;  // DateTimeOriginal, CreateDate, DateCreated
     std::vector<std::uint8_t> flir;              // FLIR's FFF block, its segments' parts joined
     std::optional<ShotTime> ciff;
