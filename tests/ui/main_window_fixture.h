@@ -34,6 +34,17 @@ struct HeldJob {
     std::shared_future<void> released{release.get_future().share()};
     std::atomic<int> runs{0};
 
+    // A test that stops at a failed assertion never releases the job, and the window's
+    // destructor runs its job out: release it here (declared after the window, it goes first),
+    // so that a failure is reported instead of hanging the test program.
+    ~HeldJob() {
+        try {
+            release.set_value();
+        } catch (const std::future_error&) {
+            // released by the test already
+        }
+    }
+
     CTavioDlg::JobFunction Function() {
         return [this](JobSettings, const JobContext& context) {
             ++runs;
