@@ -309,12 +309,7 @@ void DeletionGroup::StartChecks(JobReport& report, CDcimList& list) {
     m_failed.clear();
     m_bytes = 0;
     const bool recording = m_history.Active();
-    const auto check = [this, recording] { CheckGroup(m_closed, m_checks, recording, m_disk); };
-    try {
-        m_checker = std::jthread(check);
-    } catch (const std::system_error&) {
-        check();  // no thread to be had: done here
-    }
+    m_checker.Run([this, recording] { CheckGroup(m_closed, m_checks, recording, m_disk); });
 }
 
 void DeletionGroup::StartDeletions(JobReport& report, Settled settled) {
@@ -332,15 +327,11 @@ void DeletionGroup::StartDeletions(JobReport& report, Settled settled) {
         m_commit_error = history.Commit(m_settled.verified, m_settled.dropped);
         m_delete_errors = DeleteOriginals(m_settled.originals, m_settled.phase_ends, m_disk);
     };
-    try {
-        m_deleter = std::jthread(record_and_remove);
-    } catch (const std::system_error&) {
-        record_and_remove();
-    }
+    m_deleter.Run(record_and_remove);
 }
 
 void DeletionGroup::CountDeletions(JobReport& report) {
-    if (m_deleter.joinable()) m_deleter.join();
+    m_deleter.Wait();
     m_history.Report(report, m_commit_error);
     m_commit_error = {};
     for (std::size_t k = 0; k < m_settled.originals.size(); ++k) {
@@ -368,7 +359,7 @@ std::string DeletionGroup::ReplacedCopy(const GroupedFile& f) const {
 }
 
 DeletionGroup::Settled DeletionGroup::Settle(JobReport& report, CDcimList& list) {
-    if (m_checker.joinable()) m_checker.join();
+    m_checker.Wait();
     Settled settled;
     const std::int64_t now = CurrentTime();
     for (std::size_t k = 0; k < m_closed.size(); ++k) {

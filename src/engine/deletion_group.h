@@ -6,12 +6,12 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/grouped_file.h"
 #include "engine/lasting_copies.h"
 #include "engine/reason.h"
+#include "engine/task_thread.h"
 #include "history/import_history.h"
 
 namespace tavio {
@@ -135,8 +135,8 @@ private:
     Reason m_commit_error;
     std::vector<int> m_delete_errors;
     // Last: joined before the rest goes.
-    std::jthread m_checker;
-    std::jthread m_deleter;
+    TaskThread m_checker;
+    TaskThread m_deleter;
 };
 
 }  // namespace tavio
