@@ -26,9 +26,10 @@ struct DcimFile {
     std::string src_name;    // file name with its extension
     std::string dst_name;    // planned target file name
     std::string thumb_name;  // planned thumbnail file name
-    std::string dst_dir;     // primary target folder: dst_dirs[0]
-    // One per output-folder pattern of its kind (at least one, empty without a pattern): a card
-    // of many files holds only the folders it uses.
+    std::string dst_dir;     // primary target folder
+    // One per output-folder pattern of its kind where it has further ones (the first is
+    // dst_dir); with one pattern or none, a single empty entry, dst_dir alone naming the folder:
+    // a card of many files holds each file's folders once.
     std::vector<std::string> dst_dirs;
     std::string thumb_dir;
     std::string maker;           // "_Maker" when unknown

@@ -241,9 +241,11 @@ void CDcimList::NameFiles(const std::string& naming, const std::string& thumbnam
             const auto& patterns = UsesVideoFolders(file) ? video_patterns : image_patterns;
             file.dst_dirs.assign(std::max<std::size_t>(1, patterns.size()), std::string());
             file.dst_dirs.shrink_to_fit();
-            for (std::size_t i = 0; i < patterns.size(); ++i)
+            file.dst_dir.clear();
+            if (!patterns.empty()) expand(file.dst_dir, patterns[0], "", folder_name, ext);
+            if (patterns.size() > 1) file.dst_dirs[0] = file.dst_dir;
+            for (std::size_t i = 1; i < patterns.size(); ++i)
                 expand(file.dst_dirs[i], patterns[i], "", folder_name, ext);
-            file.dst_dir = file.dst_dirs[0];
             expand(file.thumb_dir, thumbdir, "", folder_name, ext);
         }
     }
