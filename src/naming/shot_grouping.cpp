@@ -50,7 +50,10 @@ ShotGrouping GroupShots(const std::vector<ShotCandidate>& files) {
     });
     std::sort(sidecars.begin(), sidecars.end(), by_name);
 
+    // At most one shot a main file: room for all at once, as a growing list would briefly hold
+    // its old room beside twice as much.
     std::vector<Building> shots;
+    shots.reserve(mains.size());
     // Shots by their key, and the main files' shots by the files' upper-cased whole names: a
     // folder may hold thousands of files.
     std::unordered_map<std::string, std::vector<std::size_t>> by_key;
@@ -105,6 +108,7 @@ ShotGrouping GroupShots(const std::vector<ShotCandidate>& files) {
 
     std::sort(shots.begin(), shots.end(),
               [](const Building& a, const Building& b) { return a.first < b.first; });
+    result.shots.reserve(shots.size());
     for (Building& b : shots) {
         Shot shot;
         for (const std::size_t m : b.mains)
