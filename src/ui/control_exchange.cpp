@@ -104,7 +104,8 @@ int ClampedThumbnailSize(const QString& text) {
     return static_cast<int>(std::clamp(value, 16LL, 3200LL));
 }
 
-void ReadControls(const MainControls& c, JobSettings& s, const std::string& carddir) {
+void ReadControls(const MainControls& c, JobSettings& s, const std::string& carddir,
+                  JobSettings* typed) {
     for (const TextRow& row : kTextRows)
         s.*row.field = (c.*row.control)->text().toStdString();
     for (const SizeRow& row : kSizeRows) {
@@ -114,6 +115,7 @@ void ReadControls(const MainControls& c, JobSettings& s, const std::string& card
     s.thumb_method = c.thumbMethod->currentIndex();
     for (const CheckRow& row : kChecks)
         s.*row.field = row.control(c)->isChecked() ? 1 : 0;
+    if (typed) *typed = s;
     ReadControlValues(s);
     WriteControls(c, s, carddir);
 }

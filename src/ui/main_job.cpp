@@ -7,7 +7,8 @@
 namespace tavio {
 
 void CTavioDlg::StartJob() {
-    if (const std::string problem = JobStartProblem(m_settings, m_droppedCount == 0);
+    // Both ways to a job read the controls first.
+    if (const std::string problem = JobStartProblem(m_settings, m_droppedCount == 0, &m_typed);
         !problem.empty()) {
         ShowMessageBox(QString::fromStdString(problem), MessageIcon::kError);
         return;

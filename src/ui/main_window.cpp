@@ -169,7 +169,7 @@ bool CTavioDlg::NewCardPresent() {
 }
 
 void CTavioDlg::ReadControls() {
-    tavio::ReadControls(m_c, m_settings, m_carddir);
+    tavio::ReadControls(m_c, m_settings, m_carddir, &m_typed);
 }
 
 void CTavioDlg::WriteControls() {

@@ -229,6 +229,9 @@ private:
     std::string m_constructionError;
 
     JobSettings m_settings;
+    // The settings as the controls held them at the last reading, before their cleaning: the
+    // start check quotes a folder in the user's words, without the "/" the cleaning adds.
+    JobSettings m_typed;
     std::int64_t m_sampleTime = 0;
     std::string m_carddir;
     std::string m_lastcarddir;

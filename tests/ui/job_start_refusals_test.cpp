@@ -21,8 +21,9 @@ TEST_F(JobStartRefusalsTest, AWindowsOutputFolderIsNamedAndNoJobStarts) {
     window->Controls().outputFolders->setText(QStringLiteral("C:\\Photos\\%Y%m\\"));
     window->Controls().execute->click();
     ASSERT_EQ(m_messages.size(), 1u);
+    // Quoted as typed, without the "/" that the reading of the controls adds.
     EXPECT_EQ(m_messages[0].first,
-              "出力ディレクトリは / で始まる絶対パスで指定してください: [C:\\Photos\\%Y%m\\/]\n");
+              "出力ディレクトリは / で始まる絶対パスで指定してください: [C:\\Photos\\%Y%m\\]\n");
     EXPECT_EQ(m_messages[0].second, MessageIcon::kError);
     EXPECT_EQ(job.runs.load(), 0);
 
