@@ -118,6 +118,7 @@ void CDcimList::CollectFolders(const std::string& sources, const ScanProgress& p
         ScanFolder(AsFolder(entry), progress, seen);
         if (Cancelled()) return;
     }
+    seen = {};  // gone before the shots are formed, the job's largest moment
     FormShots();
 }
 
@@ -146,6 +147,7 @@ void CDcimList::CollectDropped(const std::vector<std::string>& paths,
         }
         if (Cancelled()) return;
     }
+    seen = {};
     FormShots();
 }
 
