@@ -88,6 +88,16 @@ bool EncodeThumbnail(Picture& picture, int full_w, int full_h, const ThumbnailSe
         case 1: {
             int tw, th;
             ThumbnailSize(settings, w, h, &tw, &th);
+            // The other side follows the picture's shape: a hostile 80 x 32816 file would make
+            // a 128 x 52505 thumbnail, 90 MB on each preparation thread. No photo is that
+            // narrow; its thumbnail is not made.
+            const long long asked = settings.thumb_method == 0 ? tw : th;
+            const long long other = settings.thumb_method == 0 ? th : tw;
+            if (other > kMaxThumbnailShape * asked ||
+                static_cast<long long>(tw) * th > kMaxThumbnailPixels) {
+                if (error) *error = EnglishOwnText(kTextThumbSizeImpossible);
+                return false;
+            }
             ok = picture.Resample(tw, th);
             break;
         }

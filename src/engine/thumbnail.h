@@ -16,6 +16,12 @@ struct ThumbnailSettings {
     int m_thumb_jpeg_q = 90;     // JPEG quality
 };
 
+// The largest thumbnails made by the same width or height: the other side at most this many
+// times the one asked for (a panorama of 1:16 is still one), and no more pixels than the
+// largest canvas the settings allow. A picture of another shape gets no thumbnail.
+inline constexpr long long kMaxThumbnailShape = 16;
+inline constexpr long long kMaxThumbnailPixels = 3200LL * 3200;
+
 // The thumbnail size for a picture of w x h: methods 0 and 1 scale to the width or height
 // (enlarging small pictures), method 2 is the canvas, any other method keeps the size. Sizes
 // below one pixel become one pixel.

@@ -166,6 +166,38 @@ TEST_F(ThumbnailTest, ThumbnailsOfReducedDecodesMatchFullDecodes) {
     }
 }
 
+// A picture far narrower (or flatter) than any photo would make a thumbnail of millions of
+// pixels by the same width (height): none is made, on the job's thread or a preparation
+// thread's, while a panorama's is.
+TEST_F(ThumbnailTest, PicturesOfNoPhotosShapeGetNone) {
+    struct Case {
+        int method, w, h;
+        bool made;
+    };
+    for (const Case& c : {
+             Case{0, 80, 32816, false},  // 128 x 52505
+             Case{1, 32816, 80, false},
+             Case{0, 100, 1600, true},  // 1:16, 128 x 2048
+             Case{1, 1600, 100, true},
+         }) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Picture p;
+        ASSERT_TRUE(p.Create(c.w, c.h, 8));
+        const std::string source = m_out / "narrow.jpg";
+        ASSERT_TRUE(p.Save(source));
+        ThumbnailSettings s;
+        s.thumb_method = c.method;
+        std::string error;
+        std::filesystem::remove(Out());
+        EXPECT_EQ(MakeThumbnail(source, Out(), s, &error), c.made) << error;
+        EXPECT_EQ(std::filesystem::exists(Out()), c.made);
+        Picture decoded;
+        ASSERT_TRUE(decoded.Load(source));
+        jpeg::EncodedJpeg encoded;
+        EXPECT_EQ(EncodeThumbnail(decoded, c.w, c.h, s, &encoded, &error), c.made);
+    }
+}
+
 TEST(ThumbnailSize, CutsTowardZeroAndKeepsOnePixel) {
     ThumbnailSettings s;
     s.thumbwidth = 160;
