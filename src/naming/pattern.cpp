@@ -1,7 +1,7 @@
 #include "naming/pattern.h"
 
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -17,11 +17,19 @@ constexpr std::array<std::string_view, 8> kWeekdayNames = {"",    "Sun", "Mon", 
 constexpr std::array<std::string_view, 8> kWeekdayKanji = {"",   "日", "月", "火",
                                                            "水", "木", "金", "土"};
 
-// printf's "%0*d": zero-padded to at least `width` digits, never cut, sign kept.
+// printf's "%0*d" for the widths names use (the sign counted in the width): zero-padded to at
+// least `width` characters, never cut, sign kept. Written by hand because every file's name
+// takes several, and printf's parsing of its format was a tenth of a naming pass.
 void AppendNumber(std::string& out, long long value, int width) {
-    char buffer[32];
-    const int n = std::snprintf(buffer, sizeof buffer, "%0*lld", width, value);
-    if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+    const bool negative = value < 0;
+    const unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                                  : static_cast<unsigned long long>(value);
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    const int count = static_cast<int>(end - digits) + (negative ? 1 : 0);
+    if (negative) out.push_back('-');
+    if (width > count) out.append(static_cast<std::size_t>(width - count), '0');
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 void AppendLower(std::string& out, std::string_view text) {
