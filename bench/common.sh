@@ -124,3 +124,23 @@ fresh_target() {
     sync
     find "$2" -type f -exec cat {} + > /dev/null
 }
+
+# copy_against_cp CARD AIM: tavio-cli (names kept, no pictures) against `cp -p -r` copying
+# CARD/DCIM into a fresh $WORK/dst, side by side for ROUNDS rounds; AIM is the ratio aimed at,
+# printed beside the median. Needs CLI, WORK and ROUNDS set.
+copy_against_cp() {
+    card=$1
+    local aim=$2
+    private_settings
+    dst=$WORK/dst
+    echo "card: $(find "$card/DCIM" -type f | wc -l) files, $(( $(du -sb "$card/DCIM" | cut -f1) / 1024 )) KB; $(nproc) cores"
+    cli_settings "$card/DCIM" "$dst"
+    tavio() { "$CLI"; }
+    cp_r() { cp -p -r "$card/DCIM" "$dst/"; }
+    prepare() { fresh_target "$dst" "$card/DCIM"; }
+    export -f tavio cp_r
+    export CLI card dst
+    side_by_side "$ROUNDS" prepare tavio cp_r
+    echo "cp -p -r time / tavio time: $(awk -v a="${MEDIAN_WALL[cp_r]}" -v b="${MEDIAN_WALL[tavio]}" 'BEGIN { printf "%.2f", a / b }')   (aim >= $aim)"
+    rm -rf "$dst"
+}

@@ -22,15 +22,4 @@ mkdir -p "$WORK"
 card=$WORK/photo-card
 make_card "$card" "$PHOTOS" --photos "$PHOTOS" --width 4000 --height 3000 --quality 95 \
     --distinct 8 --videos 0
-private_settings
-dst=$WORK/dst
-echo "card: $(find "$card/DCIM" -type f | wc -l) files, $(( $(du -sb "$card/DCIM" | cut -f1) / 1048576 )) MB; $(nproc) cores"
-cli_settings "$card/DCIM" "$dst"
-tavio() { "$CLI"; }
-cp_r() { cp -p -r "$card/DCIM" "$dst/"; }
-prepare() { fresh_target "$dst" "$card/DCIM"; }
-export -f tavio cp_r
-export CLI card dst
-side_by_side "$ROUNDS" prepare tavio cp_r
-echo "cp -p -r time / tavio time: $(awk -v a="${MEDIAN_WALL[cp_r]}" -v b="${MEDIAN_WALL[tavio]}" 'BEGIN { printf "%.2f", a / b }')   (aim >= 1.0)"
-rm -rf "$dst"
+copy_against_cp "$card" 1.0
