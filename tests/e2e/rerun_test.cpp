@@ -270,9 +270,9 @@ TEST_P(ShotsRerunAfterKill, EndsWithEachFileOnceInEachFolderEveryCopyRecorded) {
     EXPECT_GE(killed, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachClashPolicy, ShotsRerunAfterKill,
-    ::testing::Values(
+// Every clash policy a job can run under; the card of shots adds overwrite mode on clashing names.
+std::vector<Policy> ClashPolicies() {
+    return {
         Policy{"Serial", {}, {"-ow_addsn", "-smartcopy", "off"}, false},
         Policy{"SerialSmart", {}, {"-ow_addsn", "-smartcopy", "on"}, false},
         Policy{"SerialAlways", {}, {"-ow_addsn", "-addsn", "on", "-smartcopy", "off"}, false},
@@ -285,29 +285,28 @@ INSTANTIATE_TEST_SUITE_P(
                {{"b_add_serial", "0"}, {"b_nocopy", "0"}, {"b_overwrite", "1"}},
                {},
                true},
-        Policy{"OverwriteClashing",
-               {{"b_add_serial", "0"}, {"b_nocopy", "0"}, {"b_overwrite", "1"}},
-               {},
-               false,
-               true}),
-    [](const ::testing::TestParamInfo<Policy>& info) { return std::string(info.param.name); });
+    };
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    EachClashPolicy, RerunAfterKill,
-    ::testing::Values(
-        Policy{"Serial", {}, {"-ow_addsn", "-smartcopy", "off"}, false},
-        Policy{"SerialSmart", {}, {"-ow_addsn", "-smartcopy", "on"}, false},
-        Policy{"SerialAlways", {}, {"-ow_addsn", "-addsn", "on", "-smartcopy", "off"}, false},
-        Policy{"SerialSkippingImported",
-               {},
-               {"-ow_addsn", "-smartcopy", "off", "-skipimported", "on"},
-               false},
-        Policy{"DoNotCopy", {}, {"-ow_nocopy"}, true},
-        Policy{"Overwrite",
-               {{"b_add_serial", "0"}, {"b_nocopy", "0"}, {"b_overwrite", "1"}},
-               {},
-               true}),
-    [](const ::testing::TestParamInfo<Policy>& info) { return std::string(info.param.name); });
+std::vector<Policy> ClashPoliciesWithClashingOverwrites() {
+    std::vector<Policy> policies = ClashPolicies();
+    policies.push_back(Policy{"OverwriteClashing",
+                              {{"b_add_serial", "0"}, {"b_nocopy", "0"}, {"b_overwrite", "1"}},
+                              {},
+                              false,
+                              true});
+    return policies;
+}
+
+std::string PolicyName(const ::testing::TestParamInfo<Policy>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachClashPolicy, ShotsRerunAfterKill,
+                         ::testing::ValuesIn(ClashPoliciesWithClashingOverwrites()), PolicyName);
+
+INSTANTIATE_TEST_SUITE_P(EachClashPolicy, RerunAfterKill, ::testing::ValuesIn(ClashPolicies()),
+                         PolicyName);
 
 // A copy that differs from its photo when read back (here a disk turns one of its bytes as it is
 // synced; a photo rewritten on the card while it was copied does the same): the original stays,
