@@ -14,23 +14,19 @@
 #include "support/files.h"
 #include "support/naming_box_writer.h"
 #include "support/naming_exif_builder.h"
+#include "support/naming_time.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
+using test::ClockText;
+
 using test::Bytes;
 using test::Cat;
 using test::ExifBuilder;
 using test::TextBytes;
-
-std::string ClockText(const LocalTime& t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return text;
-}
 
 Bytes Segment(std::uint8_t marker, const Bytes& payload) {
     const std::size_t length = payload.size() + 2;

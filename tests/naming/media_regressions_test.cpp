@@ -12,21 +12,17 @@
 
 #include "naming/shooting_info.h"
 #include "support/files.h"
+#include "support/naming_time.h"
 #include "support/scoped_environment.h"
 
 namespace tavio {
 namespace {
 
+using test::ClockText;
+
 namespace fs = std::filesystem;
 
 const fs::path kFolder = fs::path(TAVIO_TESTS_DIR) / "naming" / "media_regressions";
-
-std::string Text(const LocalTime& t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return text;
-}
 
 TEST(MediaRegressions, EachFileReadsAsExpected) {
     const test::ScopedEnvironment zone("TZ", "Asia/Tokyo");
@@ -47,8 +43,8 @@ TEST(MediaRegressions, EachFileReadsAsExpected) {
             continue;
         }
         ASSERT_TRUE(info.hasTime);
-        EXPECT_EQ(Text(info.time.clock), f[1]);
-        EXPECT_EQ(Text(*ToUtcTime(info.time.instant)), f[2]);
+        EXPECT_EQ(ClockText(info.time.clock), f[1]);
+        EXPECT_EQ(ClockText(*ToUtcTime(info.time.instant)), f[2]);
     }
     std::vector<std::string> present;
     for (const auto& entry : fs::directory_iterator(kFolder)) {

@@ -14,20 +14,16 @@
 #include "support/files.h"
 #include "support/naming_box_writer.h"
 #include "support/naming_exif_builder.h"
+#include "support/naming_time.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
-using test::Bytes;
+using test::ClockText;
 
-std::string ClockText(const LocalTime& t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return text;
-}
+using test::Bytes;
 
 std::string UtcText(std::int64_t instant) {
     return ClockText(*ToUtcTime(instant));

@@ -12,21 +12,17 @@
 #include "naming/shooting_info.h"
 #include "support/files.h"
 #include "support/naming_exif_builder.h"
+#include "support/naming_time.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
 
+using test::ClockText;
+
 using test::Bytes;
 using test::ExifBuilder;
-
-std::string ClockText(const LocalTime& t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return text;
-}
 
 // A RAW converter's file: IFD0's DateTime is when it was converted, hours after the shot.
 ExifBuilder Converted(bool big_endian) {

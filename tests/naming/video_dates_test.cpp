@@ -13,11 +13,14 @@
 #include "support/files.h"
 #include "support/naming_box_writer.h"
 #include "support/naming_exif_builder.h"
+#include "support/naming_time.h"
 #include "support/scoped_environment.h"
 #include "support/temp_folder.h"
 
 namespace tavio {
 namespace {
+
+using test::ClockText;
 
 using test::Be16;
 using test::Be32;
@@ -27,13 +30,6 @@ using test::Bytes;
 using test::Cat;
 using test::FullBox;
 using test::TextBytes;
-
-std::string ClockText(const LocalTime& t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
-                  t.hour, t.minute, t.second);
-    return text;
-}
 
 Bytes Le16(std::uint16_t v) {
     return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};

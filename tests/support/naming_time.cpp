@@ -1,5 +1,7 @@
 #include "support/naming_time.h"
 
+#include <cstdio>
+
 namespace tavio::test {
 
 std::int64_t TokyoSeconds(int year, int month, int day, int hour, int minute, int second) {
@@ -11,6 +13,13 @@ std::int64_t TokyoSeconds(int year, int month, int day, int hour, int minute, in
     const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const std::int64_t days = std::int64_t{era} * 146097 + doe - 719468;
     return days * 86400 + hour * 3600 + minute * 60 + second - 9 * 3600;
+}
+
+std::string ClockText(const LocalTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
+    return text;
 }
 
 }  // namespace tavio::test
